@@ -1,0 +1,565 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "host/Assets.h"
+#include "host/Ref.h"
+#include "host/math.h"
+
+namespace host {
+
+class Object;
+class Component;
+struct ClassInfo;
+struct TypeDesc;
+
+// An argument of a call by name: from scene-data bindings, events, delayed calls and the runner.
+struct Value {
+    enum class Type : std::uint8_t { None, Int, Float, Bool, String, Object, Component };
+    Type type = Type::None;
+    int i = 0;
+    float f = 0.0f;
+    bool b = false;
+    std::string s;
+    Ref<Object> obj;
+    Ref<Component> comp;
+
+    static Value of(int v) {
+        Value x;
+        x.type = Type::Int;
+        x.i = v;
+        return x;
+    }
+    static Value of(float v) {
+        Value x;
+        x.type = Type::Float;
+        x.f = v;
+        return x;
+    }
+    static Value of(bool v) {
+        Value x;
+        x.type = Type::Bool;
+        x.b = v;
+        return x;
+    }
+    static Value of(std::string v) {
+        Value x;
+        x.type = Type::String;
+        x.s = std::move(v);
+        return x;
+    }
+    static Value of(Object* o);
+    static Value of(Component* c);
+    std::string describe() const;
+};
+
+// ---- field types -------------------------------------------------------------------------------
+
+enum class Kind : std::uint8_t {
+    Int, Float, Bool, String, Vec2, Vec3, Quat, Color, Enum,
+    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record
+};
+
+// Maps objects and components of a copied hierarchy to their copies; anything outside maps to itself.
+class Remap {
+public:
+    virtual ~Remap() = default;
+    virtual Object* map(Object* o) const = 0;
+    virtual Component* map(Component* c) const = 0;
+};
+
+struct Binding;
+
+struct FieldInfo {
+    std::string key;
+    const TypeDesc* type = nullptr;
+    void* (*addr)(void* owner) = nullptr;
+    bool has_range = false;
+    double lo = 0, hi = 0;
+};
+
+struct TypeDesc {
+    Kind kind = Kind::Int;
+    std::string name;  // for messages: "int", "list of Text", …
+    void (*copy)(void* dst, const void* src, const Remap& remap) = nullptr;
+    // Enum
+    std::vector<std::string> enum_names;
+    int (*enum_get)(const void*) = nullptr;
+    void (*enum_set)(void*, int) = nullptr;
+    // ComponentRef
+    const ClassInfo& (*target_class)() = nullptr;
+    void (*set_component)(void* field, Component* c) = nullptr;
+    Component* (*get_component)(const void* field) = nullptr;
+    // Event
+    std::vector<Binding>* (*bindings)(void* field) = nullptr;
+    // List
+    const TypeDesc* (*elem)() = nullptr;
+    std::size_t (*list_size)(const void*) = nullptr;
+    void (*list_resize)(void*, std::size_t) = nullptr;
+    void* (*list_at)(void*, std::size_t) = nullptr;
+    // Record
+    std::vector<FieldInfo> fields;
+};
+
+template <typename T, typename = void>
+struct TypeOf;  // specialised below for every supported field type
+
+template <typename T>
+const TypeDesc& type_of() {
+    return TypeOf<T>::get();
+}
+
+namespace detail {
+template <typename T>
+void copy_plain(void* d, const void* s, const Remap&) {
+    *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
+template <typename T>
+const TypeDesc& plain_desc(Kind k, const char* name) {
+    static const TypeDesc desc = [&] {
+        TypeDesc t;
+        t.kind = k;
+        t.name = name;
+        t.copy = &copy_plain<T>;
+        return t;
+    }();
+    return desc;
+}
+void copy_object_ref(void* d, const void* s, const Remap& r);
+void copy_template_ref(void* d, const void* s, const Remap& r);
+void copy_bindings(std::vector<Binding>& d, const std::vector<Binding>& s, const Remap& r);
+}  // namespace detail
+
+#define HOST_PLAIN_TYPE(T, K, N) \
+    template <>                  \
+    struct TypeOf<T> {           \
+        static const TypeDesc& get() { return detail::plain_desc<T>(K, N); } \
+    };
+HOST_PLAIN_TYPE(int, Kind::Int, "int")
+HOST_PLAIN_TYPE(float, Kind::Float, "float")
+HOST_PLAIN_TYPE(bool, Kind::Bool, "bool")
+HOST_PLAIN_TYPE(std::string, Kind::String, "string")
+HOST_PLAIN_TYPE(Vec2, Kind::Vec2, "vector2")
+HOST_PLAIN_TYPE(Vec3, Kind::Vec3, "vector3")
+HOST_PLAIN_TYPE(Quat, Kind::Quat, "rotation")
+HOST_PLAIN_TYPE(Color, Kind::Color, "colour")
+HOST_PLAIN_TYPE(Curve, Kind::Curve, "curve")
+HOST_PLAIN_TYPE(const Clip*, Kind::Clip, "clip")
+HOST_PLAIN_TYPE(const Picture*, Kind::Picture, "picture")
+HOST_PLAIN_TYPE(const Material*, Kind::Material, "material")
+#undef HOST_PLAIN_TYPE
+
+template <>
+struct TypeOf<Ref<Object>> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::ObjectRef;
+            t.name = "object";
+            t.copy = &detail::copy_object_ref;
+            return t;
+        }();
+        return desc;
+    }
+};
+
+template <>
+struct TypeOf<TemplateRef> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::Template;
+            t.name = "template";
+            t.copy = &detail::copy_template_ref;
+            return t;
+        }();
+        return desc;
+    }
+};
+
+template <typename T>
+struct TypeOf<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::ComponentRef;
+            t.name = "component";
+            t.target_class = [](void) -> const ClassInfo& { return T::static_class(); };
+            t.set_component = [](void* f, Component* c) {
+                *static_cast<Ref<T>*>(f) = Ref<T>(static_cast<T*>(c));
+            };
+            t.get_component = [](const void* f) -> Component* { return static_cast<const Ref<T>*>(f)->get(); };
+            t.copy = [](void* d, const void* s, const Remap& r) {
+                Component* c = static_cast<const Ref<T>*>(s)->get();
+                *static_cast<Ref<T>*>(d) = Ref<T>(c ? static_cast<T*>(r.map(c)) : nullptr);
+            };
+            return t;
+        }();
+        return desc;
+    }
+};
+
+template <typename E>
+struct TypeOf<std::vector<E>> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::List;
+            t.name = "list of " + type_of<E>().name;
+            t.elem = [] { return &type_of<E>(); };
+            t.list_size = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
+            t.list_resize = [](void* v, std::size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
+            t.list_at = [](void* v, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+            t.copy = [](void* d, const void* s, const Remap& r) {
+                auto& dv = *static_cast<std::vector<E>*>(d);
+                const auto& sv = *static_cast<const std::vector<E>*>(s);
+                dv.resize(sv.size());
+                const TypeDesc& et = type_of<E>();
+                for (std::size_t i = 0; i < sv.size(); ++i) et.copy(&dv[i], &sv[i], r);
+            };
+            return t;
+        }();
+        return desc;
+    }
+};
+
+// Enums: declare `HOST_ENUM(Name, "First", "Second", …)` next to the enum (same namespace); scene data
+// takes either the index or the name.
+#define HOST_ENUM(E, ...)                                                             \
+    inline const ::host::TypeDesc& host_enum_type(E*) {                               \
+        static const ::host::TypeDesc desc = ::host::detail::make_enum_desc<E>(#E, {__VA_ARGS__}); \
+        return desc;                                                                  \
+    }
+
+namespace detail {
+template <typename E>
+TypeDesc make_enum_desc(const char* name, std::initializer_list<const char*> names) {
+    TypeDesc t;
+    t.kind = Kind::Enum;
+    t.name = name;
+    for (const char* n : names) t.enum_names.emplace_back(n);
+    t.enum_get = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
+    t.enum_set = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); };
+    t.copy = &copy_plain<E>;
+    return t;
+}
+}  // namespace detail
+
+template <typename E>
+struct TypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const TypeDesc& get() { return host_enum_type(static_cast<E*>(nullptr)); }
+};
+
+// Records (plain structs in scene data): `HOST_RECORD(LevelRecord) { r.field<&LevelRecord::kills>("kills"); }`
+// in a source file, with `HOST_RECORD_DECL` inside the struct.
+template <typename R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(TypeDesc& t) : t_(t) {}
+    template <auto M>
+    RecordBuilder& field(const char* key) {
+        using F = std::remove_reference_t<decltype(std::declval<R&>().*M)>;
+        FieldInfo f;
+        f.key = key;
+        f.type = &type_of<F>();
+        f.addr = [](void* o) -> void* { return &(static_cast<R*>(o)->*M); };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    RecordBuilder& range(double lo, double hi) {
+        t_.fields.back().has_range = true;
+        t_.fields.back().lo = lo;
+        t_.fields.back().hi = hi;
+        return *this;
+    }
+
+private:
+    TypeDesc& t_;
+};
+
+#define HOST_RECORD_DECL static const ::host::TypeDesc& host_type();
+#define HOST_RECORD(R)                                                   \
+    static void host_describe_record_##R(::host::RecordBuilder<R>& r);   \
+    const ::host::TypeDesc& R::host_type() {                             \
+        static const ::host::TypeDesc desc = [] {                        \
+            ::host::TypeDesc t;                                          \
+            t.kind = ::host::Kind::Record;                               \
+            t.name = #R;                                                 \
+            t.copy = [](void* d, const void* s, const ::host::Remap& rm) { \
+                *static_cast<R*>(d) = *static_cast<const R*>(s);         \
+                for (const auto& f : host_type().fields)                 \
+                    f.type->copy(f.addr(d), f.addr(const_cast<void*>(s)), rm); \
+            };                                                           \
+            ::host::RecordBuilder<R> b(t);                               \
+            host_describe_record_##R(b);                                 \
+            return t;                                                    \
+        }();                                                             \
+        return desc;                                                     \
+    }                                                                    \
+    static void host_describe_record_##R([[maybe_unused]] ::host::RecordBuilder<R>& r)
+
+template <typename T>
+struct TypeOf<T, std::void_t<decltype(T::host_type())>> {
+    static const TypeDesc& get() { return T::host_type(); }
+};
+
+// ---- operations by name ------------------------------------------------------------------------
+
+struct ParamInfo {
+    enum class Kind : std::uint8_t { Int, Float, Bool, String, Object, Component, Enum };
+    Kind kind = Kind::Int;
+    const ClassInfo& (*component_class)() = nullptr;
+    const TypeDesc* enum_type = nullptr;
+    std::string describe() const;
+};
+
+struct OpInfo {
+    std::string name;
+    std::vector<ParamInfo> params;
+    // self is a Component* for component classes and an Object* for the host's object operations.
+    bool (*call)(void* self, const Value* args, std::size_t n) = nullptr;
+    bool accepts(std::span<const Value> args) const;
+    std::string signature() const;
+};
+
+// Converts call arguments to the member's parameter types.
+namespace detail {
+Component* find_component(Object* o, const ClassInfo& cls);
+Object* object_of(Component* c);
+
+template <typename A, typename = void>
+struct Arg;
+template <>
+struct Arg<int> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Int;
+    static int get(const Value& v) { return v.type == Value::Type::Float ? static_cast<int>(v.f) : v.i; }
+};
+template <>
+struct Arg<float> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Float;
+    static float get(const Value& v) { return v.type == Value::Type::Int ? static_cast<float>(v.i) : v.f; }
+};
+template <>
+struct Arg<bool> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Bool;
+    static bool get(const Value& v) { return v.b; }
+};
+template <>
+struct Arg<std::string> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::String;
+    static const std::string& get(const Value& v) { return v.s; }
+};
+template <>
+struct Arg<std::string_view> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::String;
+    static std::string_view get(const Value& v) { return v.s; }
+};
+Object* value_object(const Value& v);
+template <>
+struct Arg<Object*> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Object;
+    static Object* get(const Value& v) { return value_object(v); }
+};
+template <>
+struct Arg<Ref<Object>> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Object;
+    static Ref<Object> get(const Value& v) { return Ref<Object>(value_object(v)); }
+};
+Component* value_component(const Value& v, const ClassInfo& cls);
+template <typename T>
+struct Arg<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Component;
+    static T* get(const Value& v) { return static_cast<T*>(value_component(v, T::static_class())); }
+};
+template <typename T>
+struct Arg<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Component;
+    static Ref<T> get(const Value& v) { return Ref<T>(static_cast<T*>(value_component(v, T::static_class()))); }
+};
+template <typename E>
+struct Arg<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Enum;
+    static E get(const Value& v) { return static_cast<E>(v.i); }
+};
+
+template <typename A>
+ParamInfo param_info() {
+    using D = std::remove_cvref_t<A>;
+    ParamInfo p;
+    p.kind = Arg<D>::kind;
+    if constexpr (Arg<D>::kind == ParamInfo::Kind::Component) {
+        using T = std::remove_pointer_t<D>;
+        if constexpr (std::is_pointer_v<D>)
+            p.component_class = [](void) -> const ClassInfo& { return T::static_class(); };
+        else
+            p.component_class = [](void) -> const ClassInfo& { return D::target_type::static_class(); };
+    }
+    if constexpr (Arg<D>::kind == ParamInfo::Kind::Enum) p.enum_type = &type_of<D>();
+    return p;
+}
+
+template <typename F>
+struct MemFn;
+template <typename C, typename R, typename... A>
+struct MemFn<R (C::*)(A...)> {
+    using Class = C;
+    static constexpr std::size_t arity = sizeof...(A);
+    template <auto M, std::size_t... I>
+    static void call(C* self, const Value* args, std::index_sequence<I...>) {
+        (self->*M)(Arg<std::remove_cvref_t<A>>::get(args[I])...);
+    }
+    static std::vector<ParamInfo> params() { return {param_info<A>()...}; }
+};
+template <typename C, typename R, typename... A>
+struct MemFn<R (C::*)(A...) const> : MemFn<R (C::*)(A...)> {};
+
+template <auto M, typename Self>
+OpInfo make_op(std::string name) {
+    using T = MemFn<decltype(M)>;
+    static_assert(T::arity <= 4, "operations take at most four parameters");
+    OpInfo op;
+    op.name = std::move(name);
+    op.params = T::params();
+    op.call = [](void* self, const Value* args, std::size_t n) -> bool {
+        if (n != T::arity) return false;
+        auto* s = static_cast<typename T::Class*>(static_cast<Self*>(self));
+        T::template call<M>(s, args, std::make_index_sequence<T::arity>{});
+        return true;
+    };
+    return op;
+}
+}  // namespace detail
+
+// ---- classes -----------------------------------------------------------------------------------
+
+enum HookBits : std::uint32_t {
+    hook_frame = 1u << 0,
+    hook_late_frame = 1u << 1,
+    hook_physics = 1u << 2,
+    hook_first_frame = 1u << 3,
+};
+
+struct ClassInfo {
+    std::string name;
+    const ClassInfo* base = nullptr;
+    std::uint32_t id = 0;
+    std::uint32_t hooks = 0;
+    Component* (*factory)() = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    bool is_a(const ClassInfo& other) const {
+        for (const ClassInfo* c = this; c; c = c->base)
+            if (c == &other) return true;
+        return false;
+    }
+    // Searches this class and then its bases.
+    const FieldInfo* find_field(std::string_view key) const;
+    // Every operation of that name, this class's first.
+    void find_ops(std::string_view name, std::vector<const OpInfo*>& out) const;
+    const OpInfo* find_op(std::string_view name, std::span<const Value> args) const;
+    void all_field_names(std::vector<std::string>& out) const;
+    void all_op_names(std::vector<std::string>& out) const;
+};
+
+// The registry of every component class, filled by the registrars beside each class.
+class Registry {
+public:
+    static Registry& get();
+    void add(const ClassInfo& c);
+    const ClassInfo* find(std::string_view name) const;
+    const std::vector<const ClassInfo*>& classes() const { return classes_; }
+    std::uint32_t next_id() { return id_counter_++; }
+    std::uint32_t class_count() const { return id_counter_; }
+    // The host's own object operations (`"component": "Object"`).
+    const ClassInfo& object_class() const;
+
+private:
+    std::vector<const ClassInfo*> classes_;
+    std::uint32_t id_counter_ = 0;
+};
+
+template <typename T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& c) : c_(c) {}
+    template <auto M>
+    ClassBuilder& field(const char* key) {
+        using F = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
+        FieldInfo f;
+        f.key = key;
+        f.type = &type_of<F>();
+        f.addr = [](void* o) -> void* { return &(static_cast<T*>(static_cast<Component*>(o))->*M); };
+        c_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Values outside [lo, hi] are clamped with a warning when scene data is read.
+    ClassBuilder& range(double lo, double hi) {
+        c_.fields.back().has_range = true;
+        c_.fields.back().lo = lo;
+        c_.fields.back().hi = hi;
+        return *this;
+    }
+    template <auto M>
+    ClassBuilder& op(const char* name) {
+        c_.ops.push_back(detail::make_op<M, Component>(name));
+        return *this;
+    }
+
+private:
+    ClassInfo& c_;
+};
+
+namespace detail {
+template <typename T, typename F>
+ClassInfo make_class(const char* name, F describe) {
+    ClassInfo c;
+    c.name = name;
+    c.base = &T::base_type::static_class();
+    c.id = Registry::get().next_id();
+    c.hooks = c.base->hooks;
+    if constexpr (!std::is_same_v<decltype(&T::on_frame), void (Component::*)()>) c.hooks |= hook_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_late_frame), void (Component::*)()>) c.hooks |= hook_late_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>) c.hooks |= hook_physics;
+    if constexpr (!std::is_same_v<decltype(&T::on_first_frame), void (Component::*)()>) c.hooks |= hook_first_frame;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        c.factory = []() -> Component* { return new T(); };
+    ClassBuilder<T> b(c);
+    describe(b);
+    return c;
+}
+struct ClassRegistrar {
+    explicit ClassRegistrar(const ClassInfo& (*get)()) { Registry::get().add(get()); }
+};
+}  // namespace detail
+
+// Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`.
+#define HOST_COMPONENT(T, BaseT)                                                  \
+public:                                                                           \
+    using base_type = BaseT;                                                      \
+    static const ::host::ClassInfo& static_class();                               \
+    const ::host::ClassInfo& class_info() const override { return static_class(); } \
+                                                                                  \
+private:
+
+// In the class's source file, inside its namespace:
+//   HOST_REGISTER(MMHandler) { r.field<&MMHandler::coinsCounter>("coinsCounter"); r.op<&MMHandler::OnBtnPlayClick>("OnBtnPlayClick"); }
+#define HOST_REGISTER_AS(T, NAME)                                                     \
+    static void host_describe_##T(::host::ClassBuilder<T>& r);                        \
+    const ::host::ClassInfo& T::static_class() {                                      \
+        static const ::host::ClassInfo info = ::host::detail::make_class<T>(NAME, &host_describe_##T); \
+        return info;                                                                  \
+    }                                                                                 \
+    [[maybe_unused]] static const ::host::detail::ClassRegistrar host_registrar_##T{&T::static_class}; \
+    static void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
+#define HOST_REGISTER(T) HOST_REGISTER_AS(T, #T)
+
+}  // namespace host

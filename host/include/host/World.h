@@ -1,0 +1,407 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Assets.h"
+#include "host/Component.h"
+#include "host/Object.h"
+#include "host/Random.h"
+#include "host/Ref.h"
+#include "host/Sequence.h"
+
+namespace host {
+
+class Prefs;
+namespace detail {
+class SceneBuilder;
+}
+
+// A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool done() const { return done_; }
+    bool failed() const { return failed_; }
+    bool allow_activation = true;
+    const std::string& scene() const { return scene_; }
+
+private:
+    friend class World;
+    std::string scene_;
+    int frames_ = 0;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool failed_ = false;
+    bool activating_ = false;
+};
+
+// An engine service (physics, animation, audio, navigation, …) plugged into the frame.
+class Service {
+public:
+    virtual ~Service() = default;
+    // After every on_physics_step call of a physics step: integrate bodies and deliver contacts.
+    virtual void physics_step(double /*dt*/) {}
+    // After every on_frame call of a frame (animators advance here).
+    virtual void after_frame(double /*dt*/, double /*unscaled_dt*/) {}
+    // Before the scene's objects are unloaded, and when the run ends.
+    virtual void scene_unloading() {}
+};
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+};
+
+// Application and device state the game reads or sets.
+struct AppState {
+    std::vector<std::string> opened_urls;
+    bool quit_requested = false;
+    int quality_level = 2;
+    std::string orientation = "Portrait";
+    int sleep_timeout = -1;
+    int vibrations = 0;
+    int device_memory_mb = 4096;
+    bool internet_reachable = true;
+    std::string platform = "Android";
+};
+
+// One run of the game: the scene, its objects, the clocks, sequences and delayed calls. Making a World
+// starts a fresh run (class-level slots and values are reset); the newest World is the current one.
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* current_or_null();
+
+    // ---- data
+    // The folder with build.json, assets.json, scenes/ and templates/.
+    void set_data_root(std::string dir);
+    const std::string& data_root() const { return data_root_; }
+    // Reads build.json and assets.json; returns false with messages on a fault.
+    bool load_data(std::vector<std::string>* errors = nullptr);
+    const std::vector<std::string>& build_list() const { return build_list_; }
+    int build_index(std::string_view scene) const;
+    // A scene file of one's own joins the run's build list under its name; returns that name.
+    std::optional<std::string> add_scene_file(const std::string& path, std::vector<std::string>* errors = nullptr);
+    // A scene from a string (tests); joins the build list under its name.
+    std::optional<std::string> add_scene_text(std::string_view name_hint, std::string text,
+                                              std::vector<std::string>* errors = nullptr);
+    const Clip* clip(std::string_view name) const;
+    const Picture* picture(std::string_view name) const;
+    const Material* material(std::string_view name) const;
+    void add_clip(std::string name, float length);
+    void add_picture(std::string name);
+    void add_material(std::string name, Color c);
+    // A template by name, loaded once per run and kept outside the scene. Null (with a logged error) when
+    // the template does not exist or does not load.
+    Object* load_template(std::string_view name);
+    // Template text registered in code (tests) under a name.
+    void add_template_text(std::string name, std::string text);
+
+    // ---- scenes
+    // Loads at the end of the current frame; a second request in a frame replaces the first.
+    void load_scene(std::string_view name);
+    void load_scene(int build_position);
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
+    // Loads right away, outside a frame (the runner's `load`, tests). Returns false and leaves the
+    // current scene running when the scene is refused.
+    bool load_scene_now(std::string_view name, std::vector<std::string>* errors = nullptr);
+    const std::string& active_scene_name() const { return scene_name_; }
+    const std::vector<std::string>& last_load_errors() const { return last_load_errors_; }
+    // Builds a scene or template file without running it and reports every fault (`moxie check`).
+    // Returns the number of errors; warnings (clamped values) are listed too.
+    int check_file(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings);
+    // Checks build.json, assets.json, every scene of the build list and every template.
+    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings);
+
+    // ---- objects
+    Object* create_object(std::string name, Object* parent = nullptr);
+    Object* instantiate(const Object& original, Object* parent = nullptr);
+    Object* instantiate(const Object& original, const Pose& pose, Object* parent = nullptr);
+    void remove(Object* o);
+    void remove(Object* o, double delay_seconds);
+    void remove(Component* c);
+    void keep_across_loads(Object* o);
+    const std::vector<Object*>& roots() const { return roots_; }
+    // An object by path ("/Canvas/Home") or by name anywhere (first in scene order).
+    Object* find(std::string_view path_or_name) const;
+    Object* find_path(std::string_view path) const;
+
+    // ---- searches (shown, not pending removal; survivors first, then scene order)
+    Component* find_object_of_type(const ClassInfo& cls) const;
+    void find_objects_of_type(const ClassInfo& cls, std::vector<Component*>& out) const;
+    // Every attached instance of the class, shown or not (services walk their components with it).
+    const std::vector<Component*>& all_of_type(const ClassInfo& cls) const;
+    Object* find_with_tag(std::string_view tag) const;
+    void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const;
+    template <typename F>
+    void for_each_shown_object(F&& f) const {
+        for (Object* r : roots_) walk_shown(r, f);
+    }
+
+    // ---- the frame
+    void step();
+    void step_frames(int n);
+    // Steps until at least this much unscaled time has passed.
+    void advance(double seconds);
+    std::int64_t frame() const { return frame_; }
+    void set_frame_delta_us(std::int64_t us);
+    std::int64_t frame_delta_us() const { return delta_us_; }
+    std::int64_t now_us() const { return scaled_now_us_; }
+    std::int64_t unscaled_now_us() const { return unscaled_now_us_; }
+    double delta() const { return scaled_delta_; }
+    double unscaled_delta() const { return static_cast<double>(delta_us_) * 1e-6; }
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float s);
+    double fixed_delta() const { return static_cast<double>(fixed_delta_us_) * 1e-6; }
+    void set_fixed_delta(double seconds);
+    bool in_physics_step() const { return in_physics_; }
+
+    // ---- services, queues, state
+    template <typename S, typename... A>
+    S& add_service(A&&... a) {
+        auto s = std::make_unique<S>(std::forward<A>(a)...);
+        S& ref = *s;
+        services_.push_back(std::move(s));
+        return ref;
+    }
+    template <typename S>
+    S* service() const {
+        for (const auto& s : services_)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+    // Runs at the start of the next frame, whatever the time scale; callable from any thread.
+    void post_to_main(std::function<void()> fn);
+    // Input and UI actions delivered in step 2 of the next frame.
+    void post_input(std::function<void()> fn);
+    void set_prefs(Prefs* p) { prefs_ = p; }
+    Prefs* prefs() const { return prefs_; }
+    Random& random() { return random_; }
+    AppState& app() { return app_; }
+    bool quit_requested() const { return app_.quit_requested; }
+
+    // ---- internals used by Object, Component and the loader
+    void on_component_added(Component& c);
+    void activate_tree(Object& o);
+    void deactivate_tree(Object& o);
+    void set_component_enabled(Component& c, bool e);
+    void retag(Object& o, const std::string& old_tag);
+    SequenceHandle start_sequence(Component& owner, Sequence s);
+    void stop_sequence(Component& owner, SequenceHandle h);
+    void stop_sequences_of(Component& c);
+    bool sequence_running(std::uint64_t id) const;
+    void schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating);
+    Object* new_object(std::string name, bool attach);
+    void attach_tree(Object& o);
+    void destroy_tree(Object* o);
+    std::uint64_t next_serial() { return ++serial_; }
+
+private:
+    friend class Object;
+    friend class detail::SceneBuilder;
+    struct Invoke {
+        std::int64_t due;
+        std::uint64_t serial;
+        Ref<Component> target;
+        const OpInfo* op;
+        std::int64_t interval;
+        std::uint32_t generation;
+        bool repeating;
+    };
+    struct InvokeLater {
+        bool operator()(const Invoke& a, const Invoke& b) const {
+            return a.due != b.due ? a.due > b.due : a.serial > b.serial;
+        }
+    };
+    struct DelayedRemoval {
+        std::int64_t due;
+        Ref<Object> target;
+    };
+    template <typename F>
+    void walk_shown(Object* o, F& f) const {
+        if (!o->shown_self() || o->pending_removal()) return;
+        f(*o);
+        for (Object* c : o->children()) walk_shown(c, f);
+    }
+
+    void run_first_frames();
+    void run_physics();
+    void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+    void run_invokes();
+    void run_sequences();
+    void run_removals();
+    void run_async_loads();
+    void resume_task(detail::SeqTask& t);
+    void finish_task(detail::SeqTask& t);
+    void destroy_task(detail::SeqTask& t);
+    void compact_tasks();
+    void list_insert(std::vector<Component*>& list, Component* c);
+    void list_erase(std::vector<Component*>& list, Component* c);
+    void index_component(Component& c);
+    void unindex_component(Component& c);
+    void index_object(Object& o);
+    void unindex_object(Object& o);
+    void mark_pending(Object& o);
+    void free_object(Object* o);
+    bool perform_scene_load(const std::string& name, std::vector<std::string>* errors = nullptr);
+    bool scene_source(const std::string& name, std::string& file, std::string& text, std::string& error);
+    void unload_scene();
+    void resort_lists();
+    void advance_clocks();
+    Object* copy_tree(const Object& original, const Pose* pose, Object* parent);
+
+    std::string data_root_;
+    std::vector<std::string> build_list_;
+    std::unordered_map<std::string, std::string> scene_files_;  // scene name -> file
+    std::unordered_map<std::string, std::string> scene_texts_;   // scene name -> text (tests)
+    std::unordered_map<std::string, std::string> template_texts_;
+    std::unordered_map<std::string, std::string> template_files_;  // template name -> file
+    std::unordered_map<std::string, Ref<Object>> templates_;
+    std::vector<std::string> loading_templates_;
+    std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
+    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
+    std::unordered_map<std::string, std::unique_ptr<Material>> materials_;
+
+    std::vector<std::unique_ptr<Object>> store_;
+    std::vector<Object*> roots_;
+    std::string scene_name_;
+    std::vector<std::string> last_load_errors_;
+    std::optional<std::string> requested_load_;
+    std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
+    bool unloading_ = false;
+
+    std::vector<std::vector<Component*>> by_class_;
+    std::unordered_map<std::string, std::vector<Object*>> by_tag_;
+    std::vector<Component*> frame_list_, late_list_, physics_list_;
+    std::vector<Component*> first_frame_queue_;
+    std::vector<Component*> scratch_;
+    std::vector<Ref<Object>> pending_objects_;
+    std::vector<Ref<Component>> pending_components_;
+    std::vector<DelayedRemoval> delayed_removals_;
+
+    std::vector<Invoke> invokes_;  // a heap ordered by InvokeLater
+    std::vector<Invoke> invokes_deferred_;
+    bool firing_invokes_ = false;
+    const Component* firing_target_ = nullptr;
+    const OpInfo* firing_op_ = nullptr;
+    int self_reschedules_ = 0;
+    std::uint64_t invoke_serial_ = 0;
+
+    std::vector<std::unique_ptr<detail::SeqTask>> tasks_;
+    std::uint64_t task_serial_ = 0;
+    bool tasks_dirty_ = false;
+
+    std::vector<std::unique_ptr<Service>> services_;
+    std::mutex main_mutex_;
+    std::vector<std::function<void()>> main_queue_, main_running_;
+    std::vector<std::function<void()>> input_queue_, input_running_;
+
+    Prefs* prefs_ = nullptr;
+    Random random_;
+    AppState app_;
+
+    std::int64_t frame_ = 0;
+    std::int64_t delta_us_ = 16667;
+    std::int64_t unscaled_now_us_ = 0;
+    std::int64_t scaled_now_us_ = 0;
+    double scaled_fraction_ = 0.0;
+    double scaled_delta_ = 0.0;
+    std::int64_t physics_accum_us_ = 0;
+    std::int64_t fixed_delta_us_ = 20000;
+    float time_scale_ = 1.0f;
+    float pending_time_scale_ = 1.0f;
+    bool in_physics_ = false;
+    std::uint64_t serial_ = 0;
+    World* previous_ = nullptr;
+};
+
+// ---- free functions for game code: they act on the current run -----------------------------------
+
+namespace time {
+inline float delta() { return static_cast<float>(World::current().delta()); }
+inline float unscaled_delta() { return static_cast<float>(World::current().unscaled_delta()); }
+inline float now() { return static_cast<float>(World::current().now_us() * 1e-6); }
+inline float unscaled_now() { return static_cast<float>(World::current().unscaled_now_us() * 1e-6); }
+inline float scale() { return World::current().time_scale(); }
+inline void set_scale(float s) { World::current().set_time_scale(s); }
+inline float fixed_delta() { return static_cast<float>(World::current().fixed_delta()); }
+inline void set_fixed_delta(float s) { World::current().set_fixed_delta(s); }
+inline std::int64_t frame() { return World::current().frame(); }
+}  // namespace time
+
+template <typename T>
+T* find_object_of_type() {
+    return static_cast<T*>(World::current().find_object_of_type(T::static_class()));
+}
+template <typename T>
+std::vector<T*> find_objects_of_type() {
+    std::vector<Component*> tmp;
+    World::current().find_objects_of_type(T::static_class(), tmp);
+    std::vector<T*> out;
+    out.reserve(tmp.size());
+    for (Component* c : tmp) out.push_back(static_cast<T*>(c));
+    return out;
+}
+inline Object* find_with_tag(std::string_view tag) { return World::current().find_with_tag(tag); }
+inline std::vector<Object*> find_all_with_tag(std::string_view tag) {
+    std::vector<Object*> out;
+    World::current().find_all_with_tag(tag, out);
+    return out;
+}
+inline Object* find_object(std::string_view path_or_name) { return World::current().find(path_or_name); }
+inline Object* create_object(std::string name, Object* parent = nullptr) {
+    return World::current().create_object(std::move(name), parent);
+}
+inline Object* instantiate(const Object& t, Object* parent = nullptr) {
+    return World::current().instantiate(t, parent);
+}
+inline Object* instantiate(const Object& t, Vec3 pos, Quat rot, Object* parent = nullptr) {
+    return World::current().instantiate(t, Pose{pos, rot}, parent);
+}
+inline Object* instantiate(const TemplateRef& t, Object* parent = nullptr) {
+    return t ? World::current().instantiate(*t.get(), parent) : nullptr;
+}
+inline Object* instantiate(const TemplateRef& t, Vec3 pos, Quat rot, Object* parent = nullptr) {
+    return t ? World::current().instantiate(*t.get(), Pose{pos, rot}, parent) : nullptr;
+}
+inline void remove(Object* o) { World::current().remove(o); }
+inline void remove(Object* o, double delay) { World::current().remove(o, delay); }
+inline void remove(Component* c) { World::current().remove(c); }
+inline void keep_across_loads(Object* o) { World::current().keep_across_loads(o); }
+inline void load_scene(std::string_view name) { World::current().load_scene(name); }
+inline void load_scene(int position) { World::current().load_scene(position); }
+inline std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name) {
+    return World::current().load_scene_async(name);
+}
+inline const std::string& active_scene_name() { return World::current().active_scene_name(); }
+inline void post_to_main(std::function<void()> fn) { World::current().post_to_main(std::move(fn)); }
+
+namespace random {
+inline int range(int a, int b) { return World::current().random().range(a, b); }
+inline float range(float a, float b) { return World::current().random().range(a, b); }
+inline float value() { return World::current().random().value(); }
+inline Vec3 inside_unit_sphere() { return World::current().random().inside_unit_sphere(); }
+}  // namespace random
+
+namespace app {
+inline void open_url(std::string url) { World::current().app().opened_urls.push_back(std::move(url)); }
+inline void quit() { World::current().app().quit_requested = true; }
+inline AppState& state() { return World::current().app(); }
+inline void vibrate() { ++World::current().app().vibrations; }
+}  // namespace app
+
+}  // namespace host

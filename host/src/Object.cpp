@@ -1,0 +1,264 @@
+#include "host/Object.h"
+
+#include <algorithm>
+
+#include "host/Component.h"
+#include "host/World.h"
+#include "host/log.h"
+
+namespace host {
+
+namespace detail {
+Handle handle_of(const Object* o) {
+    return o->handle_ ? Handle{o->handle_, handles().generation(o->handle_)} : Handle{};
+}
+Handle handle_of(const Component* c) {
+    return c->handle_ ? Handle{c->handle_, handles().generation(c->handle_)} : Handle{};
+}
+
+std::uint32_t HandleTable::acquire(void* ptr) {
+    std::uint32_t i;
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+    } else {
+        i = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    slots_[i].ptr = ptr;
+    return i;
+}
+
+void HandleTable::release(std::uint32_t index) {
+    if (index == 0 || index >= slots_.size()) return;
+    slots_[index].ptr = nullptr;
+    ++slots_[index].gen;
+    free_.push_back(index);
+}
+
+HandleTable& handles() {
+    static HandleTable table;
+    return table;
+}
+}  // namespace detail
+
+// ---- transform -------------------------------------------------------------------------------------
+
+Vec3 Transform::position() const {
+    const Object* p = owner_.parent();
+    if (!p) return local_pos_;
+    const Transform& pt = p->transform();
+    return pt.position() + pt.rotation() * scale(pt.lossy_scale(), local_pos_);
+}
+
+Quat Transform::rotation() const {
+    const Object* p = owner_.parent();
+    return p ? normalized(p->transform().rotation() * local_rot_) : local_rot_;
+}
+
+Vec3 Transform::lossy_scale() const {
+    const Object* p = owner_.parent();
+    return p ? scale(p->transform().lossy_scale(), local_scale_) : local_scale_;
+}
+
+namespace {
+Vec3 divide(Vec3 a, Vec3 b) {
+    auto d = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+}  // namespace
+
+void Transform::set_position(Vec3 p) {
+    const Object* par = owner_.parent();
+    if (!par) {
+        local_pos_ = p;
+        return;
+    }
+    const Transform& pt = par->transform();
+    local_pos_ = divide(inverse(pt.rotation()) * (p - pt.position()), pt.lossy_scale());
+}
+
+void Transform::set_rotation(Quat q) {
+    const Object* par = owner_.parent();
+    local_rot_ = par ? normalized(inverse(par->transform().rotation()) * q) : normalized(q);
+}
+
+void Transform::look_at(Vec3 target, Vec3 world_up) {
+    Vec3 dir = target - position();
+    if (sqr_length(dir) < 1e-12f) return;
+    set_rotation(look_rotation(dir, world_up));
+}
+
+void Transform::move_to(const Object& other) {
+    set_position(other.transform().position());
+    set_rotation(other.transform().rotation());
+}
+
+Vec3 Transform::transform_point(Vec3 local) const {
+    return position() + rotation() * scale(lossy_scale(), local);
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+    return divide(inverse(rotation()) * (world - position()), lossy_scale());
+}
+
+// ---- object ----------------------------------------------------------------------------------------
+
+Object::Object(World& w, std::string name) : world_(w), name_(std::move(name)) {}
+Object::~Object() = default;
+
+void Object::set_tag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(t);
+    world_.retag(*this, old);
+}
+
+bool Object::shown() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->shown_self_) return false;
+    return true;
+}
+
+void Object::set_shown(bool s) {
+    if (shown_self_ == s) return;
+    const bool parent_shown = !parent_ || parent_->shown();
+    shown_self_ = s;
+    if (pending_ || template_ || !attached_ || !parent_shown) return;
+    if (s)
+        world_.activate_tree(*this);
+    else
+        world_.deactivate_tree(*this);
+}
+
+void Object::set_parent(Object* p, bool keep_world_pose) {
+    if (p == parent_ || p == this || template_) return;
+    for (Object* a = p; a; a = a->parent_)
+        if (a == this) {
+            log_error("[host] set_parent: " + path() + " cannot become a child of its own descendant");
+            return;
+        }
+    if (p && p->template_) return;
+    const Vec3 wp = transform_.position();
+    const Quat wr = transform_.rotation();
+    const bool was_shown = shown();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else
+        std::erase(world_.roots_, this);
+    parent_ = p;
+    if (p)
+        p->children_.push_back(this);
+    else
+        world_.roots_.push_back(this);
+    if (keep_world_pose) {
+        transform_.set_position(wp);
+        transform_.set_rotation(wr);
+    }
+    if (!attached_ || pending_) return;
+    const bool now_shown = shown();
+    if (was_shown && !now_shown) {
+        const bool self = shown_self_;
+        shown_self_ = false;
+        world_.deactivate_tree(*this);
+        shown_self_ = self;
+    } else if (!was_shown && now_shown) {
+        world_.activate_tree(*this);
+    }
+}
+
+Object* Object::find(std::string_view rel) const {
+    const Object* cur = this;
+    while (!rel.empty()) {
+        std::size_t slash = rel.find('/');
+        std::string_view part = rel.substr(0, slash);
+        rel = slash == std::string_view::npos ? std::string_view{} : rel.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            cur = cur->parent_;
+            if (!cur) return nullptr;
+            continue;
+        }
+        const Object* next = nullptr;
+        for (const Object* c : cur->children_)
+            if (!c->pending_ && c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Object*>(cur);
+}
+
+Object& Object::root() {
+    Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+std::string Object::path() const {
+    std::string p;
+    for (const Object* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+    return p;
+}
+
+std::size_t Object::sibling_index() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
+}
+
+Component* Object::get_component(const ClassInfo& cls) const {
+    for (const auto& c : components_)
+        if (!c->pending_ && c->class_info().is_a(cls)) return c.get();
+    return nullptr;
+}
+
+Component* Object::get_component_in_parent(const ClassInfo& cls) const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (Component* c = o->get_component(cls)) return c;
+    return nullptr;
+}
+
+Component* Object::get_component_in_children(const ClassInfo& cls, bool include_hidden) const {
+    if (!include_hidden && !shown_self_) return nullptr;
+    if (Component* c = get_component(cls)) return c;
+    for (const Object* ch : children_) {
+        if (ch->pending_) continue;
+        if (Component* c = ch->get_component_in_children(cls, include_hidden)) return c;
+    }
+    return nullptr;
+}
+
+void Object::get_components_in_children(const ClassInfo& cls, std::vector<Component*>& out,
+                                        bool include_hidden) const {
+    if (!include_hidden && !shown_self_) return;
+    for (const auto& c : components_)
+        if (!c->pending_ && c->class_info().is_a(cls)) out.push_back(c.get());
+    for (const Object* ch : children_)
+        if (!ch->pending_) ch->get_components_in_children(cls, out, include_hidden);
+}
+
+Component* Object::add_component(const ClassInfo& cls) {
+    if (!cls.factory) {
+        log_error("[host] add_component: " + cls.name + " cannot be made (abstract)");
+        return nullptr;
+    }
+    std::unique_ptr<Component> c(cls.factory());
+    c->object_ = this;
+    Component* p = c.get();
+    components_.push_back(std::move(c));
+    world_.on_component_added(*p);
+    if (attached_ && !template_ && !pending_ && shown()) {
+        p->created_ = true;
+        p->on_create();
+        if (shown() && p->enabled_ && !p->pending_) {
+            p->enabled_ = false;
+            world_.set_component_enabled(*p, true);
+        }
+    }
+    return p;
+}
+
+}  // namespace host

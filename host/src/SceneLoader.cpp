@@ -1,0 +1,1174 @@
+// Reads scene data: build.json, assets.json, scenes and templates. The only sources that include the
+// JSON library's full header.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/Event.h"
+#include "host/Prefs.h"
+#include "host/World.h"
+#include "host/log.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace host {
+
+namespace {
+constexpr std::uintmax_t max_file_bytes = 16u * 1024u * 1024u;
+constexpr int max_depth = 64;
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t sub = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
+        }
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+}  // namespace
+
+std::string suggest(std::string_view wrong, const std::vector<std::string>& candidates) {
+    std::string best;
+    std::size_t best_d = std::numeric_limits<std::size_t>::max();
+    for (const auto& c : candidates) {
+        const std::size_t d = edit_distance(wrong, c);
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    const std::size_t limit = std::max<std::size_t>(2, wrong.size() / 3);
+    return best_d <= limit ? " (did you mean \"" + best + "\"?)" : std::string();
+}
+
+namespace {
+// Refuses a file nested deeper than the limit before the parser sees it.
+bool depth_ok(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (in_string) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                in_string = false;
+        } else if (ch == '"') {
+            in_string = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > max_depth) return false;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool read_text(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        error = path + ": cannot read: " + ec.message();
+        return false;
+    }
+    if (size > max_file_bytes) {
+        error = path + ": file is larger than 16 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool parse_json(const std::string& file, std::string_view text, json& out, std::string& error) {
+    if (text.size() > max_file_bytes) {
+        error = file + ": file is larger than 16 MiB";
+        return false;
+    }
+    if (!depth_ok(text)) {
+        error = file + ": nesting deeper than " + std::to_string(max_depth) + " levels";
+        return false;
+    }
+    try {
+        out = json::parse(text.begin(), text.end(), nullptr, true, true);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::size_t line = 1, col = 1;
+        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (std::size_t i = 0; i < upto; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        const auto dash = what.rfind(": ");
+        if (dash != std::string::npos) what = what.substr(dash + 2);
+        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": parse error: " + what;
+        return false;
+    }
+}
+
+std::string pointer_escape(std::string_view key) {
+    std::string s;
+    for (char ch : key) {
+        if (ch == '~')
+            s += "~0";
+        else if (ch == '/')
+            s += "~1";
+        else
+            s += ch;
+    }
+    return s;
+}
+}  // namespace
+
+namespace detail {
+
+void copy_fields(Component& dst, const Component& src, const Remap& remap);
+
+// Builds objects from scene data without running any hook. References and bindings are resolved once
+// every object exists; on any fault the caller discards everything built.
+class SceneBuilder {
+public:
+    SceneBuilder(World& w, std::string file, bool is_template) : w_(w), file_(std::move(file)), template_(is_template) {}
+
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<Object*> roots;
+    std::string scene_name;
+    std::vector<Object*> keep;  // roots marked keepAcrossLoads
+
+    bool build_scene(const json& doc) {
+        if (!doc.is_object()) return fail("", "", "a scene is a JSON object with \"name\" and \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "name" && it.key() != "objects" && it.key() != "assets")
+                error("/" + pointer_escape(it.key()), "", "unknown key \"" + it.key() + "\"" +
+                                                              suggest(it.key(), {"name", "objects", "assets"}));
+        auto n = doc.find("name");
+        if (n == doc.end() || !n->is_string() || n->get_ref<const std::string&>().empty())
+            error("/name", "", "a scene needs a \"name\" string");
+        else
+            scene_name = n->get<std::string>();
+        if (auto a = doc.find("assets"); a != doc.end()) read_assets(*a, "/assets");
+        auto objs = doc.find("objects");
+        if (objs != doc.end()) {
+            if (!objs->is_array()) {
+                error("/objects", "", "\"objects\" must be an array");
+            } else {
+                for (std::size_t i = 0; i < objs->size(); ++i) {
+                    Object* o = build_object((*objs)[i], "/objects/" + std::to_string(i), nullptr, nullptr);
+                    if (o) roots.push_back(o);
+                }
+            }
+        }
+        resolve();
+        return errors.empty();
+    }
+
+    Object* build_template(const json& doc) {
+        Object* o = build_object(doc, "", nullptr, nullptr);
+        if (o) roots.push_back(o);
+        resolve();
+        return errors.empty() ? o : nullptr;
+    }
+
+    void read_assets(const json& a, const std::string& ptr) {
+        if (!a.is_object()) return void(error(ptr, "", "\"assets\" must be an object"));
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const std::string p = ptr + "/" + pointer_escape(it.key());
+            if (!it->is_object()) {
+                error(p, "", "must be an object of named assets");
+                continue;
+            }
+            for (auto e = it->begin(); e != it->end(); ++e) {
+                const std::string ep = p + "/" + pointer_escape(e.key());
+                const json& v = *e;
+                if (!v.is_object()) {
+                    error(ep, "", "an asset is an object of its properties");
+                    continue;
+                }
+                if (it.key() == "clips") {
+                    float len = 0.0f;
+                    if (auto l = v.find("length"); l != v.end()) {
+                        if (!l->is_number() || !(l->get<double>() >= 0.0) || l->get<double>() > 1e7)
+                            error(ep + "/length", "", "a clip length is a number of seconds, 0 or more");
+                        else
+                            len = l->get<float>();
+                    }
+                    for (auto k = v.begin(); k != v.end(); ++k)
+                        if (k.key() != "length") error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
+                    if (!w_.clip(e.key())) w_.add_clip(e.key(), len);
+                } else if (it.key() == "pictures") {
+                    if (!v.empty()) error(ep, "", "a picture takes no properties");
+                    if (!w_.picture(e.key())) w_.add_picture(e.key());
+                } else if (it.key() == "materials") {
+                    Color c = Color::white();
+                    if (auto col = v.find("color"); col != v.end()) {
+                        if (!read_color(*col, c)) error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
+                    }
+                    if (!w_.material(e.key())) w_.add_material(e.key(), c);
+                } else {
+                    error(p, "", "unknown asset kind \"" + it.key() + "\"" + suggest(it.key(), {"clips", "pictures", "materials"}));
+                    break;
+                }
+            }
+        }
+    }
+
+    void discard() {
+        for (Object* r : roots) free_tree(r);
+        roots.clear();
+    }
+
+private:
+    struct PendingRef {
+        void* field;
+        const TypeDesc* type;
+        std::string path;
+        Object* holder;
+        Object* scope;  // the template root for paths inside a template, or null in a scene
+        std::string ptr;
+        std::string what;
+    };
+    struct PendingBinding {
+        std::vector<Binding>* list;
+        std::size_t index;
+        json spec;
+        Object* holder;
+        Object* scope;
+        std::string ptr;
+        std::string what;
+    };
+
+    World& w_;
+    std::string file_;
+    bool template_;
+    std::vector<PendingRef> refs_;
+    std::vector<PendingBinding> bindings_;
+    std::vector<Object*> scopes_;  // template roots built inline
+
+    bool fail(const std::string& ptr, const std::string& what, const std::string& msg) {
+        error(ptr, what, msg);
+        return false;
+    }
+    void error(const std::string& ptr, const std::string& what, const std::string& msg) {
+        errors.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + (what.empty() ? "" : " (" + what + ")") + ": " + msg);
+    }
+    void warning(const std::string& ptr, const std::string& what, const std::string& msg) {
+        warnings.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + (what.empty() ? "" : " (" + what + ")") + ": " + msg);
+    }
+
+    void free_tree(Object* o) {
+        for (Object* c : o->children_) free_tree(c);
+        o->children_.clear();
+        w_.free_object(o);
+    }
+
+    static bool read_color(const json& v, Color& c) {
+        if (v.is_string()) return color_from_hex(v.get<std::string>(), c);
+        if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+            float f[4] = {0, 0, 0, 1};
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number()) return false;
+                f[i] = v[i].get<float>();
+            }
+            c = Color{f[0], f[1], f[2], f[3]};
+            return true;
+        }
+        return false;
+    }
+    static bool read_floats(const json& v, float* out, std::size_t n, const char* names) {
+        if (v.is_array()) {
+            if (v.size() != n) return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!v[i].is_number()) return false;
+                const double d = v[i].get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+                out[i] = static_cast<float>(d);
+            }
+            return true;
+        }
+        if (v.is_object()) {
+            for (std::size_t i = 0; i < n; ++i) {
+                auto it = v.find(std::string(1, names[i]));
+                if (it == v.end()) continue;
+                if (!it->is_number()) return false;
+                const double d = it->get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+                out[i] = static_cast<float>(d);
+            }
+            return v.size() <= n;
+        }
+        return false;
+    }
+
+    Object* build_object(const json& j, const std::string& ptr, Object* parent, Object* scope) {
+        if (!j.is_object()) {
+            error(ptr, "", "an object is a JSON object with a \"name\"");
+            return nullptr;
+        }
+        static const std::vector<std::string> keys = {"name", "tag", "layer", "shown", "position", "rotation",
+                                                      "rotationQ", "scale", "children", "components",
+                                                      "keepAcrossLoads", "template"};
+        std::string name;
+        auto n = j.find("name");
+        const bool inline_template = j.contains("template");
+        if (n != j.end() && n->is_string()) {
+            name = n->get<std::string>();
+        } else if (!inline_template) {
+            error(ptr + "/name", "", "an object needs a \"name\" string");
+            name = "?";
+        }
+        Object* o = nullptr;
+        if (inline_template) {
+            // A copy of a template built in place: its paths are relative to its own root.
+            const json& t = j["template"];
+            if (!t.is_string()) {
+                error(ptr + "/template", "", "\"template\" takes a template name");
+                return nullptr;
+            }
+            o = build_inline_template(t.get<std::string>(), ptr, parent);
+            if (!o) return nullptr;
+            if (!name.empty()) o->name_ = name;
+        } else {
+            o = w_.new_object(name, false);
+            if (parent) {
+                o->parent_ = parent;
+                parent->children_.push_back(o);
+            }
+            o->template_ = template_;
+        }
+        const std::string what = path_of(o);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const std::string p = ptr + "/" + pointer_escape(k);
+            const json& v = *it;
+            if (k == "name" || k == "template") continue;
+            if (k == "tag") {
+                if (v.is_string())
+                    o->tag_ = v.get<std::string>();
+                else
+                    error(p, what, "\"tag\" must be a string");
+            } else if (k == "layer") {
+                if (!v.is_number_integer()) {
+                    error(p, what, "\"layer\" must be an integer 0..31");
+                } else {
+                    const auto l = v.get<long long>();
+                    if (l < 0 || l > 31) {
+                        warning(p, what, "layer " + std::to_string(l) + " clamped to 0..31");
+                        o->layer_ = l < 0 ? 0 : 31;
+                    } else {
+                        o->layer_ = static_cast<int>(l);
+                    }
+                }
+            } else if (k == "shown") {
+                if (v.is_boolean())
+                    o->shown_self_ = v.get<bool>();
+                else
+                    error(p, what, "\"shown\" must be true or false");
+            } else if (k == "keepAcrossLoads") {
+                if (!v.is_boolean())
+                    error(p, what, "\"keepAcrossLoads\" must be true or false");
+                else if (v.get<bool>())
+                    keep.push_back(o);
+            } else if (k == "position" || k == "scale") {
+                float f[3] = {0, 0, 0};
+                if (k == "scale") f[0] = f[1] = f[2] = 1;
+                if (!read_floats(v, f, 3, "xyz")) {
+                    error(p, what, "\"" + k + "\" is [x, y, z] of finite numbers");
+                } else if (k == "position") {
+                    o->transform_.set_local_position({f[0], f[1], f[2]});
+                } else {
+                    o->transform_.set_local_scale({f[0], f[1], f[2]});
+                }
+            } else if (k == "rotation") {
+                float f[3] = {0, 0, 0};
+                if (!read_floats(v, f, 3, "xyz"))
+                    error(p, what, "\"rotation\" is Euler degrees [x, y, z]");
+                else
+                    o->transform_.set_local_rotation(euler(Vec3{f[0], f[1], f[2]}));
+            } else if (k == "rotationQ") {
+                float f[4] = {0, 0, 0, 1};
+                if (!read_floats(v, f, 4, "xyzw") || (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0))
+                    error(p, what, "\"rotationQ\" is a non-zero quaternion [x, y, z, w]");
+                else
+                    o->transform_.set_local_rotation(Quat{f[0], f[1], f[2], f[3]});
+            } else if (k == "components") {
+                if (!v.is_array()) {
+                    error(p, what, "\"components\" must be an array");
+                    continue;
+                }
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    build_component(v[i], p + "/" + std::to_string(i), *o, scope);
+            } else if (k == "children") {
+                if (!v.is_array()) {
+                    error(p, what, "\"children\" must be an array");
+                    continue;
+                }
+                for (std::size_t i = 0; i < v.size(); ++i) build_object(v[i], p + "/" + std::to_string(i), o, scope);
+            } else {
+                error(p, what, "unknown key \"" + k + "\"" + suggest(k, keys));
+            }
+        }
+        return o;
+    }
+
+    Object* build_inline_template(const std::string& name, const std::string& ptr, Object* parent) {
+        Object* src = w_.load_template(name);
+        if (!src) {
+            std::vector<std::string> names;
+            for (const auto& [n, f] : w_.template_files_) names.push_back(n);
+            for (const auto& [n, f] : w_.template_texts_) names.push_back(n);
+            error(ptr + "/template", "", "template \"" + name + "\" not found or refused" + suggest(name, names));
+            return nullptr;
+        }
+        // Copy the template's built tree without running anything.
+        struct Map : Remap {
+            std::unordered_map<const Object*, Object*> objects;
+            std::unordered_map<const Component*, Component*> components;
+            Object* map(Object* o) const override {
+                auto it = objects.find(o);
+                return it == objects.end() ? o : it->second;
+            }
+            Component* map(Component* c) const override {
+                auto it = components.find(c);
+                return it == components.end() ? c : it->second;
+            }
+        } map;
+        std::vector<std::pair<const Object*, Object*>> pairs;
+        auto copy = [&](auto&& self, const Object& s, Object* dp) -> Object* {
+            Object* o = w_.new_object(s.name_, false);
+            o->tag_ = s.tag_;
+            o->layer_ = s.layer_;
+            o->shown_self_ = s.shown_self_;
+            o->template_ = template_;
+            o->transform_.set_local_position(s.transform_.local_position());
+            o->transform_.set_local_rotation(s.transform_.local_rotation());
+            o->transform_.set_local_scale(s.transform_.local_scale());
+            o->parent_ = dp;
+            if (dp) dp->children_.push_back(o);
+            map.objects[&s] = o;
+            pairs.emplace_back(&s, o);
+            for (const auto& c : s.components_) {
+                std::unique_ptr<Component> nc(c->class_info().factory());
+                nc->object_ = o;
+                nc->enabled_ = c->enabled_;
+                Component* pc = nc.get();
+                o->components_.push_back(std::move(nc));
+                w_.on_component_added(*pc);
+                map.components[c.get()] = pc;
+            }
+            for (const Object* ch : s.children_) self(self, *ch, o);
+            return o;
+        };
+        Object* root = copy(copy, *src, parent);
+        for (auto& [s, d] : pairs)
+            for (const auto& c : s->components_) copy_fields(*map.components[c.get()], *c, map);
+        return root;
+    }
+
+    static std::string path_of(const Object* o) { return o->path(); }
+
+    void build_component(const json& j, const std::string& ptr, Object& o, Object* scope) {
+        const std::string what = path_of(&o);
+        if (!j.is_object()) return error(ptr, what, "a component is a JSON object with a \"type\"");
+        auto t = j.find("type");
+        if (t == j.end() || !t->is_string()) return error(ptr + "/type", what, "a component needs a \"type\" string");
+        const std::string type = t->get<std::string>();
+        const ClassInfo* cls = Registry::get().find(type);
+        if (!cls || cls == &Registry::get().object_class()) {
+            std::vector<std::string> names;
+            for (const ClassInfo* c : Registry::get().classes()) names.push_back(c->name);
+            return error(ptr, what, "unknown component type \"" + type + "\"" + suggest(type, names));
+        }
+        if (!cls->factory) return error(ptr, what, "component type \"" + type + "\" cannot be made (abstract)");
+        std::unique_ptr<Component> c(cls->factory());
+        c->object_ = &o;
+        Component* comp = c.get();
+        o.components_.push_back(std::move(c));
+        w_.on_component_added(*comp);
+        const std::string cwhat = what + ", " + type;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const std::string p = ptr + "/" + pointer_escape(k);
+            if (k == "type") continue;
+            if (k == "enabled") {
+                if (it->is_boolean())
+                    comp->enabled_ = it->get<bool>();
+                else
+                    error(p, cwhat, "\"enabled\" must be true or false");
+                continue;
+            }
+            const FieldInfo* f = cls->find_field(k);
+            if (!f) {
+                std::vector<std::string> names{"type", "enabled"};
+                cls->all_field_names(names);
+                error(p, cwhat, "unknown field \"" + k + "\" of " + type + suggest(k, names));
+                continue;
+            }
+            read_value(*f->type, f, *it, f->addr(comp), p, o, scope, cwhat + "." + k);
+        }
+    }
+
+    void read_value(const TypeDesc& t, const FieldInfo* f, const json& v, void* addr, const std::string& ptr,
+                    Object& holder, Object* scope, const std::string& what) {
+        auto bad = [&](const std::string& expected) {
+            error(ptr, what, "expected " + expected + ", got " + std::string(v.type_name()));
+        };
+        switch (t.kind) {
+            case Kind::Int: {
+                if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
+                    return bad("an integer");
+                const double d = v.get<double>();
+                double clamped = d;
+                if (f && f->has_range) clamped = std::clamp(d, f->lo, f->hi);
+                clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
+                if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
+                if (clamped != d) warning(ptr, what, "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
+                *static_cast<int*>(addr) = static_cast<int>(clamped);
+                return;
+            }
+            case Kind::Float: {
+                if (!v.is_number()) return bad("a number");
+                double d = v.get<double>();
+                double clamped = std::clamp(d, -3.4e38, 3.4e38);
+                if (f && f->has_range) clamped = std::clamp(clamped, f->lo, f->hi);
+                if (clamped != d) warning(ptr, what, "value " + v.dump() + " clamped to " + str(clamped));
+                *static_cast<float*>(addr) = static_cast<float>(clamped);
+                return;
+            }
+            case Kind::Bool:
+                if (!v.is_boolean()) return bad("true or false");
+                *static_cast<bool*>(addr) = v.get<bool>();
+                return;
+            case Kind::String:
+                if (!v.is_string()) return bad("a string");
+                *static_cast<std::string*>(addr) = v.get<std::string>();
+                return;
+            case Kind::Vec2: {
+                float fl[2] = {0, 0};
+                if (!read_floats(v, fl, 2, "xy")) return bad("[x, y]");
+                *static_cast<Vec2*>(addr) = Vec2{fl[0], fl[1]};
+                return;
+            }
+            case Kind::Vec3: {
+                float fl[3] = {0, 0, 0};
+                if (!read_floats(v, fl, 3, "xyz")) return bad("[x, y, z]");
+                *static_cast<Vec3*>(addr) = Vec3{fl[0], fl[1], fl[2]};
+                return;
+            }
+            case Kind::Quat: {
+                float fl[4] = {0, 0, 0, 1};
+                if (v.is_array() && v.size() == 3 && read_floats(v, fl, 3, "xyz")) {
+                    *static_cast<Quat*>(addr) = euler(Vec3{fl[0], fl[1], fl[2]});
+                    return;
+                }
+                if (!read_floats(v, fl, 4, "xyzw")) return bad("Euler [x, y, z] or [x, y, z, w]");
+                *static_cast<Quat*>(addr) = normalized(Quat{fl[0], fl[1], fl[2], fl[3]});
+                return;
+            }
+            case Kind::Color: {
+                Color c;
+                if (!read_color(v, c)) return bad("a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
+                *static_cast<Color*>(addr) = c;
+                return;
+            }
+            case Kind::Enum: {
+                if (v.is_number_integer()) {
+                    const auto i = v.get<long long>();
+                    if (i < 0 || i >= static_cast<long long>(t.enum_names.size()))
+                        return error(ptr, what, t.name + " has no value " + std::to_string(i));
+                    t.enum_set(addr, static_cast<int>(i));
+                    return;
+                }
+                if (!v.is_string()) return bad("a " + t.name + " name or index");
+                const std::string s = v.get<std::string>();
+                for (std::size_t i = 0; i < t.enum_names.size(); ++i)
+                    if (t.enum_names[i] == s) return t.enum_set(addr, static_cast<int>(i));
+                return error(ptr, what, t.name + " has no value \"" + s + "\"" + suggest(s, t.enum_names));
+            }
+            case Kind::ObjectRef:
+            case Kind::ComponentRef:
+                if (v.is_null()) return;
+                if (!v.is_string()) return bad("a path string or null");
+                refs_.push_back(PendingRef{addr, &t, v.get<std::string>(), &holder, scope, ptr, what});
+                return;
+            case Kind::Template: {
+                if (v.is_null()) return;
+                if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
+                    return bad("{\"template\": NAME}");
+                const std::string name = v["template"].get<std::string>();
+                Object* root = w_.load_template(name);
+                if (!root) {
+                    std::vector<std::string> names;
+                    for (const auto& [n, file] : w_.template_files_) names.push_back(n);
+                    for (const auto& [n, text] : w_.template_texts_) names.push_back(n);
+                    return error(ptr, what, "template \"" + name + "\" not found or refused" + suggest(name, names));
+                }
+                auto& tr = *static_cast<TemplateRef*>(addr);
+                tr.name = name;
+                tr.root = Ref<Object>(root);
+                return;
+            }
+            case Kind::Clip:
+            case Kind::Picture:
+            case Kind::Material: {
+                if (v.is_null()) return;
+                if (!v.is_string()) return bad("an asset name or null");
+                const std::string name = v.get<std::string>();
+                std::vector<std::string> names;
+                if (t.kind == Kind::Clip) {
+                    if (const Clip* c = w_.clip(name)) return void(*static_cast<const Clip**>(addr) = c);
+                    for (const auto& [n, c] : w_.clips_) names.push_back(n);
+                } else if (t.kind == Kind::Picture) {
+                    if (const Picture* pic = w_.picture(name)) return void(*static_cast<const Picture**>(addr) = pic);
+                    for (const auto& [n, c] : w_.pictures_) names.push_back(n);
+                } else {
+                    if (const Material* m = w_.material(name)) return void(*static_cast<const Material**>(addr) = m);
+                    for (const auto& [n, c] : w_.materials_) names.push_back(n);
+                }
+                return error(ptr, what, t.name + " \"" + name + "\" not found" + suggest(name, names));
+            }
+            case Kind::Curve: {
+                if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
+                    return bad("{\"keys\": [[time, value], ...]}");
+                Curve c;
+                for (const auto& k : v["keys"]) {
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                        return error(ptr + "/keys", what, "a key is [time, value]");
+                    c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+                }
+                std::sort(c.keys.begin(), c.keys.end());
+                if (auto in = v.find("interpolation"); in != v.end()) {
+                    if (*in == "linear")
+                        c.linear = true;
+                    else if (*in == "constant")
+                        c.linear = false;
+                    else
+                        return error(ptr + "/interpolation", what, "interpolation is \"linear\" or \"constant\"");
+                }
+                *static_cast<Curve*>(addr) = std::move(c);
+                return;
+            }
+            case Kind::Event: {
+                if (!v.is_array()) return bad("an array of bindings");
+                auto* list = t.bindings(addr);
+                list->resize(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    bindings_.push_back(PendingBinding{list, i, v[i], &holder, scope, ptr + "/" + std::to_string(i), what});
+                return;
+            }
+            case Kind::List: {
+                if (!v.is_array()) return bad("an array");
+                const TypeDesc& et = *t.elem();
+                t.list_resize(addr, v.size());
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    read_value(et, f, v[i], t.list_at(addr, i), ptr + "/" + std::to_string(i), holder, scope,
+                               what + "[" + std::to_string(i) + "]");
+                return;
+            }
+            case Kind::Record: {
+                if (!v.is_object()) return bad("an object with the fields of " + t.name);
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    const FieldInfo* rf = nullptr;
+                    for (const auto& x : t.fields)
+                        if (x.key == it.key()) rf = &x;
+                    if (!rf) {
+                        std::vector<std::string> names;
+                        for (const auto& x : t.fields) names.push_back(x.key);
+                        error(ptr + "/" + pointer_escape(it.key()), what,
+                              "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
+                        continue;
+                    }
+                    read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()), holder,
+                               scope, what + "." + it.key());
+                }
+                return;
+            }
+        }
+    }
+
+    // Paths: "/A/B" from the scene root (or, inside a template, from the template root), "./X", "../X"
+    // and plain "X/Y" relative to the object holding the field.
+    Object* resolve_path(const std::string& path, Object& holder, Object* scope) const {
+        Object* base_scope = scope;
+        if (!base_scope && template_) base_scope = &holder.root();
+        if (!path.empty() && path.front() == '/') {
+            std::string_view rest(path);
+            rest.remove_prefix(1);
+            if (base_scope) return rest.empty() ? base_scope : base_scope->find(rest);
+            const std::size_t slash = rest.find('/');
+            const std::string_view first = rest.substr(0, slash);
+            for (Object* r : roots)
+                if (r->name_ == first) {
+                    if (slash == std::string_view::npos) return r;
+                    if (Object* o = r->find(rest.substr(slash + 1))) return o;
+                }
+            return nullptr;
+        }
+        return holder.find(path);
+    }
+
+    void all_paths(std::vector<std::string>& out) const {
+        std::vector<const Object*> stack(roots.rbegin(), roots.rend());
+        while (!stack.empty()) {
+            const Object* o = stack.back();
+            stack.pop_back();
+            out.push_back(o->path());
+            for (const Object* c : o->children_) stack.push_back(c);
+        }
+    }
+
+    std::string not_found(const std::string& path) const {
+        std::vector<std::string> paths;
+        all_paths(paths);
+        return "object \"" + path + "\" not found" + suggest(path, paths);
+    }
+
+    bool read_arg(const ParamInfo& p, const json& a, Object& holder, Object* scope, Value& out, std::string& why) {
+        using K = ParamInfo::Kind;
+        switch (p.kind) {
+            case K::Int:
+                if (!a.is_number_integer()) return false;
+                out = Value::of(static_cast<int>(std::clamp<long long>(a.get<long long>(), INT32_MIN, INT32_MAX)));
+                return true;
+            case K::Float:
+                if (!a.is_number() || !std::isfinite(a.get<double>())) return false;
+                out = Value::of(static_cast<float>(std::clamp(a.get<double>(), -3.4e38, 3.4e38)));
+                return true;
+            case K::Bool:
+                if (!a.is_boolean()) return false;
+                out = Value::of(a.get<bool>());
+                return true;
+            case K::String:
+                if (!a.is_string()) return false;
+                out = Value::of(a.get<std::string>());
+                return true;
+            case K::Enum: {
+                if (a.is_number_integer()) {
+                    out = Value::of(static_cast<int>(a.get<long long>()));
+                    return p.enum_type && a.get<long long>() >= 0 &&
+                           a.get<long long>() < static_cast<long long>(p.enum_type->enum_names.size());
+                }
+                if (!a.is_string() || !p.enum_type) return false;
+                const auto& names = p.enum_type->enum_names;
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == a.get<std::string>()) {
+                        out = Value::of(static_cast<int>(i));
+                        return true;
+                    }
+                return false;
+            }
+            case K::Object:
+            case K::Component: {
+                if (a.is_null()) {
+                    out = p.kind == K::Object ? Value::of(static_cast<Object*>(nullptr))
+                                              : Value::of(static_cast<Component*>(nullptr));
+                    return true;
+                }
+                if (!a.is_string()) return false;
+                Object* o = resolve_path(a.get<std::string>(), holder, scope);
+                if (!o) {
+                    why = not_found(a.get<std::string>());
+                    return false;
+                }
+                if (p.kind == K::Object) {
+                    out = Value::of(o);
+                    return true;
+                }
+                Component* c = p.component_class ? o->get_component(p.component_class()) : nullptr;
+                if (!c) {
+                    why = "object \"" + a.get<std::string>() + "\" has no " + p.describe();
+                    return false;
+                }
+                out = Value::of(c);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void resolve() {
+        for (const PendingRef& r : refs_) {
+            Object* o = resolve_path(r.path, *r.holder, r.scope);
+            if (!o) {
+                error(r.ptr, r.what, not_found(r.path));
+                continue;
+            }
+            if (r.type->kind == Kind::ObjectRef) {
+                *static_cast<Ref<Object>*>(r.field) = Ref<Object>(o);
+                continue;
+            }
+            const ClassInfo& want = r.type->target_class();
+            Component* c = o->get_component(want);
+            if (!c) {
+                error(r.ptr, r.what, "object \"" + r.path + "\" has no " + want.name + " component");
+                continue;
+            }
+            r.type->set_component(r.field, c);
+        }
+        for (PendingBinding& pb : bindings_) resolve_binding(pb);
+        refs_.clear();
+        bindings_.clear();
+    }
+
+    void resolve_binding(PendingBinding& pb) {
+        const json& s = pb.spec;
+        if (!s.is_object()) return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
+                return error(pb.ptr + "/" + pointer_escape(it.key()), pb.what,
+                             "unknown key \"" + it.key() + "\"" + suggest(it.key(), {"target", "component", "op", "args"}));
+        if (!s.contains("target") || !s["target"].is_string())
+            return error(pb.ptr + "/target", pb.what, "a binding needs a \"target\" path");
+        if (!s.contains("component") || !s["component"].is_string())
+            return error(pb.ptr + "/component", pb.what, "a binding needs a \"component\" class name (or \"Object\")");
+        if (!s.contains("op") || !s["op"].is_string()) return error(pb.ptr + "/op", pb.what, "a binding needs an \"op\" name");
+        const std::string path = s["target"].get<std::string>();
+        const std::string cname = s["component"].get<std::string>();
+        const std::string op = s["op"].get<std::string>();
+        Object* target = resolve_path(path, *pb.holder, pb.scope);
+        if (!target) return error(pb.ptr + "/target", pb.what, not_found(path));
+        const ClassInfo* cls = Registry::get().find(cname);
+        if (!cls) {
+            std::vector<std::string> names{"Object"};
+            for (const ClassInfo* c : Registry::get().classes()) names.push_back(c->name);
+            return error(pb.ptr + "/component", pb.what, "unknown component type \"" + cname + "\"" + suggest(cname, names));
+        }
+        const bool object_op = cls == &Registry::get().object_class();
+        const ClassInfo* dyn = cls;
+        if (!object_op) {
+            Component* c = target->get_component(*cls);
+            if (!c) return error(pb.ptr + "/target", pb.what, "object \"" + path + "\" has no " + cname + " component");
+            dyn = &c->class_info();
+        }
+        std::vector<const OpInfo*> ops;
+        dyn->find_ops(op, ops);
+        if (ops.empty()) {
+            std::vector<std::string> names;
+            dyn->all_op_names(names);
+            return error(pb.ptr + "/op", pb.what, cname + " has no operation \"" + op + "\"" + suggest(op, names));
+        }
+        Binding b;
+        b.target = Ref<Object>(target);
+        b.cls = cls;
+        b.op = op;
+        b.where = file_ + ": " + pb.ptr;
+        if (auto a = s.find("args"); a != s.end()) {
+            if (!a->is_array()) return error(pb.ptr + "/args", pb.what, "\"args\" must be an array");
+            b.has_args = true;
+            std::string why;
+            bool matched = false;
+            for (const OpInfo* cand : ops) {
+                if (cand->params.size() != a->size()) continue;
+                std::vector<Value> vals(a->size());
+                bool ok = true;
+                for (std::size_t i = 0; i < a->size() && ok; ++i)
+                    ok = read_arg(cand->params[i], (*a)[i], *pb.holder, pb.scope, vals[i], why);
+                if (ok) {
+                    b.args = std::move(vals);
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) {
+                std::string sigs;
+                for (const OpInfo* cand : ops) sigs += (sigs.empty() ? "" : " or ") + cand->signature();
+                return error(pb.ptr + "/args", pb.what,
+                             (why.empty() ? "" : why + "; ") + "arguments " + a->dump() + " do not fit " + sigs);
+            }
+        }
+        (*pb.list)[pb.index] = std::move(b);
+    }
+};
+
+}  // namespace detail
+
+// ---- World: data, templates and scene loads --------------------------------------------------------
+
+void World::set_data_root(std::string dir) { data_root_ = std::move(dir); }
+
+bool World::load_data(std::vector<std::string>* errors) {
+    std::vector<std::string> errs;
+    const fs::path root(data_root_);
+    // Scene and template files are found by listing their folders: names never become paths.
+    std::error_code ec;
+    for (const char* sub : {"scenes", "templates"}) {
+        const fs::path dir = root / sub;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            const std::string stem = e.path().stem().string();
+            if (std::string(sub) == "scenes")
+                scene_files_[stem] = e.path().string();
+            else
+                template_files_[stem] = e.path().string();
+        }
+    }
+    std::string text, err;
+    const std::string build_file = (root / "build.json").string();
+    json doc;
+    if (!read_text(build_file, text, err) || !parse_json(build_file, text, doc, err)) {
+        errs.push_back(err);
+    } else if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        errs.push_back(build_file + ": /scenes: expected {\"scenes\": [NAME, ...]}");
+    } else {
+        for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+            const json& n = doc["scenes"][i];
+            if (!n.is_string()) {
+                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": a scene name is a string");
+                continue;
+            }
+            const std::string name = n.get<std::string>();
+            if (!scene_files_.count(name)) {
+                std::vector<std::string> names;
+                for (const auto& [s, f] : scene_files_) names.push_back(s);
+                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": no file scenes/" + name + ".json" +
+                               suggest(name, names));
+                continue;
+            }
+            if (build_index(name) < 0) build_list_.push_back(name);
+        }
+    }
+    const std::string assets_file = (root / "assets.json").string();
+    if (fs::exists(assets_file, ec)) {
+        if (!read_text(assets_file, text, err) || !parse_json(assets_file, text, doc, err)) {
+            errs.push_back(err);
+        } else {
+            detail::SceneBuilder b(*this, assets_file, false);
+            b.read_assets(doc, "");
+            for (auto& e : b.errors) errs.push_back(e);
+        }
+    }
+    for (const auto& e : errs) log_error(e);
+    if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
+    return errs.empty();
+}
+
+const Clip* World::clip(std::string_view name) const {
+    auto it = clips_.find(std::string(name));
+    return it == clips_.end() ? nullptr : it->second.get();
+}
+const Picture* World::picture(std::string_view name) const {
+    auto it = pictures_.find(std::string(name));
+    return it == pictures_.end() ? nullptr : it->second.get();
+}
+const Material* World::material(std::string_view name) const {
+    auto it = materials_.find(std::string(name));
+    return it == materials_.end() ? nullptr : it->second.get();
+}
+void World::add_clip(std::string name, float length) {
+    auto c = std::make_unique<Clip>(Clip{name, length});
+    clips_[std::move(name)] = std::move(c);
+}
+void World::add_picture(std::string name) {
+    auto p = std::make_unique<Picture>(Picture{name});
+    pictures_[std::move(name)] = std::move(p);
+}
+void World::add_material(std::string name, Color c) {
+    auto m = std::make_unique<Material>(Material{name, c});
+    materials_[std::move(name)] = std::move(m);
+}
+
+void World::add_template_text(std::string name, std::string text) { template_texts_[std::move(name)] = std::move(text); }
+
+Object* World::load_template(std::string_view name_view) {
+    const std::string name(name_view);
+    if (auto it = templates_.find(name); it != templates_.end())
+        if (Object* o = it->second.get()) return o;
+    if (std::find(loading_templates_.begin(), loading_templates_.end(), name) != loading_templates_.end()) {
+        log_error("[host] template \"" + name + "\" refers to itself");
+        return nullptr;
+    }
+    std::string file, text, err;
+    if (auto t = template_texts_.find(name); t != template_texts_.end()) {
+        file = "template " + name;
+        text = t->second;
+    } else if (auto f = template_files_.find(name); f != template_files_.end()) {
+        file = f->second;
+        if (!read_text(file, text, err)) {
+            log_error(err);
+            return nullptr;
+        }
+    } else {
+        log_error("[host] no template \"" + name + "\"");
+        return nullptr;
+    }
+    json doc;
+    if (!parse_json(file, text, doc, err)) {
+        log_error(err);
+        return nullptr;
+    }
+    loading_templates_.push_back(name);
+    detail::SceneBuilder b(*this, file, true);
+    Object* root = b.build_template(doc);
+    loading_templates_.pop_back();
+    for (const auto& w : b.warnings) log_warning(w);
+    if (!root) {
+        for (const auto& e : b.errors) log_error(e);
+        b.discard();
+        return nullptr;
+    }
+    templates_[name] = Ref<Object>(root);
+    return root;
+}
+
+bool World::scene_source(const std::string& name, std::string& file, std::string& text, std::string& error) {
+    if (auto t = scene_texts_.find(name); t != scene_texts_.end()) {
+        file = "scene " + name;
+        text = t->second;
+        return true;
+    }
+    auto f = scene_files_.find(name);
+    if (f == scene_files_.end() || build_index(name) < 0) {
+        error = "[host] scene \"" + name + "\" is not in the build list";
+        return false;
+    }
+    file = f->second;
+    return read_text(file, text, error);
+}
+
+std::optional<std::string> World::add_scene_file(const std::string& path, std::vector<std::string>* errors) {
+    std::string text, err;
+    if (!read_text(path, text, err)) {
+        if (errors) errors->push_back(err);
+        return std::nullopt;
+    }
+    json doc;
+    if (!parse_json(path, text, doc, err)) {
+        if (errors) errors->push_back(err);
+        return std::nullopt;
+    }
+    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() || doc["name"].get<std::string>().empty()) {
+        if (errors) errors->push_back(path + ": /name: a scene needs a \"name\" string");
+        return std::nullopt;
+    }
+    const std::string name = doc["name"].get<std::string>();
+    scene_files_[name] = path;
+    scene_texts_.erase(name);
+    if (build_index(name) < 0) build_list_.push_back(name);
+    return name;
+}
+
+std::optional<std::string> World::add_scene_text(std::string_view name_hint, std::string text,
+                                                 std::vector<std::string>* errors) {
+    json doc;
+    std::string err;
+    const std::string file = "scene " + std::string(name_hint);
+    if (!parse_json(file, text, doc, err)) {
+        if (errors) errors->push_back(err);
+        return std::nullopt;
+    }
+    std::string name(name_hint);
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
+    if (name.empty()) {
+        if (errors) errors->push_back(file + ": /name: a scene needs a \"name\" string");
+        return std::nullopt;
+    }
+    scene_texts_[name] = std::move(text);
+    if (build_index(name) < 0) build_list_.push_back(name);
+    return name;
+}
+
+bool World::load_scene_now(std::string_view name, std::vector<std::string>* errors) {
+    return perform_scene_load(std::string(name), errors);
+}
+
+bool World::perform_scene_load(const std::string& name, std::vector<std::string>* errors) {
+    if (prefs_) prefs_->flush();
+    last_load_errors_.clear();
+    std::string file, text, err;
+    json doc;
+    auto refuse = [&](std::vector<std::string> errs) {
+        for (const auto& e : errs) log_error(e);
+        if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
+        last_load_errors_ = std::move(errs);
+        for (auto& a : async_loads_)
+            if (a->activating_ && a->scene_ == name) {
+                a->activating_ = false;
+                a->failed_ = true;
+            }
+        std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
+        return false;
+    };
+    if (!scene_source(name, file, text, err)) return refuse({err});
+    if (!parse_json(file, text, doc, err)) return refuse({err});
+    // Build the new scene aside first: a refused scene leaves the current one running.
+    detail::SceneBuilder b(*this, file, false);
+    if (!b.build_scene(doc)) {
+        b.discard();
+        return refuse(b.errors);
+    }
+    for (const auto& w : b.warnings) log_warning(w);
+    for (auto& s : services_) s->scene_unloading();
+    unload_scene();
+    scene_name_ = b.scene_name.empty() ? name : b.scene_name;
+    for (Object* r : b.roots) roots_.push_back(r);
+    for (Object* r : b.roots) attach_tree(*r);
+    for (Object* k : b.keep) keep_across_loads(k);
+    for (auto& a : async_loads_)
+        if (a->activating_) {
+            a->done_ = true;
+            a->progress_ = 1.0f;
+        }
+    std::erase_if(async_loads_, [](const auto& a) { return a->done_; });
+    std::vector<Ref<Object>> fresh(b.roots.begin(), b.roots.end());
+    for (auto& r : fresh)
+        if (Object* o = r.get()) activate_tree(*o);
+    return true;
+}
+
+int World::check_file(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+    std::string text, err;
+    json doc;
+    if (!read_text(path, text, err) || !parse_json(path, text, doc, err)) {
+        errors.push_back(err);
+        return 1;
+    }
+    const bool is_template = path.find("/templates/") != std::string::npos ||
+                             (doc.is_object() && !doc.contains("objects") && doc.contains("components"));
+    detail::SceneBuilder b(*this, path, is_template);
+    if (is_template)
+        b.build_template(doc);
+    else
+        b.build_scene(doc);
+    const int n = static_cast<int>(b.errors.size());
+    errors.insert(errors.end(), b.errors.begin(), b.errors.end());
+    warnings.insert(warnings.end(), b.warnings.begin(), b.warnings.end());
+    b.discard();
+    return n;
+}
+
+int World::check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+    const std::size_t before = errors.size();
+    load_data(&errors);
+    std::vector<std::pair<std::string, std::string>> files(template_files_.begin(), template_files_.end());
+    for (const auto& s : build_list_)
+        if (auto f = scene_files_.find(s); f != scene_files_.end()) files.emplace_back(s, f->second);
+    for (const auto& [name, f] : scene_files_)
+        if (build_index(name) < 0) warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [name, f] : files) check_file(f, errors, warnings);
+    return static_cast<int>(errors.size() - before);
+}
+
+}  // namespace host

@@ -1,0 +1,902 @@
+#include "host/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "SeqTask.h"
+#include "host/Prefs.h"
+#include "host/log.h"
+
+namespace host {
+
+namespace {
+World* g_current = nullptr;
+detail::SeqTask* g_task = nullptr;  // the sequence whose step is running
+
+constexpr std::uint64_t survivor_bit = 1ull << 63;
+
+std::int64_t to_us(double seconds) {
+    if (!(seconds > 0.0)) return 0;  // negative and NaN waits are zero waits
+    if (seconds > 9.0e12) return static_cast<std::int64_t>(9.0e18);
+    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
+
+std::string describe(const Component& c) { return c.object().path() + " (" + c.class_info().name + ")"; }
+}  // namespace
+
+// ---- sequences: the awaiters call these -----------------------------------------------------------
+
+namespace detail {
+SeqTask* current_task() { return g_task; }
+void task_wait_scaled(SeqTask* t, double seconds) {
+    World& w = World::current();
+    t->wait = SeqTask::Wait::Scaled;
+    t->due_us = w.now_us() + to_us(seconds);
+    t->suspend_frame = w.frame();
+}
+void task_wait_real(SeqTask* t, double seconds) {
+    World& w = World::current();
+    t->wait = SeqTask::Wait::Real;
+    t->due_us = w.unscaled_now_us() + to_us(seconds);
+    t->suspend_frame = w.frame();
+}
+void task_wait_frame(SeqTask* t) {
+    t->wait = SeqTask::Wait::Frame;
+    t->suspend_frame = World::current().frame();
+}
+void task_wait_until(SeqTask* t, std::function<bool()> pred) {
+    t->wait = SeqTask::Wait::Until;
+    t->pred = std::move(pred);
+    t->suspend_frame = World::current().frame();
+}
+void task_wait_task(SeqTask* t, std::uint64_t id) {
+    t->wait = SeqTask::Wait::Task;
+    t->wait_task = id;
+    t->suspend_frame = World::current().frame();
+}
+void task_set_current(SeqTask* t, std::coroutine_handle<> h) { t->current = h; }
+void task_finished(SeqTask* t, bool failed) {
+    t->finished = true;
+    t->failed = failed;
+}
+void task_log_exception() { log_error("[host] a sequence ended with an exception"); }
+}  // namespace detail
+
+bool SequenceHandle::Awaiter::await_ready() const noexcept {
+    World* w = World::current_or_null();
+    return !w || !w->sequence_running(id);
+}
+
+bool sequence_running(SequenceHandle h) {
+    World* w = World::current_or_null();
+    return w && h.id && w->sequence_running(h.id);
+}
+
+// ---- the run ---------------------------------------------------------------------------------------
+
+World::World(std::uint64_t seed) : random_(seed) {
+    previous_ = g_current;
+    g_current = this;
+    detail::reset_class_state();
+    the_log().clear();
+    the_log().set_clock(0, 0.0);
+    by_class_.resize(Registry::get().class_count() + 16);
+}
+
+World::~World() {
+    unloading_ = true;
+    for (auto& s : services_) s->scene_unloading();
+    // Everything goes, survivors and templates too, with the usual disabled-then-removed order.
+    for (Object* r : std::vector<Object*>(roots_)) r->survivor_ = false;
+    unload_scene();
+    for (auto& [name, ref] : templates_)
+        if (Object* t = ref.get()) destroy_tree(t);
+    templates_.clear();
+    for (auto& t : tasks_)
+        if (!t->dead) destroy_task(*t);
+    tasks_.clear();
+    while (!store_.empty()) free_object(store_.back().get());
+    if (prefs_) prefs_->flush();
+    services_.clear();
+    if (g_current == this) g_current = previous_;
+    detail::reset_class_state();
+}
+
+World& World::current() {
+    assert(g_current && "no World: make one before calling game code");
+    return *g_current;
+}
+World* World::current_or_null() { return g_current; }
+
+void World::set_frame_delta_us(std::int64_t us) { delta_us_ = std::max<std::int64_t>(1, us); }
+
+void World::set_time_scale(float s) {
+    if (!(s >= 0.0f)) s = 0.0f;  // negative and NaN scales stop time rather than run it backwards
+    time_scale_ = s;
+}
+
+void World::set_fixed_delta(double seconds) {
+    std::int64_t us = to_us(seconds);
+    fixed_delta_us_ = std::max<std::int64_t>(100, us);
+}
+
+void World::post_to_main(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(main_mutex_);
+    main_queue_.push_back(std::move(fn));
+}
+
+void World::post_input(std::function<void()> fn) { input_queue_.push_back(std::move(fn)); }
+
+// ---- objects ---------------------------------------------------------------------------------------
+
+Object* World::new_object(std::string name, bool attach) {
+    auto o = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+    Object* p = o.get();
+    p->handle_ = detail::handles().acquire(p);
+    p->serial_ = next_serial();
+    p->store_index_ = store_.size();
+    store_.push_back(std::move(o));
+    if (attach) {
+        p->attached_ = true;
+        index_object(*p);
+    }
+    return p;
+}
+
+Object* World::create_object(std::string name, Object* parent) {
+    Object* o = new_object(std::move(name), true);
+    if (parent && !parent->template_) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    return o;
+}
+
+void World::free_object(Object* o) {
+    // Components first: their handles go empty with the object's.
+    for (auto& c : o->components_) {
+        unindex_component(*c);
+        detail::handles().release(c->handle_);
+        c->handle_ = 0;
+    }
+    o->components_.clear();
+    if (o->attached_) unindex_object(*o);
+    detail::handles().release(o->handle_);
+    std::size_t i = o->store_index_;
+    if (i + 1 != store_.size()) {
+        std::swap(store_[i], store_.back());
+        store_[i]->store_index_ = i;
+    }
+    store_.pop_back();
+}
+
+void World::index_object(Object& o) {
+    if (!o.tag_.empty() && o.tag_ != "Untagged") by_tag_[o.tag_].push_back(&o);
+}
+
+void World::unindex_object(Object& o) {
+    auto it = by_tag_.find(o.tag_);
+    if (it != by_tag_.end()) std::erase(it->second, &o);
+}
+
+void World::retag(Object& o, const std::string& old_tag) {
+    if (!o.attached_) return;
+    auto it = by_tag_.find(old_tag);
+    if (it != by_tag_.end()) std::erase(it->second, &o);
+    if (!o.tag_.empty() && o.tag_ != "Untagged") {
+        auto& v = by_tag_[o.tag_];
+        auto pos = std::lower_bound(v.begin(), v.end(), &o, [](const Object* a, const Object* b) {
+            return (a->survivor_ ? 0 : 1) != (b->survivor_ ? 0 : 1) ? a->survivor_ : a->serial_ < b->serial_;
+        });
+        v.insert(pos, &o);
+    }
+}
+
+void World::on_component_added(Component& c) {
+    c.handle_ = detail::handles().acquire(&c);
+    c.order_ = next_serial() | (c.object_->survivor_ ? 0 : survivor_bit);
+    if (c.object_->attached_) index_component(c);
+}
+
+void World::index_component(Component& c) {
+    for (const ClassInfo* k = &c.class_info(); k; k = k->base) {
+        if (k->id >= by_class_.size()) by_class_.resize(k->id + 16);
+        list_insert(by_class_[k->id], &c);
+    }
+}
+
+void World::unindex_component(Component& c) {
+    if (!c.object_->attached_) return;
+    for (const ClassInfo* k = &c.class_info(); k; k = k->base)
+        if (k->id < by_class_.size()) list_erase(by_class_[k->id], &c);
+    list_erase(frame_list_, &c);
+    list_erase(late_list_, &c);
+    list_erase(physics_list_, &c);
+    std::erase(first_frame_queue_, &c);
+}
+
+void World::list_insert(std::vector<Component*>& list, Component* c) {
+    auto pos = std::lower_bound(list.begin(), list.end(), c,
+                                [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    if (pos != list.end() && *pos == c) return;
+    list.insert(pos, c);
+}
+
+void World::list_erase(std::vector<Component*>& list, Component* c) {
+    auto pos = std::lower_bound(list.begin(), list.end(), c,
+                                [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    if (pos != list.end() && *pos == c) list.erase(pos);
+}
+
+void World::attach_tree(Object& o) {
+    if (!o.attached_) {
+        o.attached_ = true;
+        index_object(o);
+        for (auto& c : o.components_) index_component(*c);
+    }
+    for (Object* ch : o.children_) attach_tree(*ch);
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------------
+
+void World::activate_tree(Object& o) {
+    if (!o.shown() || o.pending_ || o.template_ || !o.attached_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.shown()) return;  // an earlier hook hid it: no calls for the rest
+        Component* c = o.components_[i].get();
+        if (c->pending_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->on_create();
+            if (!o.shown() || c->pending_) continue;
+        }
+        if (c->enabled_ && !c->active_) {
+            c->active_ = true;
+            const std::uint32_t hooks = c->class_info().hooks;
+            if (hooks & hook_frame) list_insert(frame_list_, c);
+            if (hooks & hook_late_frame) list_insert(late_list_, c);
+            if (hooks & hook_physics) list_insert(physics_list_, c);
+            if (!c->started_ && !c->queued_first_) {
+                c->queued_first_ = true;
+                first_frame_queue_.push_back(c);
+            }
+            c->on_enable();
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        Object* ch = o.children_[i];
+        if (ch->shown_self_) activate_tree(*ch);
+    }
+}
+
+void World::deactivate_tree(Object& o) {
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        Object* ch = o.children_[i];
+        if (ch->shown_self_) deactivate_tree(*ch);
+    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->seq_count_) stop_sequences_of(*c);
+        if (c->active_) {
+            c->active_ = false;
+            list_erase(frame_list_, c);
+            list_erase(late_list_, c);
+            list_erase(physics_list_, c);
+            c->on_disable();
+        }
+    }
+}
+
+void World::set_component_enabled(Component& c, bool e) {
+    if (c.enabled_ == e) return;
+    c.enabled_ = e;
+    Object& o = *c.object_;
+    if (c.pending_ || o.pending_ || o.template_ || !o.attached_) return;
+    if (e) {
+        if (o.shown() && c.created_ && !c.active_) {
+            c.active_ = true;
+            const std::uint32_t hooks = c.class_info().hooks;
+            if (hooks & hook_frame) list_insert(frame_list_, &c);
+            if (hooks & hook_late_frame) list_insert(late_list_, &c);
+            if (hooks & hook_physics) list_insert(physics_list_, &c);
+            if (!c.started_ && !c.queued_first_) {
+                c.queued_first_ = true;
+                first_frame_queue_.push_back(&c);
+            }
+            c.on_enable();
+        }
+    } else if (c.active_) {
+        c.active_ = false;
+        list_erase(frame_list_, &c);
+        list_erase(late_list_, &c);
+        list_erase(physics_list_, &c);
+        c.on_disable();
+    }
+}
+
+// ---- removal ---------------------------------------------------------------------------------------
+
+void World::mark_pending(Object& o) {
+    o.pending_ = true;
+    for (Object* ch : o.children_) mark_pending(*ch);
+}
+
+void World::remove(Object* o) {
+    if (!o || o->pending_) return;
+    if (o->template_) {
+        log_warning("[host] remove: " + o->name() + " is a template and stays");
+        return;
+    }
+    mark_pending(*o);
+    pending_objects_.push_back(Ref<Object>(o));
+}
+
+void World::remove(Object* o, double delay_seconds) {
+    if (!o || o->pending_) return;
+    if (!(delay_seconds > 0.0)) return remove(o);
+    delayed_removals_.push_back(DelayedRemoval{scaled_now_us_ + to_us(delay_seconds), Ref<Object>(o)});
+}
+
+void World::remove(Component* c) {
+    if (!c || c->pending_) return;
+    c->pending_ = true;
+    pending_components_.push_back(Ref<Component>(c));
+}
+
+void World::destroy_tree(Object* o) {
+    // Disabled calls for the whole tree first, then removed calls, then the memory.
+    if (o->shown()) {
+        const bool was = o->shown_self_;
+        o->shown_self_ = false;  // so that hooks see the tree as going away
+        deactivate_tree(*o);
+        o->shown_self_ = was;
+    } else {
+        // A hidden tree has no active components, but may still own sequences started before hiding.
+        std::vector<Object*> stack{o};
+        while (!stack.empty()) {
+            Object* x = stack.back();
+            stack.pop_back();
+            for (auto& c : x->components_)
+                if (c->seq_count_) stop_sequences_of(*c);
+            for (Object* ch : x->children_) stack.push_back(ch);
+        }
+    }
+    std::vector<Object*> order;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        order.push_back(x);
+        x->pending_ = true;
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (Object* x : order)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (c->seq_count_) stop_sequences_of(*c);
+            if (c->created_) {
+                c->created_ = false;
+                c->on_remove();
+            }
+        }
+    if (Object* p = o->parent_) {
+        std::erase(p->children_, o);
+    } else {
+        std::erase(roots_, o);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) free_object(*it);
+}
+
+void World::run_removals() {
+    // Removals requested by the hooks below are carried out in the same pass.
+    for (int guard = 0; guard < 64 && (!pending_components_.empty() || !pending_objects_.empty()); ++guard) {
+        auto comps = std::move(pending_components_);
+        pending_components_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            Object& o = *c->object_;
+            if (c->active_) {
+                c->active_ = false;
+                list_erase(frame_list_, c);
+                list_erase(late_list_, c);
+                list_erase(physics_list_, c);
+                c->on_disable();
+            }
+            if (c->seq_count_) stop_sequences_of(*c);
+            if (c->created_) {
+                c->created_ = false;
+                c->on_remove();
+            }
+            auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (it != o.components_.end()) {
+                unindex_component(*c);
+                detail::handles().release(c->handle_);
+                o.components_.erase(it);
+            }
+        }
+        auto objs = std::move(pending_objects_);
+        pending_objects_.clear();
+        for (auto& r : objs)
+            if (Object* o = r.get()) destroy_tree(o);
+    }
+}
+
+// ---- searches --------------------------------------------------------------------------------------
+
+namespace {
+bool findable(const Component* c) { return !c->removed() && !c->object().pending_removal() && c->object().shown(); }
+}  // namespace
+
+const std::vector<Component*>& World::all_of_type(const ClassInfo& cls) const {
+    static const std::vector<Component*> none;
+    return cls.id < by_class_.size() ? by_class_[cls.id] : none;
+}
+
+Component* World::find_object_of_type(const ClassInfo& cls) const {
+    for (Component* c : all_of_type(cls))
+        if (findable(c)) return c;
+    return nullptr;
+}
+
+void World::find_objects_of_type(const ClassInfo& cls, std::vector<Component*>& out) const {
+    for (Component* c : all_of_type(cls))
+        if (findable(c)) out.push_back(c);
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+    auto it = by_tag_.find(std::string(tag));
+    if (it == by_tag_.end()) return nullptr;
+    for (Object* o : it->second)
+        if (!o->pending_ && o->shown()) return o;
+    return nullptr;
+}
+
+void World::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
+    auto it = by_tag_.find(std::string(tag));
+    if (it == by_tag_.end()) return;
+    for (Object* o : it->second)
+        if (!o->pending_ && o->shown()) out.push_back(o);
+}
+
+Object* World::find_path(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* r : roots_) {
+        if (r->pending_ || r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+Object* World::find(std::string_view path_or_name) const {
+    if (!path_or_name.empty() && path_or_name.front() == '/') return find_path(path_or_name);
+    // By name anywhere, depth-first scene order.
+    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (o->pending_) continue;
+        if (o->name() == path_or_name) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+// ---- surviving objects -----------------------------------------------------------------------------
+
+void World::keep_across_loads(Object* o) {
+    if (!o || o->template_) return;
+    Object* r = &o->root();
+    if (r->survivor_) return;
+    std::vector<Object*> stack{r};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        x->survivor_ = true;
+        for (auto& c : x->components_) c->order_ &= ~survivor_bit;
+        for (Object* ch : x->children_) stack.push_back(ch);
+    }
+    // Survivors come first in roots and in every walk.
+    std::erase(roots_, r);
+    auto pos = std::find_if(roots_.begin(), roots_.end(), [](Object* x) { return !x->survivor_; });
+    roots_.insert(pos, r);
+    resort_lists();
+}
+
+void World::resort_lists() {
+    auto by_order = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    for (auto& l : by_class_) std::sort(l.begin(), l.end(), by_order);
+    std::sort(frame_list_.begin(), frame_list_.end(), by_order);
+    std::sort(late_list_.begin(), late_list_.end(), by_order);
+    std::sort(physics_list_.begin(), physics_list_.end(), by_order);
+    for (auto& [tag, v] : by_tag_)
+        std::stable_sort(v.begin(), v.end(), [](const Object* a, const Object* b) {
+            return (a->survivor_ ? 0 : 1) != (b->survivor_ ? 0 : 1) ? a->survivor_ : a->serial_ < b->serial_;
+        });
+}
+
+// ---- sequences -------------------------------------------------------------------------------------
+
+SequenceHandle World::start_sequence(Component& owner, Sequence s) {
+    if (!s) return {};
+    if (owner.pending_ || !owner.object_->shown() || owner.object_->pending_ || !owner.object_->attached_) {
+        log_warning("[host] start_sequence on " + describe(owner) + ", whose object is not shown: ignored");
+        return {};
+    }
+    auto t = std::make_unique<detail::SeqTask>();
+    t->id = ++task_serial_;
+    t->owner = Ref<Component>(&owner);
+    t->owner_ptr = &owner;
+    t->root = s.release();
+    t->current = t->root;
+    t->suspend_frame = frame_;
+    ++owner.seq_count_;
+    detail::SeqTask& ref = *t;
+    tasks_.push_back(std::move(t));
+    resume_task(ref);
+    return SequenceHandle{ref.id};
+}
+
+void World::resume_task(detail::SeqTask& t) {
+    detail::SeqTask* saved = g_task;
+    g_task = &t;
+    t.running = true;
+    t.wait = detail::SeqTask::Wait::None;
+    t.pred = nullptr;
+    t.current.resume();
+    t.running = false;
+    g_task = saved;
+    if (t.finished) {
+        finish_task(t);
+    } else if (t.stop_requested) {
+        destroy_task(t);
+    }
+}
+
+void World::finish_task(detail::SeqTask& t) {
+    const std::uint64_t id = t.id;
+    const bool failed = t.failed;
+    destroy_task(t);
+    // Sequences waiting on this one go on in this frame (or stop with it, if it failed).
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        detail::SeqTask& w = *tasks_[i];
+        if (w.dead || w.wait != detail::SeqTask::Wait::Task || w.wait_task != id) continue;
+        if (failed) {
+            destroy_task(w);
+        } else if (w.suspend_frame < frame_ && w.owner && !w.owner->object().pending_removal()) {
+            resume_task(w);
+        } else {
+            w.wait = detail::SeqTask::Wait::Frame;
+        }
+    }
+}
+
+void World::destroy_task(detail::SeqTask& t) {
+    if (t.dead) return;
+    if (t.running) {
+        t.stop_requested = true;  // never destroy a frame while it runs: the step goes on to its next wait
+        return;
+    }
+    t.dead = true;
+    tasks_dirty_ = true;
+    if (Component* c = t.owner.get()) --c->seq_count_;
+    const std::uint64_t id = t.id;
+    auto root = std::exchange(t.root, {});
+    t.pred = nullptr;
+    if (root) root.destroy();
+    // A sequence waiting on one that was stopped is stopped with it.
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        detail::SeqTask& w = *tasks_[i];
+        if (!w.dead && w.wait == detail::SeqTask::Wait::Task && w.wait_task == id && !t.finished) destroy_task(w);
+    }
+}
+
+void World::stop_sequence(Component& owner, SequenceHandle h) {
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        detail::SeqTask& t = *tasks_[i];
+        if (t.id == h.id && t.owner_ptr == &owner && !t.dead) destroy_task(t);
+    }
+}
+
+void World::stop_sequences_of(Component& c) {
+    for (std::size_t i = 0; i < tasks_.size() && c.seq_count_ > 0; ++i) {
+        detail::SeqTask& t = *tasks_[i];
+        if (!t.dead && !t.stop_requested && t.owner_ptr == &c && t.owner.get() == &c) destroy_task(t);
+    }
+}
+
+bool World::sequence_running(std::uint64_t id) const {
+    for (const auto& t : tasks_)
+        if (t->id == id) return !t->dead && !t->stop_requested;
+    return false;
+}
+
+void World::run_sequences() {
+    using W = detail::SeqTask::Wait;
+    const std::size_t n = tasks_.size();  // sequences started during this phase already ran their first step
+    for (std::size_t i = 0; i < n; ++i) {
+        detail::SeqTask& t = *tasks_[i];
+        if (t.dead || t.running || t.suspend_frame >= frame_) continue;
+        Component* owner = t.owner.get();
+        if (!owner || owner->pending_ || owner->object_->pending_) continue;
+        bool due = false;
+        switch (t.wait) {
+            case W::Scaled: due = scaled_now_us_ >= t.due_us; break;
+            case W::Real: due = unscaled_now_us_ >= t.due_us; break;
+            case W::Frame: due = true; break;
+            case W::Until: due = !t.pred || t.pred(); break;
+            case W::Task: due = !sequence_running(t.wait_task); break;
+            case W::None: due = true; break;
+        }
+        if (due && !t.dead) resume_task(t);
+    }
+    compact_tasks();
+}
+
+void World::compact_tasks() {
+    if (!tasks_dirty_) return;
+    tasks_dirty_ = false;
+    std::erase_if(tasks_, [](const std::unique_ptr<detail::SeqTask>& t) { return t->dead; });
+}
+
+// ---- delayed calls ---------------------------------------------------------------------------------
+
+void World::schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating) {
+    if (firing_invokes_ && firing_target_ == &c && firing_op_ == op && ++self_reschedules_ > 1000) {
+        if (self_reschedules_ == 1001)
+            log_error("[host] " + describe(c) + ": " + op->name +
+                      " rescheduled itself more than 1000 times in one frame; dropped");
+        return;
+    }
+    Component::InvokeState& st = c.invoke_state(op);
+    ++st.pending;
+    Invoke inv{scaled_now_us_ + to_us(delay), ++invoke_serial_, Ref<Component>(&c), op,
+               repeating ? std::max<std::int64_t>(0, to_us(interval)) : 0, st.generation, repeating};
+    if (firing_invokes_) {
+        invokes_deferred_.push_back(inv);  // due in the next frame at the earliest
+    } else {
+        invokes_.push_back(inv);
+        std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+    }
+}
+
+void World::run_invokes() {
+    firing_invokes_ = true;
+    while (!invokes_.empty() && invokes_.front().due <= scaled_now_us_) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+        Invoke inv = invokes_.back();
+        invokes_.pop_back();
+        Component* c = inv.target.get();
+        if (!c || c->pending_) continue;
+        Component::InvokeState& st = c->invoke_state(inv.op);
+        if (st.generation != inv.generation) continue;  // cancelled
+        if (c->object_->pending_) {
+            // A component pending removal gets no calls; keep the entry so is_invoking stays right
+            // until the removal cancels it.
+            invokes_deferred_.push_back(inv);
+            continue;
+        }
+        if (!inv.repeating && st.pending > 0) --st.pending;
+        firing_target_ = c;
+        firing_op_ = inv.op;
+        self_reschedules_ = 0;
+        inv.op->call(c, nullptr, 0);
+        firing_target_ = nullptr;
+        firing_op_ = nullptr;
+        if (inv.repeating) {
+            Component* again = inv.target.get();
+            if (again && !again->pending_ && again->invoke_state(inv.op).generation == inv.generation) {
+                inv.due += inv.interval;
+                invokes_deferred_.push_back(inv);  // at most once per frame each
+            }
+        }
+    }
+    firing_invokes_ = false;
+    for (auto& inv : invokes_deferred_) {
+        invokes_.push_back(inv);
+        std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+    }
+    invokes_deferred_.clear();
+}
+
+// ---- the frame -------------------------------------------------------------------------------------
+
+void World::advance_clocks() {
+    ++frame_;
+    unscaled_now_us_ += delta_us_;
+    // The scaled clock carries the fraction of a microsecond, so a tiny scale still advances.
+    const double scaled = static_cast<double>(delta_us_) * static_cast<double>(time_scale_) + scaled_fraction_;
+    const double whole = std::floor(scaled);
+    scaled_fraction_ = scaled - whole;
+    const auto add = static_cast<std::int64_t>(whole);
+    scaled_now_us_ += add;
+    scaled_delta_ = static_cast<double>(delta_us_) * 1e-6 * static_cast<double>(time_scale_);
+    physics_accum_us_ += add;
+    the_log().set_clock(frame_, static_cast<double>(scaled_now_us_) * 1e-6);
+}
+
+void World::run_first_frames() {
+    // Components activated while these run get theirs in this pass too.
+    for (std::size_t i = 0; i < first_frame_queue_.size(); ++i) {
+        Component* c = first_frame_queue_[i];
+        c->queued_first_ = false;
+        if (!c->active_ || c->pending_ || c->object_->pending_ || c->started_) continue;
+        c->started_ = true;
+        c->on_first_frame();
+    }
+    first_frame_queue_.clear();
+}
+
+void World::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
+    scratch_.assign(list.begin(), list.end());
+    for (Component* c : scratch_) {
+        // Removal is deferred, so a pointer in the snapshot stays valid for the whole walk.
+        if (!c->active_ || !c->started_ || c->pending_ || c->object_->pending_) continue;
+        (c->*hook)();
+    }
+}
+
+void World::run_physics() {
+    if (time_scale_ <= 0.0f) {
+        physics_accum_us_ = 0;
+        return;
+    }
+    int steps = 0;
+    while (physics_accum_us_ >= fixed_delta_us_ && steps < 8) {
+        physics_accum_us_ -= fixed_delta_us_;
+        ++steps;
+        in_physics_ = true;
+        run_hook_list(physics_list_, &Component::on_physics_step);
+        for (auto& s : services_) s->physics_step(fixed_delta());
+        in_physics_ = false;
+    }
+    if (physics_accum_us_ >= fixed_delta_us_) physics_accum_us_ = fixed_delta_us_ - 1;  // no spiral of steps
+}
+
+void World::step() {
+    if (time_scale_ != pending_time_scale_) pending_time_scale_ = time_scale_;
+    advance_clocks();
+    // 1. Work posted from other threads.
+    {
+        std::lock_guard<std::mutex> lock(main_mutex_);
+        main_running_.swap(main_queue_);
+    }
+    for (auto& fn : main_running_) fn();
+    main_running_.clear();
+    // 2. Input and UI actions.
+    input_running_.swap(input_queue_);
+    for (auto& fn : input_running_) fn();
+    input_running_.clear();
+    // 3. First frames.
+    run_first_frames();
+    // 4. Physics steps.
+    run_physics();
+    // 5. Per-frame calls, then the services that advance after them.
+    run_hook_list(frame_list_, &Component::on_frame);
+    for (auto& s : services_) s->after_frame(scaled_delta_, unscaled_delta());
+    // 6. Delayed calls, delayed removals, then sequences.
+    run_invokes();
+    for (auto& d : delayed_removals_)
+        if (d.due <= scaled_now_us_) {
+            if (Object* o = d.target.get()) remove(o);
+            d.target.reset();
+        }
+    std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.target; });
+    run_sequences();
+    // 7. Late calls.
+    run_hook_list(late_list_, &Component::on_late_frame);
+    // 8. End of frame.
+    run_removals();
+    run_async_loads();
+    if (requested_load_) {
+        std::string name = std::move(*requested_load_);
+        requested_load_.reset();
+        perform_scene_load(name);
+    }
+    if (prefs_) prefs_->flush();
+}
+
+void World::step_frames(int n) {
+    for (int i = 0; i < n; ++i) step();
+}
+
+void World::advance(double seconds) {
+    const std::int64_t until = unscaled_now_us_ + to_us(seconds);
+    while (unscaled_now_us_ < until) step();
+}
+
+// ---- scene loading ---------------------------------------------------------------------------------
+
+int World::build_index(std::string_view scene) const {
+    for (std::size_t i = 0; i < build_list_.size(); ++i)
+        if (build_list_[i] == scene) return static_cast<int>(i);
+    return -1;
+}
+
+void World::load_scene(std::string_view name) {
+    if (build_index(name) < 0) {
+        log_error("[host] load_scene: \"" + std::string(name) + "\" is not in the build list");
+        return;
+    }
+    requested_load_ = std::string(name);
+}
+
+void World::load_scene(int position) {
+    if (position < 0 || position >= static_cast<int>(build_list_.size())) {
+        log_error("[host] load_scene: build position " + std::to_string(position) + " does not exist");
+        return;
+    }
+    requested_load_ = build_list_[static_cast<std::size_t>(position)];
+}
+
+std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
+    for (auto& a : async_loads_)
+        if (!a->done_ && !a->failed_) {
+            log_warning("[host] load_scene_async(\"" + std::string(name) + "\"): a load of \"" + a->scene_ +
+                        "\" is pending; returning it");
+            return a;
+        }
+    auto op = std::make_shared<AsyncLoad>();
+    op->scene_ = std::string(name);
+    if (build_index(name) < 0) {
+        log_error("[host] load_scene_async: \"" + std::string(name) + "\" is not in the build list");
+        op->failed_ = true;
+        return op;
+    }
+    async_loads_.push_back(op);
+    return op;
+}
+
+void World::run_async_loads() {
+    constexpr int load_frames = 30;
+    for (std::size_t i = 0; i < async_loads_.size(); ++i) {
+        auto op = async_loads_[i];
+        if (op->done_ || op->failed_) continue;
+        if (op->frames_ < load_frames) ++op->frames_;
+        op->progress_ = 0.9f * static_cast<float>(op->frames_) / static_cast<float>(load_frames);
+        if (op->frames_ >= load_frames && op->allow_activation && !requested_load_) {
+            requested_load_ = op->scene_;
+            op->activating_ = true;
+        }
+    }
+}
+
+void World::unload_scene() {
+    unloading_ = true;
+    // Disabled calls while every object still exists, then removed calls, then the memory. Objects a hook
+    // makes meanwhile go too.
+    for (int guard = 0; guard < 16; ++guard) {
+        std::vector<Object*> doomed;
+        for (Object* r : roots_)
+            if (!r->survivor_) doomed.push_back(r);
+        if (doomed.empty()) break;
+        std::vector<Ref<Object>> refs(doomed.begin(), doomed.end());
+        for (auto& r : refs)
+            if (Object* o = r.get(); o && o->shown()) {
+                o->pending_ = true;
+                const bool was = o->shown_self_;
+                o->shown_self_ = false;
+                deactivate_tree(*o);
+                o->shown_self_ = was;
+            }
+        for (auto& r : refs)
+            if (Object* o = r.get()) destroy_tree(o);
+    }
+    pending_objects_.clear();
+    pending_components_.clear();
+    delayed_removals_.clear();
+    first_frame_queue_.erase(std::remove_if(first_frame_queue_.begin(), first_frame_queue_.end(),
+                                            [](Component* c) { return !c->object_->survivor_; }),
+                             first_frame_queue_.end());
+    unloading_ = false;
+}
+
+}  // namespace host
