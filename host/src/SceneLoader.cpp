@@ -686,6 +686,14 @@ private:
                                what + "[" + std::to_string(i) + "]");
                 return;
             }
+            case Kind::Map: {
+                if (!v.is_object()) return bad("an object of named entries");
+                const TypeDesc& et = *t.elem();
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    read_value(et, f, *it, t.map_insert(addr, it.key()), ptr + "/" + pointer_escape(it.key()), holder,
+                               scope, what + "[\"" + it.key() + "\"]");
+                return;
+            }
             case Kind::Record: {
                 if (!v.is_object()) return bad("an object with the fields of " + t.name);
                 for (auto it = v.begin(); it != v.end(); ++it) {
@@ -1119,7 +1127,7 @@ bool World::perform_scene_load(const std::string& name, std::vector<std::string>
         return refuse(b.errors);
     }
     for (const auto& w : b.warnings) log_warning(w);
-    for (auto& s : services_) s->scene_unloading();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
     unload_scene();
     scene_name_ = b.scene_name.empty() ? name : b.scene_name;
     for (Object* r : b.roots) roots_.push_back(r);

@@ -86,7 +86,7 @@ World::World(std::uint64_t seed) : random_(seed) {
 
 World::~World() {
     unloading_ = true;
-    for (auto& s : services_) s->scene_unloading();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
     // Everything goes, survivors and templates too, with the usual disabled-then-removed order.
     for (Object* r : std::vector<Object*>(roots_)) r->survivor_ = false;
     unload_scene();
@@ -755,7 +755,7 @@ void World::run_physics() {
         ++steps;
         in_physics_ = true;
         run_hook_list(physics_list_, &Component::on_physics_step);
-        for (auto& s : services_) s->physics_step(fixed_delta());
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physics_step(fixed_delta());
         in_physics_ = false;
     }
     if (physics_accum_us_ >= fixed_delta_us_) physics_accum_us_ = fixed_delta_us_ - 1;  // no spiral of steps
@@ -771,7 +771,8 @@ void World::step() {
     }
     for (auto& fn : main_running_) fn();
     main_running_.clear();
-    // 2. Input and UI actions.
+    // 2. Input and UI actions (services clear last frame's input edges first).
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frame_start();
     input_running_.swap(input_queue_);
     for (auto& fn : input_running_) fn();
     input_running_.clear();
@@ -781,7 +782,7 @@ void World::step() {
     run_physics();
     // 5. Per-frame calls, then the services that advance after them.
     run_hook_list(frame_list_, &Component::on_frame);
-    for (auto& s : services_) s->after_frame(scaled_delta_, unscaled_delta());
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->after_frame(scaled_delta_, unscaled_delta());
     // 6. Delayed calls, delayed removals, then sequences.
     run_invokes();
     for (auto& d : delayed_removals_)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,7 +66,7 @@ struct Value {
 
 enum class Kind : std::uint8_t {
     Int, Float, Bool, String, Vec2, Vec3, Quat, Color, Enum,
-    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record
+    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record, Map
 };
 
 // Maps objects and components of a copied hierarchy to their copies; anything outside maps to itself.
@@ -107,6 +108,8 @@ struct TypeDesc {
     void* (*list_at)(void*, std::size_t) = nullptr;
     // Record
     std::vector<FieldInfo> fields;
+    // Map (string keys; elem() is the value type)
+    void* (*map_insert)(void*, const std::string&) = nullptr;
 };
 
 template <typename T, typename = void>
@@ -224,6 +227,30 @@ struct TypeOf<std::vector<E>> {
                 dv.resize(sv.size());
                 const TypeDesc& et = type_of<E>();
                 for (std::size_t i = 0; i < sv.size(); ++i) et.copy(&dv[i], &sv[i], r);
+            };
+            return t;
+        }();
+        return desc;
+    }
+};
+
+template <typename V>
+struct TypeOf<std::map<std::string, V>> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::Map;
+            t.name = "map of " + type_of<V>().name;
+            t.elem = [] { return &type_of<V>(); };
+            t.map_insert = [](void* m, const std::string& k) -> void* {
+                return &(*static_cast<std::map<std::string, V>*>(m))[k];
+            };
+            t.copy = [](void* d, const void* s, const Remap& r) {
+                auto& dm = *static_cast<std::map<std::string, V>*>(d);
+                const auto& sm = *static_cast<const std::map<std::string, V>*>(s);
+                dm.clear();
+                const TypeDesc& et = type_of<V>();
+                for (const auto& [k, v] : sm) et.copy(&dm[k], &v, r);
             };
             return t;
         }();

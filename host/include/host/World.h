@@ -50,6 +50,8 @@ public:
     virtual ~Service() = default;
     // After every on_physics_step call of a physics step: integrate bodies and deliver contacts.
     virtual void physics_step(double /*dt*/) {}
+    // Once per frame, just before the input actions are delivered (last frame's input edges clear here).
+    virtual void frame_start() {}
     // After every on_frame call of a frame (animators advance here).
     virtual void after_frame(double /*dt*/, double /*unscaled_dt*/) {}
     // Before the scene's objects are unloaded, and when the run ends.
@@ -177,6 +179,12 @@ public:
         S& ref = *s;
         services_.push_back(std::move(s));
         return ref;
+    }
+    // The run's service of that kind, made on first use (components call it when they activate).
+    template <typename S>
+    S& ensure_service() {
+        if (S* s = service<S>()) return *s;
+        return add_service<S>();
     }
     template <typename S>
     S* service() const {
