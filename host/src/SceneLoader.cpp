@@ -120,8 +120,8 @@ bool parse_json(const std::string& file, std::string_view text, json& out, std::
             }
         }
         std::string what = e.what();
-        const auto dash = what.rfind(": ");
-        if (dash != std::string::npos) what = what.substr(dash + 2);
+        const auto dash = what.find(" - ");
+        if (dash != std::string::npos) what = what.substr(dash + 3);
         error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": parse error: " + what;
         return false;
     }
@@ -720,20 +720,33 @@ private:
     Object* resolve_path(const std::string& path, Object& holder, Object* scope) const {
         Object* base_scope = scope;
         if (!base_scope && template_) base_scope = &holder.root();
-        if (!path.empty() && path.front() == '/') {
-            std::string_view rest(path);
+        // cur == null stands for the scene level, above the roots.
+        Object* cur = &holder;
+        std::string_view rest(path);
+        if (!rest.empty() && rest.front() == '/') {
             rest.remove_prefix(1);
-            if (base_scope) return rest.empty() ? base_scope : base_scope->find(rest);
-            const std::size_t slash = rest.find('/');
-            const std::string_view first = rest.substr(0, slash);
-            for (Object* r : roots)
-                if (r->name_ == first) {
-                    if (slash == std::string_view::npos) return r;
-                    if (Object* o = r->find(rest.substr(slash + 1))) return o;
-                }
-            return nullptr;
+            cur = base_scope;
         }
-        return holder.find(path);
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                if (!cur || cur == base_scope) return nullptr;
+                cur = cur->parent_;
+                continue;
+            }
+            Object* next = nullptr;
+            for (Object* c : cur ? cur->children_ : roots)
+                if (c->name_ == part) {
+                    next = c;
+                    break;
+                }
+            if (!next) return nullptr;
+            cur = next;
+        }
+        return cur;
     }
 
     void all_paths(std::vector<std::string>& out) const {

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "host/Event.h"
+#include "host/World.h"
+#include "probes.h"
+
+namespace moxie::test {
+namespace {
+
+// An event source whose scene-data bindings the tests raise.
+struct Trigger : host::Component {
+    HOST_COMPONENT(Trigger, host::Component)
+public:
+    host::Event<> onFire;
+    host::Event<int> onCount;
+    std::vector<host::Ref<Probe>> probes;
+};
+HOST_REGISTER(Trigger) {
+    r.field<&Trigger::onFire>("onFire");
+    r.field<&Trigger::onCount>("onCount");
+    r.field<&Trigger::probes>("probes");
+}
+
+bool has_error(const std::vector<std::string>& errors, const std::string& text) {
+    for (const auto& e : errors)
+        if (e == text) return true;
+    ADD_FAILURE() << "no error \"" << text << "\" among:\n" << ::testing::PrintToString(errors);
+    return false;
+}
+
+TEST(SceneLoader, FaultsNameTheFilePlaceObjectAndFieldWithANearMiss) {
+    struct Case {
+        const char* scene;
+        const char* error;
+    } cases[] = {
+        {R"({"name": "S", "objects": [{"name": "Canvas", "children": [{"name": "CoinsLabel"}]},
+             {"name": "Menu", "components": [{"type": "Probe", "other": "/Canvas/CoinLabel"}]}]})",
+         "scene S: /objects/1/components/0/other (/Menu, Probe.other): object \"/Canvas/CoinLabel\" not found "
+         "(did you mean \"/Canvas/CoinsLabel\"?)"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Prob"}]}]})",
+         "scene S: /objects/0/components/0 (/A): unknown component type \"Prob\" (did you mean \"Probe\"?)"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "countr": 1}]}]})",
+         "scene S: /objects/0/components/0/countr (/A, Probe): unknown field \"countr\" of Probe (did you mean \"counter\"?)"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "counter": "x"}]}]})",
+         "scene S: /objects/0/components/0/counter (/A, Probe.counter): expected an integer, got string"},
+        {R"({"name": "S", "objects": [{"name": "A", "shwn": false}]})",
+         "scene S: /objects/0/shwn (/A): unknown key \"shwn\" (did you mean \"shown\"?)"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Trigger",
+             "onFire": [{"target": "/A", "component": "Probe", "op": "Bump"}]}]}]})",
+         "scene S: /objects/0/components/0/onFire/0/target (/A, Trigger.onFire): object \"/A\" has no Probe component"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Trigger",
+             "onFire": [{"target": "/A", "component": "Probe", "op": "Bmp"}]}]}]})",
+         "scene S: /objects/0/components/1/onFire/0/op (/A, Trigger.onFire): Probe has no operation \"Bmp\" (did you mean \"Bump\"?)"},
+        {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Trigger",
+             "onFire": [{"target": "/A", "component": "Probe", "op": "Add", "args": ["two"]}]}]}]})",
+         "scene S: /objects/0/components/1/onFire/0/args (/A, Trigger.onFire): arguments [\"two\"] do not fit Add(int)"},
+        {"{\"name\": \"S\",\n  \"objects\": [}", "scene test:2:15: parse error: unexpected '}'; expected '[', '{', or a literal"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        has_error(f.try_load(c.scene), c.error);
+    }
+}
+
+TEST(SceneLoader, ARefusedSceneLeavesTheCurrentOneRunning) {
+    Fixture f;
+    f.load(R"({"name": "Good", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    journal().clear();
+    auto errors = f.try_load(R"({"name": "Bad", "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(f.world.active_scene_name(), "Good");
+    EXPECT_NE(f.find("/A"), nullptr);
+    EXPECT_TRUE(journal().empty());  // nothing of the refused scene ran, nothing of the good one stopped
+}
+
+TEST(SceneLoader, LimitsAndHugeNumbersAreRefusedOrClampedWithoutACrash) {
+    Fixture f;
+    std::string deep = R"({"name": "S", "objects": [)";
+    for (int i = 0; i < 70; ++i) deep += R"({"name": "x", "children": [)";
+    for (int i = 0; i < 70; ++i) deep += "]}";
+    deep += "]}";
+    has_error(f.try_load(deep), "scene test: nesting deeper than 64 levels");
+    auto errors = f.try_load(R"({"name": "S", "objects": [{"name": "A", "position": [1e300, 0, 0]}]})");
+    has_error(errors, "scene S: /objects/0/position (/A): \"position\" is [x, y, z] of finite numbers");
+    EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"name": "A", "compo)").empty());
+    // Out of the declared range: clamped with a warning, and the scene loads.
+    EXPECT_TRUE(f.try_load(R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1e12}]}]})").empty());
+    EXPECT_EQ(f.get<Probe>("/A")->counter, 100);
+    bool warned = false;
+    for (const auto& e : host::the_log().entries()) warned |= e.text.find("clamped to 100") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+TEST(SceneLoader, BindingsRunInOrderWithTypedArgsOrTheEventsValue) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [
+        {"name": "P", "components": [{"type": "Probe"}]},
+        {"name": "Q", "components": [{"type": "Probe"}]},
+        {"name": "T", "components": [{"type": "Trigger", "probes": ["/P", "../Q"],
+            "onFire": [{"target": "/Q", "component": "Probe", "op": "Named", "args": ["first"]},
+                       {"target": "/P", "component": "Object", "op": "SetShown", "args": [false]},
+                       {"target": "/Q", "component": "Probe", "op": "Bump"}],
+            "onCount": [{"target": "/Q", "component": "Probe", "op": "Add"}]}]}]})");
+    auto* t = f.get<Trigger>("/T");
+    ASSERT_EQ(t->probes.size(), 2u);
+    EXPECT_EQ(&t->probes[1]->object(), f.find("/Q"));
+    journal().clear();
+    std::vector<std::string> order;
+    t->onFire.subscribe([&] { order.push_back("code"); });
+    t->onFire.raise();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Q:Named first", "P:disable", "Q:Bump"}));
+    EXPECT_EQ(order, std::vector<std::string>{"code"});
+    EXPECT_FALSE(f.find("/P")->shown_self());
+    t->onCount.raise(5);  // no args of its own: the event's value is passed
+    EXPECT_EQ(f.get<Probe>("/Q")->counter, 6);
+}
+
+TEST(SceneLoader, EventSubscribersAddedDuringARaiseWaitForTheNext) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "T", "components": [{"type": "Trigger"}]}]})");
+    auto* t = f.get<Trigger>("/T");
+    int calls = 0;
+    t->onFire.subscribe([&] {
+        ++calls;
+        t->onFire.subscribe([&] { calls += 10; });
+    });
+    t->onFire.raise();
+    EXPECT_EQ(calls, 1);
+    t->onFire.raise();
+    EXPECT_EQ(calls, 12);
+}
+
+TEST(SceneLoader, TemplatesRemapTheirPathsOnEveryCopy) {
+    Fixture f;
+    f.add_template("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "other": "/Child"}],
+                               "children": [{"name": "Child", "components": [{"type": "Probe", "other": ".."}]}]})");
+    f.load(R"({"name": "S", "objects": [{"name": "Placed", "template": "Pair"}]})");
+    host::Object* placed = f.find("/Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->get_component<Probe>()->other.get(), placed->find("Child"));
+    host::Object* copy = f.world.instantiate(*f.world.load_template("Pair"));
+    EXPECT_EQ(copy->get_component<Probe>()->other.get(), copy->find("Child"));
+    EXPECT_EQ(copy->find("Child")->get_component<Probe>()->other.get(), copy);
+}
+
+TEST(SceneLoader, UnknownSceneNamesAreLoggedAndNeverBecomePaths) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": []})");
+    f.world.load_scene("../../etc/passwd");
+    f.frames(1);
+    EXPECT_EQ(f.world.active_scene_name(), "S");
+    EXPECT_TRUE(f.logged("[host] load_scene: \"../../etc/passwd\" is not in the build list"));
+    auto op = f.world.load_scene_async("Nowhere");
+    ASSERT_NE(op, nullptr);
+    EXPECT_FALSE(op->done());
+    EXPECT_EQ(op->progress(), 0.0f);
+}
+
+TEST(SceneLoader, AsyncLoadMovesProgressAndWaitsAtNinetyPercentWhileHeld) {
+    Fixture f;
+    f.world.add_scene_text("Next", R"({"name": "Next", "objects": []})");
+    f.load(R"({"name": "S", "objects": []})");
+    auto op = f.world.load_scene_async("Next");
+    op->allow_activation = false;
+    EXPECT_EQ(f.world.load_scene_async("Next"), op);  // a second request returns the pending one
+    f.frames(15);
+    EXPECT_NEAR(op->progress(), 0.45f, 1e-5);
+    f.frames(30);
+    EXPECT_NEAR(op->progress(), 0.9f, 1e-5);
+    EXPECT_EQ(f.world.active_scene_name(), "S");
+    op->allow_activation = true;
+    f.frames(1);
+    EXPECT_TRUE(op->done());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(f.world.active_scene_name(), "Next");
+}
+
+TEST(SceneLoader, BundledDataChecksClean) {
+    host::World w;
+    w.set_data_root(MOXIE_DATA_DIR);
+    std::vector<std::string> errors, warnings;
+    w.check_data(errors, warnings);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+}  // namespace
+}  // namespace moxie::test
