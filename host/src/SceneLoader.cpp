@@ -250,8 +250,7 @@ private:
         std::string what;
     };
     struct PendingBinding {
-        std::vector<Binding>* list;
-        std::size_t index;
+        Binding* out;
         json spec;
         Object* holder;
         Object* scope;
@@ -674,9 +673,13 @@ private:
                 auto* list = t.bindings(addr);
                 list->resize(v.size());
                 for (std::size_t i = 0; i < v.size(); ++i)
-                    bindings_.push_back(PendingBinding{list, i, v[i], &holder, scope, ptr + "/" + std::to_string(i), what});
+                    bindings_.push_back(PendingBinding{&(*list)[i], v[i], &holder, scope, ptr + "/" + std::to_string(i), what});
                 return;
             }
+            case Kind::Binding:
+                if (!v.is_object()) return bad("a binding {\"target\", \"component\", \"op\", \"args\"}");
+                bindings_.push_back(PendingBinding{static_cast<Binding*>(addr), v, &holder, scope, ptr, what});
+                return;
             case Kind::List: {
                 if (!v.is_array()) return bad("an array");
                 const TypeDesc& et = *t.elem();
@@ -696,7 +699,16 @@ private:
             }
             case Kind::Record: {
                 if (!v.is_object()) return bad("an object with the fields of " + t.name);
+                const FieldInfo* inline_binding = nullptr;
+                for (const auto& x : t.fields)
+                    if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
+                json binding_keys = json::object();
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (inline_binding && (it.key() == "target" || it.key() == "component" || it.key() == "op" ||
+                                           it.key() == "args")) {
+                        binding_keys[it.key()] = *it;
+                        continue;
+                    }
                     const FieldInfo* rf = nullptr;
                     for (const auto& x : t.fields)
                         if (x.key == it.key()) rf = &x;
@@ -710,6 +722,9 @@ private:
                     read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()), holder,
                                scope, what + "." + it.key());
                 }
+                if (inline_binding)
+                    bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)), binding_keys,
+                                                       &holder, scope, ptr, what});
                 return;
             }
         }
@@ -918,7 +933,7 @@ private:
                              (why.empty() ? "" : why + "; ") + "arguments " + a->dump() + " do not fit " + sigs);
             }
         }
-        (*pb.list)[pb.index] = std::move(b);
+        *pb.out = std::move(b);
     }
 };
 

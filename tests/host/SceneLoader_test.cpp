@@ -8,6 +8,24 @@
 namespace moxie::test {
 namespace {
 
+// A record with a bound call written inline, like an animation event.
+struct TimedCall {
+    HOST_RECORD_DECL
+    float time = 0;
+    host::Binding call;
+};
+HOST_RECORD(TimedCall) {
+    r.field<&TimedCall::time>("time");
+    r.field<&TimedCall::call>("*");
+}
+
+struct Timeline : host::Component {
+    HOST_COMPONENT(Timeline, host::Component)
+public:
+    std::map<std::string, std::vector<TimedCall>> tracks;
+};
+HOST_REGISTER(Timeline) { r.field<&Timeline::tracks>("tracks"); }
+
 // An event source whose scene-data bindings the tests raise.
 struct Trigger : host::Component {
     HOST_COMPONENT(Trigger, host::Component)
@@ -114,6 +132,20 @@ TEST(SceneLoader, BindingsRunInOrderWithTypedArgsOrTheEventsValue) {
     EXPECT_FALSE(f.find("/P")->shown_self());
     t->onCount.raise(5);  // no args of its own: the event's value is passed
     EXPECT_EQ(f.get<Probe>("/Q")->counter, 6);
+}
+
+TEST(SceneLoader, RecordsCanCarryAnInlineBinding) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "P", "components": [{"type": "Probe"}, {"type": "Timeline",
+        "tracks": {"Win": [{"time": 2.5, "target": "/P", "component": "Probe", "op": "Add", "args": [4]}]}}]}]})");
+    auto* t = f.get<Timeline>("/P");
+    ASSERT_EQ(t->tracks["Win"].size(), 1u);
+    EXPECT_EQ(t->tracks["Win"][0].time, 2.5f);
+    EXPECT_TRUE(host::call_binding(t->tracks["Win"][0].call));
+    EXPECT_EQ(f.get<Probe>("/P")->counter, 4);
+    auto errors = f.try_load(R"({"name": "S", "objects": [{"name": "P", "components": [{"type": "Timeline",
+        "tracks": {"Win": [{"time": 1, "target": "/Q", "component": "Probe", "op": "Add"}]}}]}]})");
+    has_error(errors, "scene S: /objects/0/components/0/tracks/Win/0/target (/P, Timeline.tracks[\"Win\"][0]): object \"/Q\" not found (did you mean \"/P\"?)");
 }
 
 TEST(SceneLoader, EventSubscribersAddedDuringARaiseWaitForTheNext) {

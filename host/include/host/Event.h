@@ -156,6 +156,26 @@ private:
     int depth_ = 0;
 };
 
+// A single bound call as a field. In a record, a Binding field registered under the key "*" takes the
+// record's own "target", "component", "op" and "args" keys (animation events: {"time": 2.4, "target": …}).
+template <>
+struct TypeOf<Binding> {
+    static const TypeDesc& get() {
+        static const TypeDesc desc = [] {
+            TypeDesc t;
+            t.kind = Kind::Binding;
+            t.name = "binding";
+            t.copy = [](void* d, const void* s, const Remap& r) {
+                std::vector<Binding> dv, sv{*static_cast<const Binding*>(s)};
+                detail::copy_bindings(dv, sv, r);
+                *static_cast<Binding*>(d) = std::move(dv.front());
+            };
+            return t;
+        }();
+        return desc;
+    }
+};
+
 template <typename... Args>
 struct TypeOf<Event<Args...>> {
     static const TypeDesc& get() {

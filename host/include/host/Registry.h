@@ -66,7 +66,7 @@ struct Value {
 
 enum class Kind : std::uint8_t {
     Int, Float, Bool, String, Vec2, Vec3, Quat, Color, Enum,
-    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record, Map
+    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record, Map, Binding
 };
 
 // Maps objects and components of a copied hierarchy to their copies; anything outside maps to itself.
