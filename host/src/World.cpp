@@ -449,7 +449,7 @@ void World::find_objects_of_type(const ClassInfo& cls, std::vector<Component*>& 
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-    auto it = by_tag_.find(std::string(tag));
+    auto it = by_tag_.find(tag);
     if (it == by_tag_.end()) return nullptr;
     for (Object* o : it->second)
         if (!o->pending_ && o->shown()) return o;
@@ -457,7 +457,7 @@ Object* World::find_with_tag(std::string_view tag) const {
 }
 
 void World::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
-    auto it = by_tag_.find(std::string(tag));
+    auto it = by_tag_.find(tag);
     if (it == by_tag_.end()) return;
     for (Object* o : it->second)
         if (!o->pending_ && o->shown()) out.push_back(o);

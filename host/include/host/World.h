@@ -293,7 +293,11 @@ private:
     bool unloading_ = false;
 
     std::vector<std::vector<Component*>> by_class_;
-    std::unordered_map<std::string, std::vector<Object*>> by_tag_;
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Object*>, StringHash, std::equal_to<>> by_tag_;
     std::vector<Component*> frame_list_, late_list_, physics_list_;
     std::vector<Component*> first_frame_queue_;
     std::vector<Component*> scratch_;
