@@ -722,7 +722,7 @@ private:
                     read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()), holder,
                                scope, what + "." + it.key());
                 }
-                if (inline_binding)
+                if (inline_binding && !binding_keys.empty())
                     bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)), binding_keys,
                                                        &holder, scope, ptr, what});
                 return;
@@ -874,12 +874,13 @@ private:
             if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
                 return error(pb.ptr + "/" + pointer_escape(it.key()), pb.what,
                              "unknown key \"" + it.key() + "\"" + suggest(it.key(), {"target", "component", "op", "args"}));
-        if (!s.contains("target") || !s["target"].is_string())
-            return error(pb.ptr + "/target", pb.what, "a binding needs a \"target\" path");
+        // Without a target the call goes to the object holding the binding.
+        if (s.contains("target") && !s["target"].is_string())
+            return error(pb.ptr + "/target", pb.what, "a binding's \"target\" is a path");
         if (!s.contains("component") || !s["component"].is_string())
             return error(pb.ptr + "/component", pb.what, "a binding needs a \"component\" class name (or \"Object\")");
         if (!s.contains("op") || !s["op"].is_string()) return error(pb.ptr + "/op", pb.what, "a binding needs an \"op\" name");
-        const std::string path = s["target"].get<std::string>();
+        const std::string path = s.contains("target") ? s["target"].get<std::string>() : std::string(".");
         const std::string cname = s["component"].get<std::string>();
         const std::string op = s["op"].get<std::string>();
         Object* target = resolve_path(path, *pb.holder, pb.scope);

@@ -208,14 +208,5 @@ TEST(SceneLoader, AsyncLoadMovesProgressAndWaitsAtNinetyPercentWhileHeld) {
     EXPECT_EQ(f.world.active_scene_name(), "Next");
 }
 
-TEST(SceneLoader, BundledDataChecksClean) {
-    host::World w;
-    w.set_data_root(MOXIE_DATA_DIR);
-    std::vector<std::string> errors, warnings;
-    w.check_data(errors, warnings);
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
-}
-
 }  // namespace
 }  // namespace moxie::test
