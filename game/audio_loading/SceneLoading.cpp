@@ -1,0 +1,57 @@
+#include "game/audio_loading/SceneLoading.h"
+
+#include "host/log.h"
+
+namespace game {
+
+host::ClassSlot<SceneLoading> SceneLoading::instance;
+
+HOST_REGISTER(SceneLoading) {
+    r.field<&SceneLoading::m_Text>("m_Text");
+    r.field<&SceneLoading::LoadingFiller>("LoadingFiller");
+    r.field<&SceneLoading::sceneName>("sceneName");
+    r.field<&SceneLoading::splashScreenLoading>("splashScreenLoading");
+    r.op<&SceneLoading::Load_Scene>("Load_Scene");
+}
+
+void SceneLoading::on_enable() {
+    instance = this;
+    if (splashScreenLoading) Load_Scene(sceneName);
+    host::time::set_scale(1.0f);
+}
+
+void SceneLoading::Load_Scene(std::string name) {
+    if (pending_) {
+        host::log(host::cat("SceneLoading: already loading, ignored ", name));
+        return;
+    }
+    pending_ = true;  // before showing: showing runs on_enable, which may ask again
+    host::time::set_scale(1.0f);
+    object().set_shown(true);
+    if (!object().shown()) {
+        pending_ = false;
+        return;
+    }
+    start_sequence(LoadSequence(std::move(name)));
+}
+
+host::Sequence SceneLoading::LoadSequence(std::string name) {
+    co_await host::wait(5.0);
+    co_await host::next_frame();
+    op_ = host::load_scene_async(name);
+    op_->allow_activation = false;
+    host::log(host::cat("SceneName: ", name));
+    host::log(host::cat("Pro :", op_->progress()));
+    while (op_ && op_->progress() < 0.9f) co_await host::next_frame();
+    co_await host::wait(1.0);
+    if (op_) op_->allow_activation = true;
+}
+
+void SceneLoading::on_frame() {
+    if (!op_ || op_->done()) return;
+    const float p = op_->progress();
+    if (host::Text* t = m_Text.get()) t->text = host::cat(host::round_half_away(p * 100.0), "%");
+    if (host::Image* bar = LoadingFiller.get()) bar->set_fill_amount(p);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/profile/BoolChecking.h"
+
+#include "host/World.h"
+
+namespace game {
+
+host::ClassSlot<BoolChecking> BoolChecking::instance;
+
+HOST_REGISTER(BoolChecking) {
+    r.field<&BoolChecking::isFirstTime>("isFirstTime");
+}
+
+void BoolChecking::on_create() {
+    if (instance.claim_if_empty(this)) host::keep_across_loads(&object());
+}
+
+}  // namespace game

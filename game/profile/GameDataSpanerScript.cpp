@@ -1,0 +1,17 @@
+#include "game/profile/GameDataSpanerScript.h"
+
+#include "host/World.h"
+
+namespace game {
+
+HOST_REGISTER(GameDataSpanerScript) {
+    r.field<&GameDataSpanerScript::envObj>("envObj");
+}
+
+void GameDataSpanerScript::on_enable() {
+    if (host::Object* env = envObj.get()) env->set_shown(true);
+    // A missing template is logged by the engine; nothing is made.
+    if (host::Object* t = host::World::current().load_template("GamePlayData")) host::instantiate(*t);
+}
+
+}  // namespace game
