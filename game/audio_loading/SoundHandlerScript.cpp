@@ -123,7 +123,7 @@ SoundHandlerScript* SoundHandlerScript::Find() {
 }
 
 void SoundHandlerScript::on_create() {
-    host::app::state().sleep_timeout = -1;  // never sleep
+    host::app::state().sleep_timeout = host::AppState::never_sleep;
     if (!Insatnce.claim_if_empty(this) && Insatnce.get() != this) host::remove(&object());
 }
 

@@ -69,7 +69,9 @@ struct AppState {
     bool quit_requested = false;
     int quality_level = 2;
     std::string orientation = "Portrait";
-    int sleep_timeout = -1;
+    static constexpr int never_sleep = -1;
+    static constexpr int system_sleep = -2;
+    int sleep_timeout = system_sleep;
     int vibrations = 0;
     int device_memory_mb = 4096;
     bool internet_reachable = true;
