@@ -65,6 +65,12 @@ bool depth_ok(std::string_view text) {
                 in_string = false;
         } else if (ch == '"') {
             in_string = true;
+        } else if (ch == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            // Comments are skipped the way the parser skips them.
+            const bool line = text[i + 1] == '/';
+            const std::size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
+            if (end == std::string_view::npos) break;
+            i = line ? end : end + 1;
         } else if (ch == '[' || ch == '{') {
             if (++depth > max_depth) return false;
         } else if (ch == ']' || ch == '}') {
@@ -123,6 +129,13 @@ bool parse_json(const std::string& file, std::string_view text, json& out, std::
         const auto dash = what.find(" - ");
         if (dash != std::string::npos) what = what.substr(dash + 3);
         error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": parse error: " + what;
+        return false;
+    } catch (const json::exception& e) {
+        // Number overflow and the like: the parser's other refusals.
+        std::string what = e.what();
+        const auto bracket = what.find("] ");
+        if (bracket != std::string::npos) what = what.substr(bracket + 2);
+        error = file + ": parse error: " + what;
         return false;
     }
 }

@@ -99,6 +99,11 @@ TEST(SceneLoader, LimitsAndHugeNumbersAreRefusedOrClampedWithoutACrash) {
     for (int i = 0; i < 70; ++i) deep += "]}";
     deep += "]}";
     has_error(f.try_load(deep), "scene test: nesting deeper than 64 levels");
+    // A comment must not hide the nesting from the limit.
+    has_error(f.try_load(R"(// " ]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]
+)" + deep), "scene test: nesting deeper than 64 levels");
+    has_error(f.try_load(R"({"name": "S", "objects": [{"name": "A", "position": [1e999, 0, 0]}]})"),
+              "scene test: parse error: number overflow parsing '1e999'");
     auto errors = f.try_load(R"({"name": "S", "objects": [{"name": "A", "position": [1e300, 0, 0]}]})");
     has_error(errors, "scene S: /objects/0/position (/A): \"position\" is [x, y, z] of finite numbers");
     EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"name": "A", "compo)").empty());
