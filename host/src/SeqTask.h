@@ -22,6 +22,10 @@ struct SeqTask {
     std::function<bool()> pred;
     std::uint64_t wait_task = 0;
     std::int64_t suspend_frame = 0;
+    SeqTask* owner_prev = nullptr;  // the owner's list of its sequences
+    SeqTask* owner_next = nullptr;
+    bool in_heap = false;    // parked in a timed-wait heap
+    bool in_polled = false;  // parked in the list checked every frame
     bool running = false;
     bool stop_requested = false;
     bool finished = false;

@@ -95,6 +95,9 @@ World::~World() {
     templates_.clear();
     for (auto& t : tasks_)
         if (!t->dead) destroy_task(*t);
+    scaled_heap_.clear();
+    real_heap_.clear();
+    polled_.clear();
     tasks_.clear();
     while (!store_.empty()) free_object(store_.back().get());
     if (prefs_) prefs_->flush();
@@ -279,7 +282,7 @@ void World::deactivate_tree(Object& o) {
     }
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
-        if (c->seq_count_) stop_sequences_of(*c);
+        if (c->seq_first_) stop_sequences_of(*c);
         if (c->active_) {
             c->active_ = false;
             list_erase(frame_list_, c);
@@ -360,7 +363,7 @@ void World::destroy_tree(Object* o) {
             Object* x = stack.back();
             stack.pop_back();
             for (auto& c : x->components_)
-                if (c->seq_count_) stop_sequences_of(*c);
+                if (c->seq_first_) stop_sequences_of(*c);
             for (Object* ch : x->children_) stack.push_back(ch);
         }
     }
@@ -376,7 +379,7 @@ void World::destroy_tree(Object* o) {
     for (Object* x : order)
         for (std::size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();
-            if (c->seq_count_) stop_sequences_of(*c);
+            if (c->seq_first_) stop_sequences_of(*c);
             if (c->created_) {
                 c->created_ = false;
                 c->on_remove();
@@ -406,7 +409,7 @@ void World::run_removals() {
                 list_erase(physics_list_, c);
                 c->on_disable();
             }
-            if (c->seq_count_) stop_sequences_of(*c);
+            if (c->seq_first_) stop_sequences_of(*c);
             if (c->created_) {
                 c->created_ = false;
                 c->on_remove();
@@ -538,17 +541,46 @@ SequenceHandle World::start_sequence(Component& owner, Sequence s) {
     t->root = s.release();
     t->current = t->root;
     t->suspend_frame = frame_;
-    ++owner.seq_count_;
     detail::SeqTask& ref = *t;
     tasks_.push_back(std::move(t));
+    link_task(owner, ref);
     resume_task(ref);
     return SequenceHandle{ref.id};
+}
+
+void World::link_task(Component& owner, detail::SeqTask& t) {
+    t.owner_next = owner.seq_first_;
+    if (owner.seq_first_) owner.seq_first_->owner_prev = &t;
+    owner.seq_first_ = &t;
+}
+
+void World::unlink_task(detail::SeqTask& t) {
+    Component* owner = t.owner.get();
+    if (t.owner_prev) t.owner_prev->owner_next = t.owner_next;
+    else if (owner && owner->seq_first_ == &t) owner->seq_first_ = t.owner_next;
+    if (t.owner_next) t.owner_next->owner_prev = t.owner_prev;
+    t.owner_prev = t.owner_next = nullptr;
+}
+
+void World::park_task(detail::SeqTask& t) {
+    using W = detail::SeqTask::Wait;
+    if (t.wait == W::Scaled || t.wait == W::Real) {
+        auto& heap = t.wait == W::Scaled ? scaled_heap_ : real_heap_;
+        heap.emplace_back(t.due_us, &t);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+        t.in_heap = true;
+    } else {
+        if (t.wait == W::Task) ++task_waits_;
+        polled_.push_back(&t);
+        t.in_polled = true;
+    }
 }
 
 void World::resume_task(detail::SeqTask& t) {
     detail::SeqTask* saved = g_task;
     g_task = &t;
     t.running = true;
+    if (t.wait == detail::SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
     t.wait = detail::SeqTask::Wait::None;
     t.pred = nullptr;
     t.current.resume();
@@ -558,6 +590,8 @@ void World::resume_task(detail::SeqTask& t) {
         finish_task(t);
     } else if (t.stop_requested) {
         destroy_task(t);
+    } else {
+        park_task(t);
     }
 }
 
@@ -565,15 +599,19 @@ void World::finish_task(detail::SeqTask& t) {
     const std::uint64_t id = t.id;
     const bool failed = t.failed;
     destroy_task(t);
+    if (task_waits_ == 0) return;
     // Sequences waiting on this one go on in this frame (or stop with it, if it failed).
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         detail::SeqTask& w = *tasks_[i];
-        if (w.dead || w.wait != detail::SeqTask::Wait::Task || w.wait_task != id) continue;
+        if (w.dead || w.running || w.wait != detail::SeqTask::Wait::Task || w.wait_task != id) continue;
         if (failed) {
             destroy_task(w);
         } else if (w.suspend_frame < frame_ && w.owner && !w.owner->object().pending_removal()) {
+            w.in_polled = false;  // leaves the polled list lazily
+            std::erase(polled_, &w);
             resume_task(w);
         } else {
+            --task_waits_;
             w.wait = detail::SeqTask::Wait::Frame;
         }
     }
@@ -587,30 +625,41 @@ void World::destroy_task(detail::SeqTask& t) {
     }
     t.dead = true;
     tasks_dirty_ = true;
-    if (Component* c = t.owner.get()) --c->seq_count_;
+    if (t.in_heap) ++dead_in_heaps_;
+    if (t.wait == detail::SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
+    unlink_task(t);
     const std::uint64_t id = t.id;
+    const bool finished = t.finished;
     auto root = std::exchange(t.root, {});
     t.pred = nullptr;
     if (root) root.destroy();
     // A sequence waiting on one that was stopped is stopped with it.
+    if (finished || task_waits_ == 0) return;
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         detail::SeqTask& w = *tasks_[i];
-        if (!w.dead && w.wait == detail::SeqTask::Wait::Task && w.wait_task == id && !t.finished) destroy_task(w);
+        if (!w.dead && w.wait == detail::SeqTask::Wait::Task && w.wait_task == id) destroy_task(w);
     }
 }
 
 void World::stop_sequence(Component& owner, SequenceHandle h) {
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
-        detail::SeqTask& t = *tasks_[i];
-        if (t.id == h.id && t.owner_ptr == &owner && !t.dead) destroy_task(t);
-    }
+    for (detail::SeqTask* t = owner.seq_first_; t; t = t->owner_next)
+        if (t->id == h.id) {
+            destroy_task(*t);
+            return;
+        }
 }
 
 void World::stop_sequences_of(Component& c) {
-    for (std::size_t i = 0; i < tasks_.size() && c.seq_count_ > 0; ++i) {
-        detail::SeqTask& t = *tasks_[i];
-        if (!t.dead && !t.stop_requested && t.owner_ptr == &c && t.owner.get() == &c) destroy_task(t);
-    }
+    // Stopping one may stop others (its waiters), so take the ids first.
+    std::vector<std::uint64_t> ids;
+    for (detail::SeqTask* t = c.seq_first_; t; t = t->owner_next)
+        if (!t->dead && !t->stop_requested) ids.push_back(t->id);
+    for (std::uint64_t id : ids)
+        for (detail::SeqTask* t = c.seq_first_; t; t = t->owner_next)
+            if (t->id == id) {
+                destroy_task(*t);
+                break;
+            }
 }
 
 bool World::sequence_running(std::uint64_t id) const {
@@ -621,30 +670,78 @@ bool World::sequence_running(std::uint64_t id) const {
 
 void World::run_sequences() {
     using W = detail::SeqTask::Wait;
-    const std::size_t n = tasks_.size();  // sequences started during this phase already ran their first step
-    for (std::size_t i = 0; i < n; ++i) {
-        detail::SeqTask& t = *tasks_[i];
-        if (t.dead || t.running || t.suspend_frame >= frame_) continue;
-        Component* owner = t.owner.get();
-        if (!owner || owner->pending_ || owner->object_->pending_) continue;
-        bool due = false;
-        switch (t.wait) {
-            case W::Scaled: due = scaled_now_us_ >= t.due_us; break;
-            case W::Real: due = unscaled_now_us_ >= t.due_us; break;
-            case W::Frame: due = true; break;
-            case W::Until: due = !t.pred || t.pred(); break;
-            case W::Task: due = !sequence_running(t.wait_task); break;
-            case W::None: due = true; break;
+    due_now_.clear();
+    // Sequences parked during this phase are not due before the next frame.
+    for (auto* heap : {&scaled_heap_, &real_heap_}) {
+        const std::int64_t now = heap == &scaled_heap_ ? scaled_now_us_ : unscaled_now_us_;
+        while (!heap->empty() && heap->front().first <= now) {
+            std::pop_heap(heap->begin(), heap->end(), std::greater<>{});
+            detail::SeqTask* t = heap->back().second;
+            heap->pop_back();
+            t->in_heap = false;
+            if (t->dead) {
+                --dead_in_heaps_;
+                continue;
+            }
+            due_now_.push_back(t);
         }
-        if (due && !t.dead) resume_task(t);
     }
+    polled_scratch_.swap(polled_);
+    polled_.clear();
+    for (detail::SeqTask* t : polled_scratch_) {
+        t->in_polled = false;
+        if (t->dead) continue;
+        bool due = false;
+        switch (t->wait) {
+            case W::Frame:
+            case W::None: due = true; break;
+            case W::Until: due = !t->pred || t->pred(); break;
+            case W::Task: due = !sequence_running(t->wait_task); break;
+            default: break;
+        }
+        if (due && !t->dead) {
+            if (t->wait == W::Task && task_waits_ > 0) --task_waits_;
+            t->wait = W::Frame;  // already judged due; re-parks as a frame wait if it cannot run now
+            due_now_.push_back(t);
+        } else if (!t->dead) {
+            polled_.push_back(t);
+            t->in_polled = true;
+        }
+    }
+    polled_scratch_.clear();
+    // Several sequences due in one frame resume in start order.
+    std::sort(due_now_.begin(), due_now_.end(),
+              [](const detail::SeqTask* a, const detail::SeqTask* b) { return a->id < b->id; });
+    for (detail::SeqTask* t : due_now_) {
+        if (t->dead || t->running) continue;
+        Component* owner = t->owner.get();
+        if (t->suspend_frame >= frame_ || !owner || owner->pending_ || owner->object_->pending_) {
+            park_task(*t);  // waits on: a removal destroys it at the end of the frame
+            continue;
+        }
+        resume_task(*t);
+    }
+    due_now_.clear();
     compact_tasks();
 }
 
 void World::compact_tasks() {
+    if (dead_in_heaps_ > 64 && dead_in_heaps_ * 2 > scaled_heap_.size() + real_heap_.size()) {
+        for (auto* heap : {&scaled_heap_, &real_heap_}) {
+            std::erase_if(*heap, [](const Parked& p) {
+                if (!p.second->dead) return false;
+                p.second->in_heap = false;
+                return true;
+            });
+            std::make_heap(heap->begin(), heap->end(), std::greater<>{});
+        }
+        dead_in_heaps_ = 0;
+    }
     if (!tasks_dirty_) return;
     tasks_dirty_ = false;
-    std::erase_if(tasks_, [](const std::unique_ptr<detail::SeqTask>& t) { return t->dead; });
+    std::erase_if(tasks_, [](const std::unique_ptr<detail::SeqTask>& t) {
+        return t->dead && !t->in_heap && !t->in_polled;
+    });
 }
 
 // ---- delayed calls ---------------------------------------------------------------------------------

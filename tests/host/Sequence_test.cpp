@@ -48,6 +48,14 @@ public:
         co_await host::next_frame();
         mark("never");
     }
+    Sequence Named(std::string name, double seconds) {
+        co_await host::wait(seconds);
+        mark(name);
+    }
+    Sequence AwaitHandle(host::SequenceHandle h) {
+        co_await h;
+        mark("awaited");
+    }
     void Delayed() { mark("delayed"); }
     void Again() {
         mark("again");
@@ -133,6 +141,28 @@ TEST_F(SeqFixture, AwaitingAnotherSequenceGoesOnInTheFrameItEnds) {
     s->start_sequence(s->Outer());
     f.frames(5);
     EXPECT_EQ(journal(), (std::vector<std::string>{"inner start@0", "inner end@3", "outer after@3"}));
+}
+
+TEST_F(SeqFixture, SequencesDueInOneFrameResumeInStartOrder) {
+    s->start_sequence(s->Named("first", 0.05));
+    s->start_sequence(s->Named("second", 0.02));
+    s->start_sequence(s->Named("third", 0.04));
+    f.frames(3);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second@2", "first@3", "third@3"}));
+}
+
+TEST_F(SeqFixture, AwaitingAHandleGoesOnWhenItEndsAndStopsWhenItIsStopped) {
+    auto h = s->start_sequence(s->Named("inner", 0.05));
+    s->start_sequence(s->AwaitHandle(h));
+    f.frames(4);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"inner@3", "awaited@3"}));
+    journal().clear();
+    auto h2 = s->start_sequence(s->Named("inner", 0.05));
+    s->start_sequence(s->AwaitHandle(h2));
+    s->stop_sequence(h2);
+    EXPECT_FALSE(host::sequence_running(h2));
+    f.frames(5);
+    EXPECT_TRUE(journal().empty());
 }
 
 TEST_F(SeqFixture, StartingOnAHiddenObjectDoesNothing) {

@@ -81,7 +81,7 @@ private:
     Object* object_ = nullptr;
     std::uint32_t handle_ = 0;
     std::uint64_t order_ = 0;  // frame-walk order: survivors first, then scene order, then copies
-    std::uint32_t seq_count_ = 0;
+    detail::SeqTask* seq_first_ = nullptr;  // the sequences this component owns
     bool enabled_ = true;
     bool active_ = false;
     bool created_ = false;

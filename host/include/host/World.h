@@ -259,6 +259,9 @@ private:
     void finish_task(detail::SeqTask& t);
     void destroy_task(detail::SeqTask& t);
     void compact_tasks();
+    void park_task(detail::SeqTask& t);
+    void link_task(Component& owner, detail::SeqTask& t);
+    void unlink_task(detail::SeqTask& t);
     void list_insert(std::vector<Component*>& list, Component* c);
     void list_erase(std::vector<Component*>& list, Component* c);
     void index_component(Component& c);
@@ -316,6 +319,13 @@ private:
     std::uint64_t invoke_serial_ = 0;
 
     std::vector<std::unique_ptr<detail::SeqTask>> tasks_;
+    // Waiting sequences are parked: timed waits in min-heaps by due time, the others in a list checked
+    // every frame, so a frame costs nothing for a sequence that is not due.
+    using Parked = std::pair<std::int64_t, detail::SeqTask*>;
+    std::vector<Parked> scaled_heap_, real_heap_;
+    std::vector<detail::SeqTask*> polled_, polled_scratch_, due_now_;
+    std::size_t dead_in_heaps_ = 0;
+    std::size_t task_waits_ = 0;  // sequences waiting on another sequence
     std::uint64_t task_serial_ = 0;
     bool tasks_dirty_ = false;
 

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "broadphase.h"
+#include "geometry.h"
+#include "host/physics.h"
+
+namespace host::detail {
+
+// The physics state of one switched-on collider.
+struct Proxy {
+    Collider* collider = nullptr;
+    std::uint32_t gen = 0;  // bumped at every (re)use of the slot, so stale references fail
+    ColliderShape shape;
+    // What the shape was made from; a collider whose pose and dimensions are unchanged keeps its shape.
+    WorldPose pose;
+    Vec3 center, params;
+    Vec3 last_center;
+    Vec3 motion;              // velocity from the pose change over the last step
+    Component* body = nullptr;  // the Rigidbody or CharacterController it moves with
+    const Object* parent_seen = nullptr;
+    std::uint32_t pairs = 0;
+    std::uint32_t cand_begin = 0, cand_end = 0;  // its neighbours in this step's candidate list
+    bool live = false;
+};
+
+// Neighbours are searched once per step, a little wider than the colliders, so that the small moves of
+// the push-out cannot carry a collider past one.
+inline constexpr float candidate_margin = 0.1f;
+
+struct PhysicsImpl {
+    struct Pair {
+        std::uint32_t a, b;  // a is the collider made first
+        std::uint32_t gen_a, gen_b;
+        bool trigger;
+        std::uint64_t step;
+    };
+    struct Injection {
+        Ref<Collider> a, b;
+        bool exiting = false;
+    };
+    enum class EventType : std::uint8_t { Enter, Stay, Exit, Collide };
+    struct Event {
+        EventType type;
+        std::uint32_t a, b, gen_a, gen_b;
+        std::uint64_t serial_a, serial_b;
+        Contact contact;  // normal from b towards a
+        Vec3 velocity_a, velocity_b;
+    };
+    struct Found {
+        std::uint32_t p, q;
+        bool trigger;
+        Contact contact;  // normal from q towards p
+    };
+
+    World* world = nullptr;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::vector<Proxy> proxies;
+    std::vector<std::uint32_t> free_ids;
+    std::vector<std::uint32_t> fresh;  // switched on since the last sync
+    BroadPhase grid;
+    std::unordered_map<std::uint64_t, Pair> pairs;
+    std::vector<Injection> injections;
+    std::vector<Found> found;
+    std::vector<Event> events;
+    std::vector<std::uint32_t> scratch;
+    std::vector<std::uint32_t> candidates;
+    // Proxies that move with a body: the only ones whose pose is read at every step.
+    struct Tracked {
+        std::uint32_t id, gen;
+    };
+    std::vector<Tracked> moving;
+    bool bodies_dirty = true;
+    std::uint64_t step_count = 0;
+    std::uint64_t pair_step = 0;
+
+    static std::uint64_t pair_key(std::uint32_t x, std::uint32_t y) {
+        if (x > y) std::swap(x, y);
+        return (static_cast<std::uint64_t>(x) << 32) | y;
+    }
+    static Rigidbody* as_body(Component* c);
+    static CharacterController* as_controller(Component* c);
+    static Component* find_body(const Collider& c);
+    static bool pending(const Collider& c) { return c.removed() || c.object().pending_removal(); }
+    static bool layer_in(const Collider& c, std::uint32_t mask) {
+        return ((mask >> static_cast<unsigned>(c.object().layer())) & 1u) != 0;
+    }
+
+    bool valid(std::uint32_t id, std::uint32_t gen) const {
+        if (id >= proxies.size()) return false;
+        const Proxy& p = proxies[id];
+        return p.live && p.gen == gen && !pending(*p.collider);
+    }
+    // A new shape from this pose; false when pose and dimensions are those of the current shape.
+    bool reshape(std::uint32_t id, const WorldPose& pose, bool force = false);
+    void refresh(std::uint32_t id);
+    void refresh_fresh();
+    void relink_all();
+    // Body links go stale when a body is switched on or off; a body switched off may be freed soon after.
+    void ensure_bodies();
+    // The start of a step: new colliders, then the pose of everything that moves with a body.
+    void sync_step(float dt);
+    void sync_everything();
+    Vec3 velocity_of(const Proxy& p) const;
+    void collect_candidates();
+    // Stop penetration of a moving body into colliders that do not move with physics.
+    void push_out(Rigidbody& rb);
+    void refresh_body(Rigidbody& rb, float dt);
+    void integrate(Rigidbody& rb, float dt);
+    void gather();
+    void deliver(const Event& e);
+    bool deliver_side(const Event& e, bool side_a);
+    void drop_pairs_of(std::uint32_t id);
+    // Solid colliders a character controller or a body is stopped by.
+    bool blocks(const Proxy& q, const Component* mover) const;
+    void resolve_controller(CharacterController& cc, std::uint32_t id, WorldPose& pose, Vec3& pos, Vec3 step,
+                            bool& grounded);
+};
+
+}  // namespace host::detail

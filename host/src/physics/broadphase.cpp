@@ -1,0 +1,244 @@
+#include "broadphase.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace host::detail {
+
+int BroadPhase::choose_level(const Bounds& b) {
+    Vec3 s = b.size();
+    float m = std::max(s.x, std::max(s.y, s.z));
+    Vec3 c = b.center;
+    if (!std::isfinite(m) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return huge;
+    for (int level = 0; level < levels; ++level)
+        if (m <= cell_size(level)) return level;
+    return huge;
+}
+
+int BroadPhase::to_cell(float v, float inv_size) {
+    const float c = v * inv_size;
+    if (!(c > -static_cast<float>(coord_limit))) return -coord_limit;
+    if (!(c < static_cast<float>(coord_limit))) return coord_limit;
+    const int i = static_cast<int>(c);  // truncates; step down for negative fractions
+    return i - (c < static_cast<float>(i) ? 1 : 0);
+}
+
+BroadPhase::Range BroadPhase::range_of(const Bounds& b, int level) {
+    const float inv = 1.0f / cell_size(level);
+    Vec3 lo = b.min(), hi = b.max();
+    Range r;
+    for (int i = 0; i < 3; ++i) {
+        r.lo[i] = to_cell(lo[i], inv);
+        r.hi[i] = to_cell(hi[i], inv);
+    }
+    return r;
+}
+
+std::uint64_t BroadPhase::key(int level, int x, int y, int z) {
+    constexpr std::uint64_t mask = (1ull << coord_bits) - 1;
+    constexpr int bias = 1 << (coord_bits - 1);
+    return (static_cast<std::uint64_t>(level) << (3 * coord_bits)) |
+           (static_cast<std::uint64_t>(x + bias) & mask) << (2 * coord_bits) |
+           (static_cast<std::uint64_t>(y + bias) & mask) << coord_bits | (static_cast<std::uint64_t>(z + bias) & mask);
+}
+
+std::uint64_t BroadPhase::hash(std::uint64_t k) {
+    k ^= k >> 31;
+    k *= 0x7fb5d329728ea185ull;
+    k ^= k >> 27;
+    k *= 0x81dadef4bc2dd44dull;
+    k ^= k >> 33;
+    return k;
+}
+
+std::size_t BroadPhase::find_slot(std::uint64_t k) const {
+    if (table_.empty()) return 0;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+        if (table_[i].key == k) return i;
+        if (table_[i].key == empty_key) return table_.size();
+    }
+}
+
+BroadPhase::CellView BroadPhase::find_cell(std::uint64_t k) const {
+    const std::size_t i = find_slot(k);
+    if (i >= table_.size()) return {};
+    const Cell& c = table_[i];
+    return {c.count <= inline_ids ? c.ids : spills_[c.spill].data(), c.count};
+}
+
+void BroadPhase::grow() {
+    std::vector<Cell> old = std::move(table_);
+    table_.assign(old.empty() ? 1024 : old.size() * 2, Cell{empty_key, 0, 0, {}});
+    const std::size_t mask = table_.size() - 1;
+    for (const Cell& c : old) {
+        if (c.key == empty_key) continue;
+        std::size_t i = hash(c.key) & mask;
+        while (table_[i].key != empty_key) i = (i + 1) & mask;
+        table_[i] = c;
+    }
+}
+
+void BroadPhase::cell_add(std::uint64_t k, std::uint32_t id) {
+    std::size_t i = find_slot(k);
+    if (i >= table_.size()) {
+        if ((used_ + 1) * 2 > table_.size()) grow();
+        const std::size_t mask = table_.size() - 1;
+        i = hash(k) & mask;
+        while (table_[i].key != empty_key) i = (i + 1) & mask;
+        table_[i] = Cell{k, 0, 0, {}};
+        ++used_;
+    }
+    Cell& c = table_[i];
+    if (c.count < inline_ids) {
+        c.ids[c.count++] = id;
+        return;
+    }
+    if (c.count == inline_ids) {
+        if (!free_spills_.empty()) {
+            c.spill = free_spills_.back();
+            free_spills_.pop_back();
+        } else {
+            c.spill = static_cast<std::uint32_t>(spills_.size());
+            spills_.emplace_back();
+        }
+        spills_[c.spill].assign(c.ids, c.ids + inline_ids);
+    }
+    spills_[c.spill].push_back(id);
+    ++c.count;
+}
+
+void BroadPhase::cell_remove(std::uint64_t k, std::uint32_t id) {
+    const std::size_t i = find_slot(k);
+    if (i >= table_.size()) return;
+    Cell& c = table_[i];
+    if (c.count <= inline_ids) {
+        for (std::uint32_t j = 0; j < c.count; ++j)
+            if (c.ids[j] == id) {
+                c.ids[j] = c.ids[--c.count];
+                break;
+            }
+    } else {
+        auto& v = spills_[c.spill];
+        auto it = std::find(v.begin(), v.end(), id);
+        if (it != v.end()) {
+            *it = v.back();
+            v.pop_back();
+            --c.count;
+        }
+        if (c.count == inline_ids) {
+            std::copy(v.begin(), v.end(), c.ids);
+            v.clear();
+            free_spills_.push_back(c.spill);
+        }
+    }
+    if (c.count == 0) erase_slot(i);
+}
+
+void BroadPhase::erase_slot(std::size_t i) {
+    const std::size_t mask = table_.size() - 1;
+    --used_;
+    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+    std::size_t hole = i;
+    for (std::size_t j = (i + 1) & mask; table_[j].key != empty_key; j = (j + 1) & mask) {
+        std::size_t home = hash(table_[j].key) & mask;
+        bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+        if (movable) {
+            table_[hole] = table_[j];
+            hole = j;
+        }
+    }
+    table_[hole].key = empty_key;
+    table_[hole].count = 0;
+}
+
+void BroadPhase::file(std::uint32_t id, Entry& e) {
+    auto& ids = level_ids_[e.level];
+    e.slot = static_cast<std::uint32_t>(ids.size());
+    ids.push_back(id);
+    if (e.level == huge) return;
+    Range& occ = level_range_[e.level];
+    if (ids.size() == 1) occ = e.cells;
+    for (int i = 0; i < 3; ++i) {
+        occ.lo[i] = std::min(occ.lo[i], e.cells.lo[i]);
+        occ.hi[i] = std::max(occ.hi[i], e.cells.hi[i]);
+    }
+    for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
+        for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
+            for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z)
+                cell_add(key(e.level, x, y, z), id);
+}
+
+void BroadPhase::unfile(std::uint32_t id, Entry& e) {
+    auto& ids = level_ids_[e.level];
+    std::uint32_t last = ids.back();
+    ids[e.slot] = last;
+    entries_[last].slot = e.slot;
+    ids.pop_back();
+    if (e.level != huge) {
+        for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
+            for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
+                for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z) cell_remove(key(e.level, x, y, z), id);
+    }
+    e.level = -1;
+}
+
+void BroadPhase::insert(std::uint32_t id, const Bounds& b) {
+    if (id >= entries_.size()) {
+        entries_.resize(id + 1);
+        boxes_.resize(id + 1);
+    }
+    boxes_[id].lo = b.min();
+    boxes_[id].hi = b.max();
+    Entry& e = entries_[id];
+    if (e.level >= 0) unfile(id, e);
+    e.level = choose_level(b);
+    if (e.level != huge) e.cells = range_of(b, e.level);
+    file(id, e);
+}
+
+void BroadPhase::update(std::uint32_t id, const Bounds& b) {
+    boxes_[id].lo = b.min();
+    boxes_[id].hi = b.max();
+    Entry& e = entries_[id];
+    int level = choose_level(b);
+    if (level == e.level) {
+        if (level == huge) return;
+        Range r = range_of(b, level);
+        if (std::equal(r.lo, r.lo + 3, e.cells.lo) && std::equal(r.hi, r.hi + 3, e.cells.hi)) return;
+    }
+    unfile(id, e);
+    e.level = level;
+    if (level != huge) e.cells = range_of(b, level);
+    file(id, e);
+}
+
+void BroadPhase::remove(std::uint32_t id) {
+    if (id >= entries_.size() || entries_[id].level < 0) return;
+    unfile(id, entries_[id]);
+}
+
+void BroadPhase::refresh_ranges() {
+    for (int level = 0; level < levels; ++level) {
+        const auto& ids = level_ids_[level];
+        if (ids.empty()) continue;
+        Range r = entries_[ids.front()].cells;
+        for (std::uint32_t id : ids) {
+            const Range& c = entries_[id].cells;
+            for (int i = 0; i < 3; ++i) {
+                r.lo[i] = std::min(r.lo[i], c.lo[i]);
+                r.hi[i] = std::max(r.hi[i], c.hi[i]);
+            }
+        }
+        level_range_[level] = r;
+    }
+}
+
+void BroadPhase::next_stamp() {
+    if (++stamp_ == 0) {  // wrapped: old marks could read as current
+        for (Box& b : boxes_) b.stamp = 0;
+        stamp_ = 1;
+    }
+}
+
+}  // namespace host::detail

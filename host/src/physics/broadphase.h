@@ -1,0 +1,221 @@
+#pragma once
+
+// A hierarchical hash grid. Each entry lives on the level whose cells are at least its size, so it
+// covers at most two cells per axis; an entry is re-filed only when its cell range changes, so colliders
+// that stand still cost nothing here. Queries visit the cells they touch on each occupied level, or walk
+// the level's list when that is cheaper.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "host/math.h"
+
+namespace host::detail {
+
+class BroadPhase {
+public:
+    static constexpr int levels = 6;  // cells of 4, 16, 64, 256, 1024 and 4096 units
+    static constexpr int huge = levels;  // larger, or not finite: always tested
+
+    void insert(std::uint32_t id, const Bounds& b);
+    void update(std::uint32_t id, const Bounds& b);
+    void remove(std::uint32_t id);
+    // Tightens the occupied range of each level (it only grows between calls).
+    void refresh_ranges();
+
+    // f(id) once per entry whose bounds meet the box.
+    template <typename F>
+    void query(const Bounds& b, F&& f);
+    // f(id, max_distance&) once per entry whose bounds the ray meets within max_distance, nearest cells
+    // first per level; f may shorten max_distance, which ends the walk sooner.
+    template <typename F>
+    void raycast(Vec3 origin, Vec3 direction, float max_distance, F&& f);
+
+private:
+    struct Range {
+        int lo[3], hi[3];
+    };
+    struct Entry {
+        int level = -1;
+        Range cells{};
+        std::uint32_t slot = 0;  // index in its level's list
+    };
+    // Kept apart from the cells, with the visit mark beside it, so that rejecting a neighbour touches
+    // one small record.
+    struct Box {
+        Vec3 lo, hi;
+        std::uint32_t stamp = 0;
+        bool meets(const Box& o) const {
+            return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
+                   hi.z >= o.lo.z;
+        }
+        // Entry distance along the ray, if it meets the box before `limit`.
+        bool ray(Vec3 o, Vec3 inv, float limit) const {
+            float t0 = 0.0f, t1 = limit;
+            for (int i = 0; i < 3; ++i) {
+                float u = (lo[i] - o[i]) * inv[i], v = (hi[i] - o[i]) * inv[i];
+                if (std::isnan(u) || std::isnan(v)) {  // parallel, on a face plane
+                    if (o[i] < lo[i] || o[i] > hi[i]) return false;
+                    continue;
+                }
+                if (u > v) std::swap(u, v);
+                t0 = std::max(t0, u);
+                t1 = std::min(t1, v);
+                if (t0 > t1) return false;
+            }
+            return true;
+        }
+    };
+    // Most cells hold a few entries, kept in the table itself: a lookup is one probe.
+    static constexpr std::uint32_t inline_ids = 4;
+    struct Cell {
+        std::uint64_t key;
+        std::uint32_t count;
+        std::uint32_t spill;  // with more than inline_ids entries: the list that holds them all
+        std::uint32_t ids[inline_ids];
+    };
+    struct CellView {
+        const std::uint32_t* data = nullptr;
+        std::uint32_t size = 0;
+        const std::uint32_t* begin() const { return data; }
+        const std::uint32_t* end() const { return data + size; }
+    };
+    static constexpr std::uint64_t empty_key = ~0ull;
+    static constexpr int coord_bits = 20;
+    static constexpr int coord_limit = (1 << (coord_bits - 1)) - 1;
+
+    static float cell_size(int level) { return 4.0f * static_cast<float>(1 << (2 * level)); }
+    static int choose_level(const Bounds& b);
+    static int to_cell(float v, float inv_size);
+    static Range range_of(const Bounds& b, int level);
+    static std::uint64_t key(int level, int x, int y, int z);
+    static std::uint64_t hash(std::uint64_t k);
+
+    std::size_t find_slot(std::uint64_t k) const;  // table_.size() when absent
+    CellView find_cell(std::uint64_t k) const;
+    void cell_add(std::uint64_t k, std::uint32_t id);
+    void cell_remove(std::uint64_t k, std::uint32_t id);
+    void erase_slot(std::size_t i);
+    void grow();
+    void file(std::uint32_t id, Entry& e);
+    void unfile(std::uint32_t id, Entry& e);
+    bool mark(std::uint32_t id) {
+        if (boxes_[id].stamp == stamp_) return false;
+        boxes_[id].stamp = stamp_;
+        return true;
+    }
+    void next_stamp();
+
+    std::vector<Entry> entries_;
+    std::vector<Box> boxes_;
+    std::vector<std::uint32_t> level_ids_[levels + 1];
+    Range level_range_[levels];
+    std::vector<Cell> table_;
+    std::size_t used_ = 0;
+    std::vector<std::vector<std::uint32_t>> spills_;
+    std::vector<std::uint32_t> free_spills_;
+    std::uint32_t stamp_ = 0;
+};
+
+template <typename F>
+void BroadPhase::query(const Bounds& b, F&& f) {
+    next_stamp();
+    const Box qb{b.min(), b.max()};
+    auto visit = [&](std::uint32_t id) {
+        if (mark(id) && boxes_[id].meets(qb)) f(id);
+    };
+    for (std::uint32_t id : level_ids_[huge]) visit(id);
+    for (int level = 0; level < levels; ++level) {
+        const auto& ids = level_ids_[level];
+        if (ids.empty()) continue;
+        Range r = range_of(b, level);
+        const Range& occ = level_range_[level];
+        long long cells = 1;
+        bool empty = false;
+        for (int i = 0; i < 3; ++i) {
+            r.lo[i] = std::max(r.lo[i], occ.lo[i]);
+            r.hi[i] = std::min(r.hi[i], occ.hi[i]);
+            if (r.lo[i] > r.hi[i]) empty = true;
+            cells *= static_cast<long long>(r.hi[i] - r.lo[i] + 1);
+        }
+        if (empty) continue;
+        if (cells > static_cast<long long>(ids.size())) {
+            for (std::uint32_t id : ids) visit(id);
+            continue;
+        }
+        for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+                    for (std::uint32_t id : find_cell(key(level, x, y, z))) visit(id);
+    }
+}
+
+template <typename F>
+void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
+    next_stamp();
+    auto inv_of = [](float v) { return v == 0.0f ? infinity : 1.0f / v; };
+    const Vec3 inv_d{inv_of(d.x), inv_of(d.y), inv_of(d.z)};
+    auto visit = [&](std::uint32_t id) {
+        if (mark(id) && boxes_[id].ray(o, inv_d, max_distance)) f(id, max_distance);
+    };
+    for (std::uint32_t id : level_ids_[huge]) visit(id);
+    for (int level = 0; level < levels; ++level) {
+        const auto& ids = level_ids_[level];
+        if (ids.empty()) continue;
+        const float size = cell_size(level), inv_size = 1.0f / size;
+        const Range& occ = level_range_[level];
+        // Clip the ray to the level's occupied cells.
+        float t0 = 0.0f, t1 = max_distance;
+        bool miss = false;
+        for (int i = 0; i < 3 && !miss; ++i) {
+            float lo = static_cast<float>(occ.lo[i]) * size, hi = static_cast<float>(occ.hi[i] + 1) * size;
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (o[i] < lo || o[i] > hi) miss = true;
+                continue;
+            }
+            float u = (lo - o[i]) / d[i], v = (hi - o[i]) / d[i];
+            if (u > v) std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+            if (t0 > t1) miss = true;
+        }
+        if (miss) continue;
+        // A long walk through sparse cells costs more than testing the level's entries directly.
+        float span = std::isfinite(t1) ? (t1 - t0) * inv_size : infinity;
+        if (!(span * 3.0f + 3.0f < static_cast<float>(ids.size()))) {
+            for (std::uint32_t id : ids) visit(id);
+            continue;
+        }
+        Vec3 p = o + d * t0;
+        int cell[3], step[3];
+        float t_max[3], t_delta[3];
+        for (int i = 0; i < 3; ++i) {
+            cell[i] = std::clamp(to_cell(p[i], inv_size), occ.lo[i], occ.hi[i]);
+            if (d[i] > 1e-12f) {
+                step[i] = 1;
+                t_max[i] = (static_cast<float>(cell[i] + 1) * size - o[i]) / d[i];
+                t_delta[i] = size / d[i];
+            } else if (d[i] < -1e-12f) {
+                step[i] = -1;
+                t_max[i] = (static_cast<float>(cell[i]) * size - o[i]) / d[i];
+                t_delta[i] = -size / d[i];
+            } else {
+                step[i] = 0;
+                t_max[i] = infinity;
+                t_delta[i] = infinity;
+            }
+        }
+        float t_enter = t0;
+        while (t_enter <= max_distance && t_enter <= t1) {
+            for (std::uint32_t id : find_cell(key(level, cell[0], cell[1], cell[2]))) visit(id);
+            int axis = t_max[0] < t_max[1] ? (t_max[0] < t_max[2] ? 0 : 2) : (t_max[1] < t_max[2] ? 1 : 2);
+            t_enter = t_max[axis];
+            cell[axis] += step[axis];
+            if (cell[axis] < occ.lo[axis] || cell[axis] > occ.hi[axis]) break;
+            t_max[axis] += t_delta[axis];
+        }
+    }
+}
+
+}  // namespace host::detail
