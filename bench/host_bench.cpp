@@ -459,8 +459,9 @@ const std::string& load_text(int& objects) {
 double timed_load(const std::string& text) {
     auto world = std::make_unique<host::World>();
     std::vector<std::string> errors;
-    const auto name = world->add_scene_text("BenchLoad", text, &errors);
+    // Adding the scene parses it (for its name); loading builds it from that parse.
     const auto t0 = Clock::now();
+    const auto name = world->add_scene_text("BenchLoad", text, &errors);
     const bool ok = name && world->load_scene_now(*name, &errors);
     const double s = seconds_since(t0);
     if (!ok) std::abort();

@@ -953,6 +953,13 @@ private:
 
 }  // namespace detail
 
+namespace detail {
+struct ParsedCache {
+    std::unordered_map<std::string, json> docs;
+};
+void delete_parsed_cache(ParsedCache* p) { delete p; }
+}  // namespace detail
+
 // ---- World: data, templates and scene loads --------------------------------------------------------
 
 void World::set_data_root(std::string dir) { data_root_ = std::move(dir); }
@@ -1116,6 +1123,8 @@ std::optional<std::string> World::add_scene_file(const std::string& path, std::v
     scene_files_[name] = path;
     scene_texts_.erase(name);
     if (build_index(name) < 0) build_list_.push_back(name);
+    if (!parsed_) parsed_.reset(new detail::ParsedCache);
+    parsed_->docs[name] = std::move(doc);  // the next load uses it instead of reading the file again
     return name;
 }
 
@@ -1136,6 +1145,8 @@ std::optional<std::string> World::add_scene_text(std::string_view name_hint, std
     }
     scene_texts_[name] = std::move(text);
     if (build_index(name) < 0) build_list_.push_back(name);
+    if (!parsed_) parsed_.reset(new detail::ParsedCache);
+    parsed_->docs[name] = std::move(doc);
     return name;
 }
 
@@ -1160,8 +1171,19 @@ bool World::perform_scene_load(const std::string& name, std::vector<std::string>
         std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
         return false;
     };
-    if (!scene_source(name, file, text, err)) return refuse({err});
-    if (!parse_json(file, text, doc, err)) return refuse({err});
+    bool parsed = false;
+    if (parsed_) {
+        if (auto it = parsed_->docs.find(name); it != parsed_->docs.end()) {
+            doc = std::move(it->second);
+            parsed_->docs.erase(it);
+            parsed = true;
+            file = scene_texts_.count(name) ? "scene " + name : scene_files_[name];
+        }
+    }
+    if (!parsed) {
+        if (!scene_source(name, file, text, err)) return refuse({err});
+        if (!parse_json(file, text, doc, err)) return refuse({err});
+    }
     // Build the new scene aside first: a refused scene leaves the current one running.
     detail::SceneBuilder b(*this, file, false);
     if (!b.build_scene(doc)) {

@@ -158,15 +158,15 @@ Object* World::create_object(std::string name, Object* parent) {
     return o;
 }
 
-void World::free_object(Object* o) {
+void World::free_object(Object* o, bool unindex) {
     // Components first: their handles go empty with the object's.
     for (auto& c : o->components_) {
-        unindex_component(*c);
+        if (unindex) unindex_component(*c);
         detail::handles().release(c->handle_);
         c->handle_ = 0;
     }
     o->components_.clear();
-    if (o->attached_) unindex_object(*o);
+    if (o->attached_ && unindex) unindex_object(*o);
     detail::handles().release(o->handle_);
     std::size_t i = o->store_index_;
     if (i + 1 != store_.size()) {
@@ -285,9 +285,11 @@ void World::deactivate_tree(Object& o) {
         if (c->seq_first_) stop_sequences_of(*c);
         if (c->active_) {
             c->active_ = false;
-            list_erase(frame_list_, c);
-            list_erase(late_list_, c);
-            list_erase(physics_list_, c);
+            if (!unloading_) {  // an unload drops the whole scene from the lists in one pass
+                list_erase(frame_list_, c);
+                list_erase(late_list_, c);
+                list_erase(physics_list_, c);
+            }
             c->on_disable();
         }
     }
@@ -387,10 +389,30 @@ void World::destroy_tree(Object* o) {
         }
     if (Object* p = o->parent_) {
         std::erase(p->children_, o);
-    } else {
+    } else if (!batch_free_) {
         std::erase(roots_, o);
     }
+    if (batch_free_) {
+        for (auto it = order.rbegin(); it != order.rend(); ++it) doomed_.push_back(*it);
+        return;
+    }
     for (auto it = order.rbegin(); it != order.rend(); ++it) free_object(*it);
+}
+
+void World::free_doomed() {
+    if (doomed_.empty()) return;
+    // One pass over each index instead of one erase per component.
+    for (Object* o : doomed_) o->dying_ = true;
+    auto dying = [](const Component* c) { return c->object_->dying_; };
+    for (auto& l : by_class_) std::erase_if(l, dying);
+    std::erase_if(frame_list_, dying);
+    std::erase_if(late_list_, dying);
+    std::erase_if(physics_list_, dying);
+    std::erase_if(first_frame_queue_, dying);
+    for (auto& [tag, v] : by_tag_) std::erase_if(v, [](const Object* x) { return x->dying_; });
+    std::erase_if(roots_, [](const Object* x) { return x->dying_; });
+    for (Object* o : doomed_) free_object(o, false);
+    doomed_.clear();
 }
 
 void World::run_removals() {
@@ -985,8 +1007,11 @@ void World::unload_scene() {
                 deactivate_tree(*o);
                 o->shown_self_ = was;
             }
+        batch_free_ = true;
         for (auto& r : refs)
             if (Object* o = r.get()) destroy_tree(o);
+        batch_free_ = false;
+        free_doomed();
     }
     pending_objects_.clear();
     pending_components_.clear();

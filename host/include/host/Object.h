@@ -153,6 +153,7 @@ private:
     bool template_ = false;
     bool survivor_ = false;
     bool attached_ = false;  // part of the running scene (indexed, found by searches)
+    bool dying_ = false;     // about to be freed in a batch
     std::uint32_t handle_ = 0;
     std::uint64_t serial_ = 0;
     std::size_t store_index_ = 0;

@@ -23,7 +23,9 @@ namespace host {
 class Prefs;
 namespace detail {
 class SceneBuilder;
-}
+struct ParsedCache;
+void delete_parsed_cache(ParsedCache*);
+}  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
 class AsyncLoad {
@@ -269,7 +271,8 @@ private:
     void index_object(Object& o);
     void unindex_object(Object& o);
     void mark_pending(Object& o);
-    void free_object(Object* o);
+    void free_object(Object* o, bool unindex = true);
+    void free_doomed();
     bool perform_scene_load(const std::string& name, std::vector<std::string>* errors = nullptr);
     bool scene_source(const std::string& name, std::string& file, std::string& text, std::string& error);
     void unload_scene();
@@ -284,6 +287,8 @@ private:
     std::unordered_map<std::string, std::string> template_texts_;
     std::unordered_map<std::string, std::string> template_files_;  // template name -> file
     std::unordered_map<std::string, Ref<Object>> templates_;
+    // Scene documents parsed when a scene was added (to read its name), used by its next load.
+    std::unique_ptr<detail::ParsedCache, void (*)(detail::ParsedCache*)> parsed_{nullptr, &detail::delete_parsed_cache};
     std::vector<std::string> loading_templates_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
@@ -296,6 +301,8 @@ private:
     std::optional<std::string> requested_load_;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
     bool unloading_ = false;
+    bool batch_free_ = false;  // during unload: free in one pass instead of object by object
+    std::vector<Object*> doomed_;
 
     std::vector<std::vector<Component*>> by_class_;
     struct StringHash {

@@ -13,7 +13,8 @@ namespace host::detail {
 // The physics state of one switched-on collider.
 struct Proxy {
     Collider* collider = nullptr;
-    std::uint32_t gen = 0;  // bumped at every (re)use of the slot, so stale references fail
+    std::uint64_t serial = 0;  // the collider's
+    std::uint32_t gen = 0;     // bumped at every (re)use of the slot, so stale references fail
     ColliderShape shape;
     // What the shape was made from; a collider whose pose and dimensions are unchanged keeps its shape.
     WorldPose pose;

@@ -100,6 +100,7 @@ void PhysicsImpl::sync_step(float dt) {
     moving.resize(kept);
     // The occupied ranges only grow as things move; tightening them now and then keeps long rays short.
     if (++step_count % 256 == 0) grid.refresh_ranges();
+    grid.maintain();
 }
 
 void PhysicsImpl::sync_everything() {
@@ -228,16 +229,20 @@ void PhysicsImpl::gather() {
     for (const Tracked& t : moving) {
         const std::uint32_t id = t.id;
         const Proxy& p = proxies[id];
-        if (!p.live || p.gen != t.gen || !p.body || pending(*p.collider)) continue;
+        if (!p.live || p.gen != t.gen || !p.body) continue;
+        int p_pending = -1;  // looked up at the first overlap: most colliders touch nothing
         for (std::uint32_t i = p.cand_begin; i < p.cand_end; ++i) {
             const std::uint32_t q = candidates[i];
             const Proxy& o = proxies[q];
             if (!o.live || o.body == p.body) continue;
             // Pairs of two bodies are found from the side made first.
-            if (o.body && o.collider->serial() < p.collider->serial()) continue;
-            if (!p.shape.aabb.intersects(o.shape.aabb) || pending(*o.collider)) continue;
+            if (o.body && o.serial < p.serial) continue;
+            if (!p.shape.aabb.intersects(o.shape.aabb)) continue;
             Contact c;
             if (!overlap(p.shape, o.shape, &c)) continue;
+            if (p_pending < 0) p_pending = pending(*p.collider) ? 1 : 0;
+            if (p_pending == 1) break;
+            if (pending(*o.collider)) continue;
             found.push_back(Found{id, q, p.collider->is_trigger || o.collider->is_trigger, c});
         }
     }
@@ -268,7 +273,7 @@ void PhysicsImpl::gather() {
         }
         const Proxy& pp = proxies[f.p];
         const Proxy& pq = proxies[f.q];
-        const bool p_first = pp.collider->serial() < pq.collider->serial();
+        const bool p_first = pp.serial < pq.serial;
         const std::uint32_t a = p_first ? f.p : f.q, b = p_first ? f.q : f.p;
         if (added) {
             pr = Pair{a, b, proxies[a].gen, proxies[b].gen, f.trigger, pair_step};
@@ -283,8 +288,8 @@ void PhysicsImpl::gather() {
             type = EventType::Collide;
         else
             continue;
-        Event e{type, a, b, proxies[a].gen, proxies[b].gen, proxies[a].collider->serial(),
-                proxies[b].collider->serial(), f.contact, velocity_of(proxies[a]), velocity_of(proxies[b])};
+        Event e{type, a, b, proxies[a].gen, proxies[b].gen, proxies[a].serial, proxies[b].serial, f.contact,
+                velocity_of(proxies[a]), velocity_of(proxies[b])};
         if (!p_first) e.contact.normal = -e.contact.normal;
         events.push_back(e);
     }
@@ -296,8 +301,8 @@ void PhysicsImpl::gather() {
         }
         // Gone apart: an exit, unless a side went away (hidden, switched off, removed), which sends none.
         if (pr.trigger && valid(pr.a, pr.gen_a) && valid(pr.b, pr.gen_b)) {
-            Event e{EventType::Exit, pr.a, pr.b, pr.gen_a, pr.gen_b, proxies[pr.a].collider->serial(),
-                    proxies[pr.b].collider->serial(), Contact{}, Vec3{}, Vec3{}};
+            Event e{EventType::Exit, pr.a, pr.b, pr.gen_a, pr.gen_b, proxies[pr.a].serial, proxies[pr.b].serial,
+                    Contact{}, Vec3{}, Vec3{}};
             events.push_back(e);
         }
         if (pr.a < proxies.size() && proxies[pr.a].gen == pr.gen_a) --proxies[pr.a].pairs;
@@ -402,6 +407,7 @@ void PhysicsService::add_collider(Collider& c) {
     }
     detail::Proxy& p = m.proxies[id];
     p.collider = &c;
+    p.serial = c.serial();
     ++p.gen;
     p.live = true;
     p.pairs = 0;

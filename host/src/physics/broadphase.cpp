@@ -166,10 +166,10 @@ void BroadPhase::file(std::uint32_t id, Entry& e) {
     for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
         for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
             for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z)
-                cell_add(key(e.level, x, y, z), id);
+                cell_add(key(e.level, x, y, z), e.row);
 }
 
-void BroadPhase::unfile(std::uint32_t id, Entry& e) {
+void BroadPhase::unfile(Entry& e) {
     auto& ids = level_ids_[e.level];
     std::uint32_t last = ids.back();
     ids[e.slot] = last;
@@ -178,36 +178,41 @@ void BroadPhase::unfile(std::uint32_t id, Entry& e) {
     if (e.level != huge) {
         for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
             for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
-                for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z) cell_remove(key(e.level, x, y, z), id);
+                for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z) cell_remove(key(e.level, x, y, z), e.row);
     }
     e.level = -1;
 }
 
 void BroadPhase::insert(std::uint32_t id, const Bounds& b) {
-    if (id >= entries_.size()) {
-        entries_.resize(id + 1);
-        boxes_.resize(id + 1);
-    }
-    boxes_[id].lo = b.min();
-    boxes_[id].hi = b.max();
+    if (id >= entries_.size()) entries_.resize(id + 1);
     Entry& e = entries_[id];
-    if (e.level >= 0) unfile(id, e);
+    if (e.level >= 0) remove(id);
+    if (!free_rows_.empty()) {
+        e.row = free_rows_.back();
+        free_rows_.pop_back();
+    } else {
+        e.row = static_cast<std::uint32_t>(boxes_.size());
+        boxes_.emplace_back();
+    }
+    boxes_[e.row] = Box{b.min(), b.max(), 0, id};
     e.level = choose_level(b);
     if (e.level != huge) e.cells = range_of(b, e.level);
     file(id, e);
+    ++live_;
+    ++changes_;
 }
 
 void BroadPhase::update(std::uint32_t id, const Bounds& b) {
-    boxes_[id].lo = b.min();
-    boxes_[id].hi = b.max();
     Entry& e = entries_[id];
+    boxes_[e.row].lo = b.min();
+    boxes_[e.row].hi = b.max();
     int level = choose_level(b);
     if (level == e.level) {
         if (level == huge) return;
         Range r = range_of(b, level);
         if (std::equal(r.lo, r.lo + 3, e.cells.lo) && std::equal(r.hi, r.hi + 3, e.cells.hi)) return;
     }
-    unfile(id, e);
+    unfile(e);
     e.level = level;
     if (level != huge) e.cells = range_of(b, level);
     file(id, e);
@@ -215,7 +220,64 @@ void BroadPhase::update(std::uint32_t id, const Bounds& b) {
 
 void BroadPhase::remove(std::uint32_t id) {
     if (id >= entries_.size() || entries_[id].level < 0) return;
-    unfile(id, entries_[id]);
+    Entry& e = entries_[id];
+    unfile(e);
+    free_rows_.push_back(e.row);
+    --live_;
+    ++changes_;
+}
+
+namespace {
+// Interleaves the low 20 bits of three coordinates.
+std::uint64_t spread(std::uint32_t v) {
+    std::uint64_t x = v & 0xfffffu;
+    x = (x | x << 32) & 0x1f00000000ffffull;
+    x = (x | x << 16) & 0x1f0000ff0000ffull;
+    x = (x | x << 8) & 0x100f00f00f00f00full;
+    x = (x | x << 4) & 0x10c30c30c30c30c3ull;
+    x = (x | x << 2) & 0x1249249249249249ull;
+    return x;
+}
+}  // namespace
+
+void BroadPhase::maintain() {
+    if (changes_ >= 64 && changes_ * 8 >= live_) compact();
+}
+
+void BroadPhase::compact() {
+    constexpr int bias = 1 << (coord_bits - 1);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // (curve position, id)
+    order.reserve(live_);
+    for (int level = 0; level <= huge; ++level)
+        for (std::uint32_t id : level_ids_[level]) {
+            const Range& c = entries_[id].cells;
+            std::uint64_t curve = 0;
+            if (level != huge)
+                curve = spread(static_cast<std::uint32_t>(c.lo[0] + bias)) |
+                        spread(static_cast<std::uint32_t>(c.lo[2] + bias)) << 1 |
+                        spread(static_cast<std::uint32_t>(c.lo[1] + bias)) << 2;
+            order.emplace_back((static_cast<std::uint64_t>(level) << 60) | curve, id);
+        }
+    std::sort(order.begin(), order.end());
+    constexpr std::uint32_t none = ~0u;
+    std::vector<std::uint32_t> renumber(boxes_.size(), none);
+    std::vector<Box> boxes(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Entry& e = entries_[order[i].second];
+        boxes[i] = boxes_[e.row];
+        boxes[i].stamp = 0;
+        renumber[e.row] = static_cast<std::uint32_t>(i);
+        e.row = static_cast<std::uint32_t>(i);
+    }
+    for (Cell& c : table_) {
+        if (c.key == empty_key) continue;
+        std::uint32_t* rows = c.count <= inline_ids ? c.ids : spills_[c.spill].data();
+        for (std::uint32_t k = 0; k < c.count; ++k) rows[k] = renumber[rows[k]];
+    }
+    boxes_ = std::move(boxes);
+    free_rows_.clear();
+    stamp_ = 0;
+    changes_ = 0;
 }
 
 void BroadPhase::refresh_ranges() {

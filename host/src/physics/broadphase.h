@@ -4,6 +4,10 @@
 // covers at most two cells per axis; an entry is re-filed only when its cell range changes, so colliders
 // that stand still cost nothing here. Queries visit the cells they touch on each occupied level, or walk
 // the level's list when that is cheaper.
+//
+// Cells hold rows of one array of boxes. Now and then the rows are renumbered in space-filling-curve
+// order, so that the entries of nearby cells sit side by side: in a large scene a query then reads a few
+// cache lines rather than one per neighbour.
 
 #include <cmath>
 #include <cstdint>
@@ -23,8 +27,11 @@ public:
     void remove(std::uint32_t id);
     // Tightens the occupied range of each level (it only grows between calls).
     void refresh_ranges();
+    // Renumbers the rows once enough entries have come and gone since the last time.
+    void maintain();
 
     // f(id) once per entry whose bounds meet the box.
+    inline static long long dq = 0, dl = 0, dc = 0, dv = 0, dh = 0;
     template <typename F>
     void query(const Bounds& b, F&& f);
     // f(id, max_distance&) once per entry whose bounds the ray meets within max_distance, nearest cells
@@ -40,12 +47,14 @@ private:
         int level = -1;
         Range cells{};
         std::uint32_t slot = 0;  // index in its level's list
+        std::uint32_t row = 0;   // its box
     };
-    // Kept apart from the cells, with the visit mark beside it, so that rejecting a neighbour touches
-    // one small record.
+    // The visit mark and the entry's id sit beside the bounds, so that rejecting a neighbour touches one
+    // small record.
     struct Box {
         Vec3 lo, hi;
         std::uint32_t stamp = 0;
+        std::uint32_t id = 0;
         bool meets(const Box& o) const {
             return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
                    hi.z >= o.lo.z;
@@ -99,16 +108,22 @@ private:
     void erase_slot(std::size_t i);
     void grow();
     void file(std::uint32_t id, Entry& e);
-    void unfile(std::uint32_t id, Entry& e);
-    bool mark(std::uint32_t id) {
-        if (boxes_[id].stamp == stamp_) return false;
-        boxes_[id].stamp = stamp_;
-        return true;
+    void unfile(Entry& e);
+    void compact();
+    // The box of a row not yet visited in this query, marked as visited now; null when already seen.
+    Box* visit_row(std::uint32_t row) {
+        Box& b = boxes_[row];
+        if (b.stamp == stamp_) return nullptr;
+        b.stamp = stamp_;
+        return &b;
     }
     void next_stamp();
 
-    std::vector<Entry> entries_;
-    std::vector<Box> boxes_;
+    std::vector<Entry> entries_;  // by id
+    std::vector<Box> boxes_;      // by row
+    std::vector<std::uint32_t> free_rows_;
+    std::size_t live_ = 0;
+    std::size_t changes_ = 0;  // entries added or removed since the rows were last renumbered
     std::vector<std::uint32_t> level_ids_[levels + 1];
     Range level_range_[levels];
     std::vector<Cell> table_;
@@ -122,10 +137,12 @@ template <typename F>
 void BroadPhase::query(const Bounds& b, F&& f) {
     next_stamp();
     const Box qb{b.min(), b.max()};
-    auto visit = [&](std::uint32_t id) {
-        if (mark(id) && boxes_[id].meets(qb)) f(id);
+    ++dq;
+    auto visit = [&](std::uint32_t row) {
+        ++dv;
+        if (const Box* bx = visit_row(row); bx && bx->meets(qb)) { ++dh; f(bx->id); }
     };
-    for (std::uint32_t id : level_ids_[huge]) visit(id);
+    for (std::uint32_t id : level_ids_[huge]) visit(entries_[id].row);
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;
@@ -140,14 +157,15 @@ void BroadPhase::query(const Bounds& b, F&& f) {
             cells *= static_cast<long long>(r.hi[i] - r.lo[i] + 1);
         }
         if (empty) continue;
+        ++dl; dc += cells;
         if (cells > static_cast<long long>(ids.size())) {
-            for (std::uint32_t id : ids) visit(id);
+            for (std::uint32_t id : ids) visit(entries_[id].row);
             continue;
         }
         for (int x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-                    for (std::uint32_t id : find_cell(key(level, x, y, z))) visit(id);
+                    for (std::uint32_t row : find_cell(key(level, x, y, z))) visit(row);
     }
 }
 
@@ -156,10 +174,10 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
     next_stamp();
     auto inv_of = [](float v) { return v == 0.0f ? infinity : 1.0f / v; };
     const Vec3 inv_d{inv_of(d.x), inv_of(d.y), inv_of(d.z)};
-    auto visit = [&](std::uint32_t id) {
-        if (mark(id) && boxes_[id].ray(o, inv_d, max_distance)) f(id, max_distance);
+    auto visit = [&](std::uint32_t row) {
+        if (const Box* bx = visit_row(row); bx && bx->ray(o, inv_d, max_distance)) f(bx->id, max_distance);
     };
-    for (std::uint32_t id : level_ids_[huge]) visit(id);
+    for (std::uint32_t id : level_ids_[huge]) visit(entries_[id].row);
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;
@@ -184,7 +202,7 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
         // A long walk through sparse cells costs more than testing the level's entries directly.
         float span = std::isfinite(t1) ? (t1 - t0) * inv_size : infinity;
         if (!(span * 3.0f + 3.0f < static_cast<float>(ids.size()))) {
-            for (std::uint32_t id : ids) visit(id);
+            for (std::uint32_t id : ids) visit(entries_[id].row);
             continue;
         }
         Vec3 p = o + d * t0;
@@ -208,7 +226,7 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
         }
         float t_enter = t0;
         while (t_enter <= max_distance && t_enter <= t1) {
-            for (std::uint32_t id : find_cell(key(level, cell[0], cell[1], cell[2]))) visit(id);
+            for (std::uint32_t row : find_cell(key(level, cell[0], cell[1], cell[2]))) visit(row);
             int axis = t_max[0] < t_max[1] ? (t_max[0] < t_max[2] ? 0 : 2) : (t_max[1] < t_max[2] ? 1 : 2);
             t_enter = t_max[axis];
             cell[axis] += step[axis];
