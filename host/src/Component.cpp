@@ -24,11 +24,19 @@ namespace {
 
 HOST_REGISTER(Behaviour) {}
 
-void Component::set_enabled(bool e) { world().set_component_enabled(*this, e); }
+void Component::set_enabled(bool e) {
+    world().set_component_enabled(*this, e);
+}
 
-SequenceHandle Component::start_sequence(Sequence s) { return world().start_sequence(*this, std::move(s)); }
-void Component::stop_sequence(SequenceHandle h) { world().stop_sequence(*this, h); }
-void Component::stop_all_sequences() { world().stop_sequences_of(*this); }
+SequenceHandle Component::start_sequence(Sequence s) {
+    return world().start_sequence(*this, std::move(s));
+}
+void Component::stop_sequence(SequenceHandle h) {
+    world().stop_sequence(*this, h);
+}
+void Component::stop_all_sequences() {
+    world().stop_sequences_of(*this);
+}
 
 Component::InvokeState& Component::invoke_state(const OpInfo* op) {
     for (auto& s : invokes_)
@@ -40,8 +48,9 @@ Component::InvokeState& Component::invoke_state(const OpInfo* op) {
 namespace {
 const OpInfo* invokable(const Component& c, std::string_view name) {
     const OpInfo* op = c.class_info().find_op(name, {});
-    if (!op) log_error("[host] " + c.object().path() + ": " + c.class_info().name + " has no operation \"" +
-                       std::string(name) + "\" without parameters to invoke");
+    if (!op)
+        log_error("[host] " + c.object().path() + ": " + c.class_info().name + " has no operation \"" +
+                  std::string(name) + "\" without parameters to invoke");
     return op;
 }
 }  // namespace

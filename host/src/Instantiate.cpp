@@ -30,7 +30,9 @@ void copy_fields(Component& dst, const Component& src, const Remap& remap) {
 }
 }  // namespace detail
 
-Object* World::instantiate(const Object& original, Object* parent) { return copy_tree(original, nullptr, parent); }
+Object* World::instantiate(const Object& original, Object* parent) {
+    return copy_tree(original, nullptr, parent);
+}
 
 Object* World::instantiate(const Object& original, const Pose& pose, Object* parent) {
     return copy_tree(original, &pose, parent);

@@ -32,9 +32,13 @@ int Random::range(int a, int b) {
     return static_cast<int>(a + static_cast<std::int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(next_u32()) / 4294967295.0f; }
+float Random::value() {
+    return static_cast<float>(next_u32()) / 4294967295.0f;
+}
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 Vec3 Random::inside_unit_sphere() {
     for (;;) {

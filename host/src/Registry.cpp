@@ -25,12 +25,18 @@ Value Value::of(Component* c) {
 
 std::string Value::describe() const {
     switch (type) {
-        case Type::None: return "nothing";
-        case Type::Int: return "int " + str(i);
-        case Type::Float: return "float " + str(f);
-        case Type::Bool: return str(b);
-        case Type::String: return "\"" + s + "\"";
-        case Type::Object: return obj ? "object " + obj->path() : "object (gone)";
+        case Type::None:
+            return "nothing";
+        case Type::Int:
+            return "int " + str(i);
+        case Type::Float:
+            return "float " + str(f);
+        case Type::Bool:
+            return str(b);
+        case Type::String:
+            return "\"" + s + "\"";
+        case Type::Object:
+            return obj ? "object " + obj->path() : "object (gone)";
         case Type::Component:
             return comp ? comp->class_info().name + " on " + comp->object().path() : "component (gone)";
     }
@@ -61,8 +67,12 @@ void copy_bindings(std::vector<Binding>& d, const std::vector<Binding>& s, const
     }
 }
 
-Component* find_component(Object* o, const ClassInfo& cls) { return o ? o->get_component(cls) : nullptr; }
-Object* object_of(Component* c) { return c ? &c->object() : nullptr; }
+Component* find_component(Object* o, const ClassInfo& cls) {
+    return o ? o->get_component(cls) : nullptr;
+}
+Object* object_of(Component* c) {
+    return c ? &c->object() : nullptr;
+}
 
 Object* value_object(const Value& v) {
     if (v.type == Value::Type::Object) return v.obj.get();
@@ -83,13 +93,20 @@ Component* value_component(const Value& v, const ClassInfo& cls) {
 
 std::string ParamInfo::describe() const {
     switch (kind) {
-        case Kind::Int: return "int";
-        case Kind::Float: return "float";
-        case Kind::Bool: return "bool";
-        case Kind::String: return "string";
-        case Kind::Object: return "object";
-        case Kind::Component: return component_class ? component_class().name : "component";
-        case Kind::Enum: return enum_type ? enum_type->name : "enum";
+        case Kind::Int:
+            return "int";
+        case Kind::Float:
+            return "float";
+        case Kind::Bool:
+            return "bool";
+        case Kind::String:
+            return "string";
+        case Kind::Object:
+            return "object";
+        case Kind::Component:
+            return component_class ? component_class().name : "component";
+        case Kind::Enum:
+            return enum_type ? enum_type->name : "enum";
     }
     return "?";
 }
@@ -99,12 +116,18 @@ bool arg_fits(const ParamInfo& p, const Value& v) {
     using K = ParamInfo::Kind;
     using T = Value::Type;
     switch (p.kind) {
-        case K::Int: return v.type == T::Int;
-        case K::Enum: return v.type == T::Int;
-        case K::Float: return v.type == T::Float || v.type == T::Int;
-        case K::Bool: return v.type == T::Bool;
-        case K::String: return v.type == T::String;
-        case K::Object: return v.type == T::Object || v.type == T::Component;
+        case K::Int:
+            return v.type == T::Int;
+        case K::Enum:
+            return v.type == T::Int;
+        case K::Float:
+            return v.type == T::Float || v.type == T::Int;
+        case K::Bool:
+            return v.type == T::Bool;
+        case K::String:
+            return v.type == T::String;
+        case K::Object:
+            return v.type == T::Object || v.type == T::Component;
         case K::Component:
             return (v.type == T::Component || v.type == T::Object) &&
                    (!p.component_class || detail::value_component(v, p.component_class()) != nullptr ||
@@ -239,10 +262,12 @@ bool call_binding(const Binding& b, std::span<const Value> event_values, Compone
         cls = &c->class_info();
     }
     if (b.has_args) return call_on(self, *cls, b.op, b.args, b.where);
-    if (const OpInfo* o = cls->find_op(b.op, event_values)) return o->call(self, event_values.data(), event_values.size());
+    if (const OpInfo* o = cls->find_op(b.op, event_values))
+        return o->call(self, event_values.data(), event_values.size());
     if (sender) {
         Value sv = Value::of(sender);
-        if (const OpInfo* o = cls->find_op(b.op, std::span<const Value>(&sv, 1))) return o->call(self, &sv, 1);
+        if (const OpInfo* o = cls->find_op(b.op, std::span<const Value>(&sv, 1)))
+            return o->call(self, &sv, 1);
     }
     return call_on(self, *cls, b.op, {}, b.where);
 }

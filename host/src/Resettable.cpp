@@ -12,8 +12,12 @@ std::vector<Resettable*>& resettables() {
 }
 }  // namespace
 
-Resettable::Resettable() { resettables().push_back(this); }
-Resettable::~Resettable() { std::erase(resettables(), this); }
+Resettable::Resettable() {
+    resettables().push_back(this);
+}
+Resettable::~Resettable() {
+    std::erase(resettables(), this);
+}
 
 void reset_class_state() {
     for (Resettable* r : resettables()) r->reset_for_run();

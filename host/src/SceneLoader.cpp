@@ -162,7 +162,8 @@ void copy_fields(Component& dst, const Component& src, const Remap& remap);
 // every object exists; on any fault the caller discards everything built.
 class SceneBuilder {
 public:
-    SceneBuilder(World& w, std::string file, bool is_template) : w_(w), file_(std::move(file)), template_(is_template) {}
+    SceneBuilder(World& w, std::string file, bool is_template)
+        : w_(w), file_(std::move(file)), template_(is_template) {}
 
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -174,8 +175,8 @@ public:
         if (!doc.is_object()) return fail("", "", "a scene is a JSON object with \"name\" and \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "name" && it.key() != "objects" && it.key() != "assets")
-                error("/" + pointer_escape(it.key()), "", "unknown key \"" + it.key() + "\"" +
-                                                              suggest(it.key(), {"name", "objects", "assets"}));
+                error("/" + pointer_escape(it.key()), "",
+                      "unknown key \"" + it.key() + "\"" + suggest(it.key(), {"name", "objects", "assets"}));
         auto n = doc.find("name");
         if (n == doc.end() || !n->is_string() || n->get_ref<const std::string&>().empty())
             error("/name", "", "a scene needs a \"name\" string");
@@ -228,7 +229,8 @@ public:
                             len = l->get<float>();
                     }
                     for (auto k = v.begin(); k != v.end(); ++k)
-                        if (k.key() != "length") error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
+                        if (k.key() != "length")
+                            error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
                     if (!w_.clip(e.key())) w_.add_clip(e.key(), len);
                 } else if (it.key() == "pictures") {
                     if (!v.empty()) error(ep, "", "a picture takes no properties");
@@ -236,11 +238,14 @@ public:
                 } else if (it.key() == "materials") {
                     Color c = Color::white();
                     if (auto col = v.find("color"); col != v.end()) {
-                        if (!read_color(*col, c)) error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
+                        if (!read_color(*col, c))
+                            error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
                     }
                     if (!w_.material(e.key())) w_.add_material(e.key(), c);
                 } else {
-                    error(p, "", "unknown asset kind \"" + it.key() + "\"" + suggest(it.key(), {"clips", "pictures", "materials"}));
+                    error(p, "",
+                          "unknown asset kind \"" + it.key() + "\"" +
+                              suggest(it.key(), {"clips", "pictures", "materials"}));
                     break;
                 }
             }
@@ -283,10 +288,12 @@ private:
         return false;
     }
     void error(const std::string& ptr, const std::string& what, const std::string& msg) {
-        errors.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + (what.empty() ? "" : " (" + what + ")") + ": " + msg);
+        errors.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + (what.empty() ? "" : " (" + what + ")") +
+                         ": " + msg);
     }
     void warning(const std::string& ptr, const std::string& what, const std::string& msg) {
-        warnings.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + (what.empty() ? "" : " (" + what + ")") + ": " + msg);
+        warnings.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) +
+                           (what.empty() ? "" : " (" + what + ")") + ": " + msg);
     }
 
     void free_tree(Object* o) {
@@ -338,9 +345,9 @@ private:
             error(ptr, "", "an object is a JSON object with a \"name\"");
             return nullptr;
         }
-        static const std::vector<std::string> keys = {"name", "tag", "layer", "shown", "position", "rotation",
-                                                      "rotationQ", "scale", "children", "components",
-                                                      "keepAcrossLoads", "template"};
+        static const std::vector<std::string> keys = {
+            "name",      "tag",   "layer",    "shown",      "position",        "rotation",
+            "rotationQ", "scale", "children", "components", "keepAcrossLoads", "template"};
         std::string name;
         auto n = j.find("name");
         const bool inline_template = j.contains("template");
@@ -436,7 +443,8 @@ private:
                     error(p, what, "\"children\" must be an array");
                     continue;
                 }
-                for (std::size_t i = 0; i < v.size(); ++i) build_object(v[i], p + "/" + std::to_string(i), o, scope);
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    build_object(v[i], p + "/" + std::to_string(i), o, scope);
             } else {
                 error(p, what, "unknown key \"" + k + "\"" + suggest(k, keys));
             }
@@ -450,7 +458,8 @@ private:
             std::vector<std::string> names;
             for (const auto& [n, f] : w_.template_files_) names.push_back(n);
             for (const auto& [n, f] : w_.template_texts_) names.push_back(n);
-            error(ptr + "/template", "", "template \"" + name + "\" not found or refused" + suggest(name, names));
+            error(ptr + "/template", "",
+                  "template \"" + name + "\" not found or refused" + suggest(name, names));
             return nullptr;
         }
         // Copy the template's built tree without running anything.
@@ -504,7 +513,8 @@ private:
         const std::string what = path_of(&o);
         if (!j.is_object()) return error(ptr, what, "a component is a JSON object with a \"type\"");
         auto t = j.find("type");
-        if (t == j.end() || !t->is_string()) return error(ptr + "/type", what, "a component needs a \"type\" string");
+        if (t == j.end() || !t->is_string())
+            return error(ptr + "/type", what, "a component needs a \"type\" string");
         const std::string type = t->get<std::string>();
         const ClassInfo* cls = Registry::get().find(type);
         if (!cls || cls == &Registry::get().object_class()) {
@@ -512,7 +522,8 @@ private:
             for (const ClassInfo* c : Registry::get().classes()) names.push_back(c->name);
             return error(ptr, what, "unknown component type \"" + type + "\"" + suggest(type, names));
         }
-        if (!cls->factory) return error(ptr, what, "component type \"" + type + "\" cannot be made (abstract)");
+        if (!cls->factory)
+            return error(ptr, what, "component type \"" + type + "\" cannot be made (abstract)");
         std::unique_ptr<Component> c(cls->factory());
         c->object_ = &o;
         Component* comp = c.get();
@@ -555,7 +566,9 @@ private:
                 if (f && f->has_range) clamped = std::clamp(d, f->lo, f->hi);
                 clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
                 if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
-                if (clamped != d) warning(ptr, what, "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
+                if (clamped != d)
+                    warning(ptr, what,
+                            "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
                 *static_cast<int*>(addr) = static_cast<int>(clamped);
                 return;
             }
@@ -634,7 +647,8 @@ private:
                     std::vector<std::string> names;
                     for (const auto& [n, file] : w_.template_files_) names.push_back(n);
                     for (const auto& [n, text] : w_.template_texts_) names.push_back(n);
-                    return error(ptr, what, "template \"" + name + "\" not found or refused" + suggest(name, names));
+                    return error(ptr, what,
+                                 "template \"" + name + "\" not found or refused" + suggest(name, names));
                 }
                 auto& tr = *static_cast<TemplateRef*>(addr);
                 tr.name = name;
@@ -652,10 +666,12 @@ private:
                     if (const Clip* c = w_.clip(name)) return void(*static_cast<const Clip**>(addr) = c);
                     for (const auto& [n, c] : w_.clips_) names.push_back(n);
                 } else if (t.kind == Kind::Picture) {
-                    if (const Picture* pic = w_.picture(name)) return void(*static_cast<const Picture**>(addr) = pic);
+                    if (const Picture* pic = w_.picture(name))
+                        return void(*static_cast<const Picture**>(addr) = pic);
                     for (const auto& [n, c] : w_.pictures_) names.push_back(n);
                 } else {
-                    if (const Material* m = w_.material(name)) return void(*static_cast<const Material**>(addr) = m);
+                    if (const Material* m = w_.material(name))
+                        return void(*static_cast<const Material**>(addr) = m);
                     for (const auto& [n, c] : w_.materials_) names.push_back(n);
                 }
                 return error(ptr, what, t.name + " \"" + name + "\" not found" + suggest(name, names));
@@ -676,7 +692,8 @@ private:
                     else if (*in == "constant")
                         c.linear = false;
                     else
-                        return error(ptr + "/interpolation", what, "interpolation is \"linear\" or \"constant\"");
+                        return error(ptr + "/interpolation", what,
+                                     "interpolation is \"linear\" or \"constant\"");
                 }
                 *static_cast<Curve*>(addr) = std::move(c);
                 return;
@@ -686,12 +703,14 @@ private:
                 auto* list = t.bindings(addr);
                 list->resize(v.size());
                 for (std::size_t i = 0; i < v.size(); ++i)
-                    bindings_.push_back(PendingBinding{&(*list)[i], v[i], &holder, scope, ptr + "/" + std::to_string(i), what});
+                    bindings_.push_back(PendingBinding{&(*list)[i], v[i], &holder, scope,
+                                                       ptr + "/" + std::to_string(i), what});
                 return;
             }
             case Kind::Binding:
                 if (!v.is_object()) return bad("a binding {\"target\", \"component\", \"op\", \"args\"}");
-                bindings_.push_back(PendingBinding{static_cast<Binding*>(addr), v, &holder, scope, ptr, what});
+                bindings_.push_back(
+                    PendingBinding{static_cast<Binding*>(addr), v, &holder, scope, ptr, what});
                 return;
             case Kind::List: {
                 if (!v.is_array()) return bad("an array");
@@ -706,8 +725,8 @@ private:
                 if (!v.is_object()) return bad("an object of named entries");
                 const TypeDesc& et = *t.elem();
                 for (auto it = v.begin(); it != v.end(); ++it)
-                    read_value(et, f, *it, t.map_insert(addr, it.key()), ptr + "/" + pointer_escape(it.key()), holder,
-                               scope, what + "[\"" + it.key() + "\"]");
+                    read_value(et, f, *it, t.map_insert(addr, it.key()), ptr + "/" + pointer_escape(it.key()),
+                               holder, scope, what + "[\"" + it.key() + "\"]");
                 return;
             }
             case Kind::Record: {
@@ -717,8 +736,8 @@ private:
                     if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
                 json binding_keys = json::object();
                 for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (inline_binding && (it.key() == "target" || it.key() == "component" || it.key() == "op" ||
-                                           it.key() == "args")) {
+                    if (inline_binding && (it.key() == "target" || it.key() == "component" ||
+                                           it.key() == "op" || it.key() == "args")) {
                         binding_keys[it.key()] = *it;
                         continue;
                     }
@@ -732,12 +751,12 @@ private:
                               "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
                         continue;
                     }
-                    read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()), holder,
-                               scope, what + "." + it.key());
+                    read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()),
+                               holder, scope, what + "." + it.key());
                 }
                 if (inline_binding && !binding_keys.empty())
-                    bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)), binding_keys,
-                                                       &holder, scope, ptr, what});
+                    bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)),
+                                                       binding_keys, &holder, scope, ptr, what});
                 return;
             }
         }
@@ -793,12 +812,14 @@ private:
         return "object \"" + path + "\" not found" + suggest(path, paths);
     }
 
-    bool read_arg(const ParamInfo& p, const json& a, Object& holder, Object* scope, Value& out, std::string& why) {
+    bool read_arg(const ParamInfo& p, const json& a, Object& holder, Object* scope, Value& out,
+                  std::string& why) {
         using K = ParamInfo::Kind;
         switch (p.kind) {
             case K::Int:
                 if (!a.is_number_integer()) return false;
-                out = Value::of(static_cast<int>(std::clamp<long long>(a.get<long long>(), INT32_MIN, INT32_MAX)));
+                out = Value::of(
+                    static_cast<int>(std::clamp<long long>(a.get<long long>(), INT32_MIN, INT32_MAX)));
                 return true;
             case K::Float:
                 if (!a.is_number() || !std::isfinite(a.get<double>())) return false;
@@ -882,17 +903,21 @@ private:
 
     void resolve_binding(PendingBinding& pb) {
         const json& s = pb.spec;
-        if (!s.is_object()) return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
+        if (!s.is_object())
+            return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
                 return error(pb.ptr + "/" + pointer_escape(it.key()), pb.what,
-                             "unknown key \"" + it.key() + "\"" + suggest(it.key(), {"target", "component", "op", "args"}));
+                             "unknown key \"" + it.key() + "\"" +
+                                 suggest(it.key(), {"target", "component", "op", "args"}));
         // Without a target the call goes to the object holding the binding.
         if (s.contains("target") && !s["target"].is_string())
             return error(pb.ptr + "/target", pb.what, "a binding's \"target\" is a path");
         if (!s.contains("component") || !s["component"].is_string())
-            return error(pb.ptr + "/component", pb.what, "a binding needs a \"component\" class name (or \"Object\")");
-        if (!s.contains("op") || !s["op"].is_string()) return error(pb.ptr + "/op", pb.what, "a binding needs an \"op\" name");
+            return error(pb.ptr + "/component", pb.what,
+                         "a binding needs a \"component\" class name (or \"Object\")");
+        if (!s.contains("op") || !s["op"].is_string())
+            return error(pb.ptr + "/op", pb.what, "a binding needs an \"op\" name");
         const std::string path = s.contains("target") ? s["target"].get<std::string>() : std::string(".");
         const std::string cname = s["component"].get<std::string>();
         const std::string op = s["op"].get<std::string>();
@@ -902,13 +927,16 @@ private:
         if (!cls) {
             std::vector<std::string> names{"Object"};
             for (const ClassInfo* c : Registry::get().classes()) names.push_back(c->name);
-            return error(pb.ptr + "/component", pb.what, "unknown component type \"" + cname + "\"" + suggest(cname, names));
+            return error(pb.ptr + "/component", pb.what,
+                         "unknown component type \"" + cname + "\"" + suggest(cname, names));
         }
         const bool object_op = cls == &Registry::get().object_class();
         const ClassInfo* dyn = cls;
         if (!object_op) {
             Component* c = target->get_component(*cls);
-            if (!c) return error(pb.ptr + "/target", pb.what, "object \"" + path + "\" has no " + cname + " component");
+            if (!c)
+                return error(pb.ptr + "/target", pb.what,
+                             "object \"" + path + "\" has no " + cname + " component");
             dyn = &c->class_info();
         }
         std::vector<const OpInfo*> ops;
@@ -916,7 +944,8 @@ private:
         if (ops.empty()) {
             std::vector<std::string> names;
             dyn->all_op_names(names);
-            return error(pb.ptr + "/op", pb.what, cname + " has no operation \"" + op + "\"" + suggest(op, names));
+            return error(pb.ptr + "/op", pb.what,
+                         cname + " has no operation \"" + op + "\"" + suggest(op, names));
         }
         Binding b;
         b.target = Ref<Object>(target);
@@ -943,8 +972,9 @@ private:
             if (!matched) {
                 std::string sigs;
                 for (const OpInfo* cand : ops) sigs += (sigs.empty() ? "" : " or ") + cand->signature();
-                return error(pb.ptr + "/args", pb.what,
-                             (why.empty() ? "" : why + "; ") + "arguments " + a->dump() + " do not fit " + sigs);
+                return error(
+                    pb.ptr + "/args", pb.what,
+                    (why.empty() ? "" : why + "; ") + "arguments " + a->dump() + " do not fit " + sigs);
             }
         }
         *pb.out = std::move(b);
@@ -957,12 +987,16 @@ namespace detail {
 struct ParsedCache {
     std::unordered_map<std::string, json> docs;
 };
-void delete_parsed_cache(ParsedCache* p) { delete p; }
+void delete_parsed_cache(ParsedCache* p) {
+    delete p;
+}
 }  // namespace detail
 
 // ---- World: data, templates and scene loads --------------------------------------------------------
 
-void World::set_data_root(std::string dir) { data_root_ = std::move(dir); }
+void World::set_data_root(std::string dir) {
+    data_root_ = std::move(dir);
+}
 
 bool World::load_data(std::vector<std::string>* errors) {
     std::vector<std::string> errs;
@@ -999,8 +1033,8 @@ bool World::load_data(std::vector<std::string>* errors) {
             if (!scene_files_.count(name)) {
                 std::vector<std::string> names;
                 for (const auto& [s, f] : scene_files_) names.push_back(s);
-                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": no file scenes/" + name + ".json" +
-                               suggest(name, names));
+                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": no file scenes/" + name +
+                               ".json" + suggest(name, names));
                 continue;
             }
             if (build_index(name) < 0) build_list_.push_back(name);
@@ -1046,7 +1080,9 @@ void World::add_material(std::string name, Color c) {
     materials_[std::move(name)] = std::move(m);
 }
 
-void World::add_template_text(std::string name, std::string text) { template_texts_[std::move(name)] = std::move(text); }
+void World::add_template_text(std::string name, std::string text) {
+    template_texts_[std::move(name)] = std::move(text);
+}
 
 Object* World::load_template(std::string_view name_view) {
     const std::string name(name_view);
@@ -1115,7 +1151,8 @@ std::optional<std::string> World::add_scene_file(const std::string& path, std::v
         if (errors) errors->push_back(err);
         return std::nullopt;
     }
-    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() || doc["name"].get<std::string>().empty()) {
+    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() ||
+        doc["name"].get<std::string>().empty()) {
         if (errors) errors->push_back(path + ": /name: a scene needs a \"name\" string");
         return std::nullopt;
     }
@@ -1138,7 +1175,8 @@ std::optional<std::string> World::add_scene_text(std::string_view name_hint, std
         return std::nullopt;
     }
     std::string name(name_hint);
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
+        name = doc["name"].get<std::string>();
     if (name.empty()) {
         if (errors) errors->push_back(file + ": /name: a scene needs a \"name\" string");
         return std::nullopt;
@@ -1209,7 +1247,8 @@ bool World::perform_scene_load(const std::string& name, std::vector<std::string>
     return true;
 }
 
-int World::check_file(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+int World::check_file(const std::string& path, std::vector<std::string>& errors,
+                      std::vector<std::string>& warnings) {
     std::string text, err;
     json doc;
     if (!read_text(path, text, err) || !parse_json(path, text, doc, err)) {
@@ -1237,7 +1276,8 @@ int World::check_data(std::vector<std::string>& errors, std::vector<std::string>
     for (const auto& s : build_list_)
         if (auto f = scene_files_.find(s); f != scene_files_.end()) files.emplace_back(s, f->second);
     for (const auto& [name, f] : scene_files_)
-        if (build_index(name) < 0) warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
+        if (build_index(name) < 0)
+            warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [name, f] : files) check_file(f, errors, warnings);
     return static_cast<int>(errors.size() - before);

@@ -22,13 +22,17 @@ std::int64_t to_us(double seconds) {
     return static_cast<std::int64_t>(std::llround(seconds * 1e6));
 }
 
-std::string describe(const Component& c) { return c.object().path() + " (" + c.class_info().name + ")"; }
+std::string describe(const Component& c) {
+    return c.object().path() + " (" + c.class_info().name + ")";
+}
 }  // namespace
 
 // ---- sequences: the awaiters call these -----------------------------------------------------------
 
 namespace detail {
-SeqTask* current_task() { return g_task; }
+SeqTask* current_task() {
+    return g_task;
+}
 void task_wait_scaled(SeqTask* t, double seconds) {
     World& w = World::current();
     t->wait = SeqTask::Wait::Scaled;
@@ -55,12 +59,16 @@ void task_wait_task(SeqTask* t, std::uint64_t id) {
     t->wait_task = id;
     t->suspend_frame = World::current().frame();
 }
-void task_set_current(SeqTask* t, std::coroutine_handle<> h) { t->current = h; }
+void task_set_current(SeqTask* t, std::coroutine_handle<> h) {
+    t->current = h;
+}
 void task_finished(SeqTask* t, bool failed) {
     t->finished = true;
     t->failed = failed;
 }
-void task_log_exception() { log_error("[host] a sequence ended with an exception"); }
+void task_log_exception() {
+    log_error("[host] a sequence ended with an exception");
+}
 }  // namespace detail
 
 bool SequenceHandle::Awaiter::await_ready() const noexcept {
@@ -110,9 +118,13 @@ World& World::current() {
     assert(g_current && "no World: make one before calling game code");
     return *g_current;
 }
-World* World::current_or_null() { return g_current; }
+World* World::current_or_null() {
+    return g_current;
+}
 
-void World::set_frame_delta_us(std::int64_t us) { delta_us_ = std::max<std::int64_t>(1, us); }
+void World::set_frame_delta_us(std::int64_t us) {
+    delta_us_ = std::max<std::int64_t>(1, us);
+}
 
 void World::set_time_scale(float s) {
     if (!(s >= 0.0f)) s = 0.0f;  // negative and NaN scales stop time rather than run it backwards
@@ -129,7 +141,9 @@ void World::post_to_main(std::function<void()> fn) {
     main_queue_.push_back(std::move(fn));
 }
 
-void World::post_input(std::function<void()> fn) { input_queue_.push_back(std::move(fn)); }
+void World::post_input(std::function<void()> fn) {
+    input_queue_.push_back(std::move(fn));
+}
 
 // ---- objects ---------------------------------------------------------------------------------------
 
@@ -454,7 +468,9 @@ void World::run_removals() {
 // ---- searches --------------------------------------------------------------------------------------
 
 namespace {
-bool findable(const Component* c) { return !c->removed() && !c->object().pending_removal() && c->object().shown(); }
+bool findable(const Component* c) {
+    return !c->removed() && !c->object().pending_removal() && c->object().shown();
+}
 }  // namespace
 
 const std::vector<Component*>& World::all_of_type(const ClassInfo& cls) const {
@@ -578,8 +594,10 @@ void World::link_task(Component& owner, detail::SeqTask& t) {
 
 void World::unlink_task(detail::SeqTask& t) {
     Component* owner = t.owner.get();
-    if (t.owner_prev) t.owner_prev->owner_next = t.owner_next;
-    else if (owner && owner->seq_first_ == &t) owner->seq_first_ = t.owner_next;
+    if (t.owner_prev)
+        t.owner_prev->owner_next = t.owner_next;
+    else if (owner && owner->seq_first_ == &t)
+        owner->seq_first_ = t.owner_next;
     if (t.owner_next) t.owner_next->owner_prev = t.owner_prev;
     t.owner_prev = t.owner_next = nullptr;
 }
@@ -716,10 +734,17 @@ void World::run_sequences() {
         bool due = false;
         switch (t->wait) {
             case W::Frame:
-            case W::None: due = true; break;
-            case W::Until: due = !t->pred || t->pred(); break;
-            case W::Task: due = !sequence_running(t->wait_task); break;
-            default: break;
+            case W::None:
+                due = true;
+                break;
+            case W::Until:
+                due = !t->pred || t->pred();
+                break;
+            case W::Task:
+                due = !sequence_running(t->wait_task);
+                break;
+            default:
+                break;
         }
         if (due && !t->dead) {
             if (t->wait == W::Task && task_waits_ > 0) --task_waits_;
@@ -777,8 +802,13 @@ void World::schedule_invoke(Component& c, const OpInfo* op, double delay, double
     }
     Component::InvokeState& st = c.invoke_state(op);
     ++st.pending;
-    Invoke inv{scaled_now_us_ + to_us(delay), ++invoke_serial_, Ref<Component>(&c), op,
-               repeating ? std::max<std::int64_t>(0, to_us(interval)) : 0, st.generation, repeating};
+    Invoke inv{scaled_now_us_ + to_us(delay),
+               ++invoke_serial_,
+               Ref<Component>(&c),
+               op,
+               repeating ? std::max<std::int64_t>(0, to_us(interval)) : 0,
+               st.generation,
+               repeating};
     if (firing_invokes_) {
         invokes_deferred_.push_back(inv);  // due in the next frame at the earliest
     } else {
@@ -832,7 +862,8 @@ void World::advance_clocks() {
     ++frame_;
     unscaled_now_us_ += delta_us_;
     // The scaled clock carries the fraction of a microsecond, so a tiny scale still advances.
-    const double scaled = static_cast<double>(delta_us_) * static_cast<double>(time_scale_) + scaled_fraction_;
+    const double scaled =
+        static_cast<double>(delta_us_) * static_cast<double>(time_scale_) + scaled_fraction_;
     const double whole = std::floor(scaled);
     scaled_fraction_ = scaled - whole;
     const auto add = static_cast<std::int64_t>(whole);
@@ -901,7 +932,8 @@ void World::step() {
     run_physics();
     // 5. Per-frame calls, then the services that advance after them.
     run_hook_list(frame_list_, &Component::on_frame);
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->after_frame(scaled_delta_, unscaled_delta());
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->after_frame(scaled_delta_, unscaled_delta());
     // 6. Delayed calls, delayed removals, then sequences.
     run_invokes();
     for (auto& d : delayed_removals_)

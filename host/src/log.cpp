@@ -28,15 +28,31 @@ Log& the_log() {
     return log;
 }
 
-void log(std::string_view text) { the_log().write(LogLevel::info, text); }
-void log_warning(std::string_view text) { the_log().write(LogLevel::warning, text); }
-void log_error(std::string_view text) { the_log().write(LogLevel::error, text); }
+void log(std::string_view text) {
+    the_log().write(LogLevel::info, text);
+}
+void log_warning(std::string_view text) {
+    the_log().write(LogLevel::warning, text);
+}
+void log_error(std::string_view text) {
+    the_log().write(LogLevel::error, text);
+}
 
-std::string str(int v) { return std::to_string(v); }
-std::string str(long v) { return std::to_string(v); }
-std::string str(long long v) { return std::to_string(v); }
-std::string str(unsigned v) { return std::to_string(v); }
-std::string str(unsigned long v) { return std::to_string(v); }
+std::string str(int v) {
+    return std::to_string(v);
+}
+std::string str(long v) {
+    return std::to_string(v);
+}
+std::string str(long long v) {
+    return std::to_string(v);
+}
+std::string str(unsigned v) {
+    return std::to_string(v);
+}
+std::string str(unsigned long v) {
+    return std::to_string(v);
+}
 
 namespace {
 template <typename F>
@@ -49,10 +65,18 @@ std::string shortest(F v) {
 }
 }  // namespace
 
-std::string str(float v) { return shortest(v); }
-std::string str(double v) { return shortest(v); }
-std::string str(bool v) { return v ? "True" : "False"; }
+std::string str(float v) {
+    return shortest(v);
+}
+std::string str(double v) {
+    return shortest(v);
+}
+std::string str(bool v) {
+    return v ? "True" : "False";
+}
 
-long long round_half_away(double v) { return static_cast<long long>(std::round(v)); }
+long long round_half_away(double v) {
+    return static_cast<long long>(std::round(v));
+}
 
 }  // namespace host

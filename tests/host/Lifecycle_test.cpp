@@ -76,7 +76,8 @@ TEST(Lifecycle, InstantiateRunsHooksBeforeReturningAndRemapsReferences) {
     t->get_component<Probe>()->counter = 9;  // copies take the current values
     Object* copy = f.world.instantiate(*t);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(take_journal(), (std::vector<std::string>{"T:create", "T:enable", "Part:create", "Part:enable"}));
+    EXPECT_EQ(take_journal(),
+              (std::vector<std::string>{"T:create", "T:enable", "Part:create", "Part:enable"}));
     auto* p = copy->get_component<Probe>();
     EXPECT_EQ(p->counter, 9);
     EXPECT_EQ(p->other.get(), copy->find("Part"));
@@ -87,7 +88,9 @@ TEST(Lifecycle, InstantiateRunsHooksBeforeReturningAndRemapsReferences) {
 
 TEST(Lifecycle, CopyOfHiddenTemplateIsHiddenAndPoseRules) {
     Fixture f;
-    f.add_template("Thing", R"({"name": "Thing", "shown": false, "position": [1, 2, 3], "components": [{"type": "Probe"}]})");
+    f.add_template(
+        "Thing",
+        R"({"name": "Thing", "shown": false, "position": [1, 2, 3], "components": [{"type": "Probe"}]})");
     f.load(R"({"name": "S", "objects": [{"name": "Parent", "position": [10, 0, 0]}]})");
     Object* t = f.world.load_template("Thing");
     ASSERT_NE(t, nullptr);
@@ -96,7 +99,8 @@ TEST(Lifecycle, CopyOfHiddenTemplateIsHiddenAndPoseRules) {
     EXPECT_TRUE(take_journal().empty());
     EXPECT_TRUE(host::approx_equal(a->transform().position(), host::Vec3{11, 2, 3}));  // local to the parent
     Object* b = f.world.instantiate(*t, host::Pose{{5, 5, 5}, host::Quat::identity()}, f.find("/Parent"));
-    EXPECT_TRUE(host::approx_equal(b->transform().position(), host::Vec3{5, 5, 5}));  // a given pose is world space
+    EXPECT_TRUE(
+        host::approx_equal(b->transform().position(), host::Vec3{5, 5, 5}));  // a given pose is world space
     EXPECT_EQ(a->name(), "Thing");
 }
 
@@ -157,7 +161,8 @@ TEST(Lifecycle, DelayedRemovalFiresOnAHiddenObject) {
 
 TEST(Lifecycle, ALoadRequestedInAHookHappensAfterTheHookReturns) {
     Fixture f;
-    ASSERT_TRUE(f.world.add_scene_text("Next", R"({"name": "Next", "objects": [{"name": "N", "components": [{"type": "Probe"}]}]})"));
+    ASSERT_TRUE(f.world.add_scene_text(
+        "Next", R"({"name": "Next", "objects": [{"name": "N", "components": [{"type": "Probe"}]}]})"));
     f.load(R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
     take_journal();
     f.world.load_scene("Next");
@@ -176,7 +181,9 @@ public:
     host::Ref<Probe> peer;
     void on_disable() override { journal().push_back(peer ? "peer alive" : "peer gone"); }
 };
-HOST_REGISTER(UnloadReader) { r.field<&UnloadReader::peer>("peer"); }
+HOST_REGISTER(UnloadReader) {
+    r.field<&UnloadReader::peer>("peer");
+}
 
 TEST(Lifecycle, UnloadRunsEveryDisabledCallBeforeAnyObjectIsFreed) {
     Fixture f;
@@ -191,11 +198,14 @@ TEST(Lifecycle, UnloadRunsEveryDisabledCallBeforeAnyObjectIsFreed) {
 
 TEST(Lifecycle, SurvivorsKeepStateAndComeFirstInSearches) {
     Fixture f;
-    f.load(R"({"name": "S", "objects": [{"name": "Keep", "keepAcrossLoads": true, "components": [{"type": "Probe", "counter": 3}]}]})");
-    f.world.add_scene_text("T", R"({"name": "T", "objects": [{"name": "Fresh", "components": [{"type": "Probe"}]}]})");
+    f.load(
+        R"({"name": "S", "objects": [{"name": "Keep", "keepAcrossLoads": true, "components": [{"type": "Probe", "counter": 3}]}]})");
+    f.world.add_scene_text(
+        "T", R"({"name": "T", "objects": [{"name": "Fresh", "components": [{"type": "Probe"}]}]})");
     take_journal();
     ASSERT_TRUE(f.world.load_scene_now("T"));
-    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Fresh:create", "Fresh:enable"}));  // no new created call for Keep
+    EXPECT_EQ(take_journal(),
+              (std::vector<std::string>{"Fresh:create", "Fresh:enable"}));  // no new created call for Keep
     auto* p = host::find_object_of_type<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->object().name(), "Keep");

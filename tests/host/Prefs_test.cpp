@@ -51,7 +51,7 @@ bool mentions(const std::string& text, std::initializer_list<std::string> parts)
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "moxie-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

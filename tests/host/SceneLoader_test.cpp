@@ -24,7 +24,9 @@ struct Timeline : host::Component {
 public:
     std::map<std::string, std::vector<TimedCall>> tracks;
 };
-HOST_REGISTER(Timeline) { r.field<&Timeline::tracks>("tracks"); }
+HOST_REGISTER(Timeline) {
+    r.field<&Timeline::tracks>("tracks");
+}
 
 // An event source whose scene-data bindings the tests raise.
 struct Trigger : host::Component {
@@ -54,26 +56,32 @@ TEST(SceneLoader, FaultsNameTheFilePlaceObjectAndFieldWithANearMiss) {
     } cases[] = {
         {R"({"name": "S", "objects": [{"name": "Canvas", "children": [{"name": "CoinsLabel"}]},
              {"name": "Menu", "components": [{"type": "Probe", "other": "/Canvas/CoinLabel"}]}]})",
-         "scene S: /objects/1/components/0/other (/Menu, Probe.other): object \"/Canvas/CoinLabel\" not found "
+         "scene S: /objects/1/components/0/other (/Menu, Probe.other): object \"/Canvas/CoinLabel\" not "
+         "found "
          "(did you mean \"/Canvas/CoinsLabel\"?)"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Prob"}]}]})",
          "scene S: /objects/0/components/0 (/A): unknown component type \"Prob\" (did you mean \"Probe\"?)"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "countr": 1}]}]})",
-         "scene S: /objects/0/components/0/countr (/A, Probe): unknown field \"countr\" of Probe (did you mean \"counter\"?)"},
+         "scene S: /objects/0/components/0/countr (/A, Probe): unknown field \"countr\" of Probe (did you "
+         "mean \"counter\"?)"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "counter": "x"}]}]})",
          "scene S: /objects/0/components/0/counter (/A, Probe.counter): expected an integer, got string"},
         {R"({"name": "S", "objects": [{"name": "A", "shwn": false}]})",
          "scene S: /objects/0/shwn (/A): unknown key \"shwn\" (did you mean \"shown\"?)"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Trigger",
              "onFire": [{"target": "/A", "component": "Probe", "op": "Bump"}]}]}]})",
-         "scene S: /objects/0/components/0/onFire/0/target (/A, Trigger.onFire): object \"/A\" has no Probe component"},
+         "scene S: /objects/0/components/0/onFire/0/target (/A, Trigger.onFire): object \"/A\" has no Probe "
+         "component"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Trigger",
              "onFire": [{"target": "/A", "component": "Probe", "op": "Bmp"}]}]}]})",
-         "scene S: /objects/0/components/1/onFire/0/op (/A, Trigger.onFire): Probe has no operation \"Bmp\" (did you mean \"Bump\"?)"},
+         "scene S: /objects/0/components/1/onFire/0/op (/A, Trigger.onFire): Probe has no operation \"Bmp\" "
+         "(did you mean \"Bump\"?)"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Trigger",
              "onFire": [{"target": "/A", "component": "Probe", "op": "Add", "args": ["two"]}]}]}]})",
-         "scene S: /objects/0/components/1/onFire/0/args (/A, Trigger.onFire): arguments [\"two\"] do not fit Add(int)"},
-        {"{\"name\": \"S\",\n  \"objects\": [}", "scene test:2:15: parse error: unexpected '}'; expected '[', '{', or a literal"},
+         "scene S: /objects/0/components/1/onFire/0/args (/A, Trigger.onFire): arguments [\"two\"] do not "
+         "fit Add(int)"},
+        {"{\"name\": \"S\",\n  \"objects\": [}",
+         "scene test:2:15: parse error: unexpected '}'; expected '[', '{', or a literal"},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -85,7 +93,8 @@ TEST(SceneLoader, ARefusedSceneLeavesTheCurrentOneRunning) {
     Fixture f;
     f.load(R"({"name": "Good", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
     journal().clear();
-    auto errors = f.try_load(R"({"name": "Bad", "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+    auto errors =
+        f.try_load(R"({"name": "Bad", "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(f.world.active_scene_name(), "Good");
     EXPECT_NE(f.find("/A"), nullptr);
@@ -101,17 +110,22 @@ TEST(SceneLoader, LimitsAndHugeNumbersAreRefusedOrClampedWithoutACrash) {
     has_error(f.try_load(deep), "scene test: nesting deeper than 64 levels");
     // A comment must not hide the nesting from the limit.
     has_error(f.try_load(R"(// " ]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]
-)" + deep), "scene test: nesting deeper than 64 levels");
+)" + deep),
+              "scene test: nesting deeper than 64 levels");
     has_error(f.try_load(R"({"name": "S", "objects": [{"name": "A", "position": [1e999, 0, 0]}]})"),
               "scene test: parse error: number overflow parsing '1e999'");
     auto errors = f.try_load(R"({"name": "S", "objects": [{"name": "A", "position": [1e300, 0, 0]}]})");
     has_error(errors, "scene S: /objects/0/position (/A): \"position\" is [x, y, z] of finite numbers");
     EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"name": "A", "compo)").empty());
     // Out of the declared range: clamped with a warning, and the scene loads.
-    EXPECT_TRUE(f.try_load(R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1e12}]}]})").empty());
+    EXPECT_TRUE(
+        f.try_load(
+             R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1e12}]}]})")
+            .empty());
     EXPECT_EQ(f.get<Probe>("/A")->counter, 100);
     bool warned = false;
-    for (const auto& e : host::the_log().entries()) warned |= e.text.find("clamped to 100") != std::string::npos;
+    for (const auto& e : host::the_log().entries())
+        warned |= e.text.find("clamped to 100") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -150,7 +164,9 @@ TEST(SceneLoader, RecordsCanCarryAnInlineBinding) {
     EXPECT_EQ(f.get<Probe>("/P")->counter, 4);
     auto errors = f.try_load(R"({"name": "S", "objects": [{"name": "P", "components": [{"type": "Timeline",
         "tracks": {"Win": [{"time": 1, "target": "/Q", "component": "Probe", "op": "Add"}]}}]}]})");
-    has_error(errors, "scene S: /objects/0/components/0/tracks/Win/0/target (/P, Timeline.tracks[\"Win\"][0]): object \"/Q\" not found (did you mean \"/P\"?)");
+    has_error(errors,
+              "scene S: /objects/0/components/0/tracks/Win/0/target (/P, Timeline.tracks[\"Win\"][0]): "
+              "object \"/Q\" not found (did you mean \"/P\"?)");
 }
 
 TEST(SceneLoader, EventSubscribersAddedDuringARaiseWaitForTheNext) {

@@ -96,7 +96,8 @@ TEST_F(SeqFixture, WaitsResumeAtMostOncePerFrameOnTheFirstFrameTheTimeHasPassed)
         f.frames(c.frames * 2 + 2);
         ASSERT_EQ(journal().size(), 2u) << c.wait;
         EXPECT_EQ(journal()[0], "tick@" + std::to_string(start + c.frames)) << c.wait;
-        EXPECT_EQ(journal()[1], "tick@" + std::to_string(start + 2 * c.frames)) << c.wait;  // no overshoot carried
+        EXPECT_EQ(journal()[1], "tick@" + std::to_string(start + 2 * c.frames))
+            << c.wait;  // no overshoot carried
     }
 }
 

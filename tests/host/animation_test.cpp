@@ -10,7 +10,7 @@ namespace moxie::test::animation_tests {
 // Counts the calls animation events make, and journals the animator's time as on_frame sees it.
 class AnimTestProbe : public host::Component {
     HOST_COMPONENT(AnimTestProbe, host::Component)
-  public:
+public:
     int hits = 0;
     int sum = 0;
     bool watch = false;
@@ -127,11 +127,13 @@ TEST(Animator, AnEventThatDoesNotFitIsReportedByTheLoader) {
             {"time": 0.2, "target": "/Probe", "component": "AnimTestProbe", "op": "AddBoth", "args": [1.5, 2]}]}}},
           {"type": "AnimTestProbe"}]},
         {"name": "Probe", "components": [{"type": "AnimTestProbe"}]}]})");
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "scene S: /objects/0/components/0/states/A/events/0/op (/Hero, "
-                          "Animator.states[\"A\"].events[0]): AnimTestProbe has no operation \"Hti\" (did you mean \"Hit\"?)",
-                          "scene S: /objects/0/components/0/states/A/events/1/args (/Hero, "
-                          "Animator.states[\"A\"].events[1]): arguments [1.5,2] do not fit AddBoth(int, int)"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "scene S: /objects/0/components/0/states/A/events/0/op (/Hero, "
+                  "Animator.states[\"A\"].events[0]): AnimTestProbe has no operation \"Hti\" (did you mean "
+                  "\"Hit\"?)",
+                  "scene S: /objects/0/components/0/states/A/events/1/args (/Hero, "
+                  "Animator.states[\"A\"].events[1]): arguments [1.5,2] do not fit AddBoth(int, int)"}));
 }
 
 TEST(Animator, AnEventWithoutATargetCallsTheAnimatorsOwnObject) {

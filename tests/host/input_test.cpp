@@ -10,7 +10,7 @@ namespace moxie::test::input_tests {
 // Journals, from on_frame, what the game would read of one key.
 class InputTestWatcher : public host::Component {
     HOST_COMPONENT(InputTestWatcher, host::Component)
-  public:
+public:
     std::string key = "Space";
     void on_frame() override {
         const auto& in = host::input();
@@ -26,7 +26,7 @@ class InputTestWatcher : public host::Component {
 // Takes pointer events and journals them.
 class InputTestPad : public host::Component, public host::PointerHandler {
     HOST_COMPONENT(InputTestPad, host::Component)
-  public:
+public:
     void on_pointer_down(const host::PointerEvent& e) override {
         journal().push_back(name() + " down " + host::str(e.position.x));
     }
@@ -35,7 +35,7 @@ class InputTestPad : public host::Component, public host::PointerHandler {
 
 class InputTestProbe : public host::Component {
     HOST_COMPONENT(InputTestProbe, host::Component)
-  public:
+public:
     void Note(std::string s) { journal().push_back(s); }
 };
 

@@ -14,7 +14,7 @@ class Probe : public host::Component {
 public:
     std::string hide_on_enable;  // path of an object to hide from on_enable
     std::string show_on_enable;
-    bool frames = false;         // journal on_frame too
+    bool frames = false;  // journal on_frame too
     int counter = 0;
     host::Ref<host::Object> other;
 

@@ -13,7 +13,7 @@ namespace moxie::test::ui_tests {
 // Journals the bound calls it receives.
 class UiTestProbe : public host::Component {
     HOST_COMPONENT(UiTestProbe, host::Component)
-  public:
+public:
     void Note(std::string s) { journal().push_back(s); }
     void Value(float v) { journal().push_back("value " + host::str(v)); }
     void FromSlider(host::Slider* s) {

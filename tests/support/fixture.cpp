@@ -2,7 +2,9 @@
 
 namespace moxie::test {
 
-Fixture::Fixture(std::uint64_t seed) : world(seed) { journal().clear(); }
+Fixture::Fixture(std::uint64_t seed) : world(seed) {
+    journal().clear();
+}
 
 std::vector<std::string> Fixture::try_load(std::string_view scene_json) {
     std::vector<std::string> errors;
@@ -16,7 +18,9 @@ void Fixture::load(std::string_view scene_json) {
     for (const auto& e : errors) ADD_FAILURE() << e;
 }
 
-host::Object* Fixture::find(std::string_view path) const { return world.find(path); }
+host::Object* Fixture::find(std::string_view path) const {
+    return world.find(path);
+}
 
 std::vector<std::string> Fixture::log_lines() const {
     std::vector<std::string> out;

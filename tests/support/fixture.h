@@ -21,7 +21,9 @@ public:
     void load(std::string_view scene_json);
     // Same, but returns the errors instead of failing.
     std::vector<std::string> try_load(std::string_view scene_json);
-    void add_template(std::string name, std::string_view json) { world.add_template_text(std::move(name), std::string(json)); }
+    void add_template(std::string name, std::string_view json) {
+        world.add_template_text(std::move(name), std::string(json));
+    }
 
     host::Object* find(std::string_view path) const;
     template <typename T>

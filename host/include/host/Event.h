@@ -34,12 +34,24 @@ bool call_op(Component& target, std::string_view op, std::span<const Value> args
 bool call_object_op(Object& target, std::string_view op, std::span<const Value> args);
 
 namespace detail {
-inline Value to_value(int v) { return Value::of(v); }
-inline Value to_value(float v) { return Value::of(v); }
-inline Value to_value(bool v) { return Value::of(v); }
-inline Value to_value(const std::string& v) { return Value::of(v); }
-inline Value to_value(Object* v) { return Value::of(v); }
-inline Value to_value(Component* v) { return Value::of(v); }
+inline Value to_value(int v) {
+    return Value::of(v);
+}
+inline Value to_value(float v) {
+    return Value::of(v);
+}
+inline Value to_value(bool v) {
+    return Value::of(v);
+}
+inline Value to_value(const std::string& v) {
+    return Value::of(v);
+}
+inline Value to_value(Object* v) {
+    return Value::of(v);
+}
+inline Value to_value(Component* v) {
+    return Value::of(v);
+}
 template <typename T>
 Value to_value(const Ref<T>& r) {
     return to_value(r.get());
@@ -73,11 +85,12 @@ public:
     template <typename C>
     Id subscribe(C* owner, void (C::*fn)(Args...)) {
         Ref<C> r(owner);
-        return add(Ref<Component>(owner),
-                   [r, fn](Args... a) {
-                       if (C* c = r.get()) (c->*fn)(a...);
-                   },
-                   true);
+        return add(
+            Ref<Component>(owner),
+            [r, fn](Args... a) {
+                if (C* c = r.get()) (c->*fn)(a...);
+            },
+            true);
     }
     void unsubscribe(Id id) {
         for (auto& s : subs_)

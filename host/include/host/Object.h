@@ -46,7 +46,9 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
 
     void translate(Vec3 delta_world) { set_position(position() + delta_world); }
-    void rotate(Vec3 euler_degrees_local) { local_rot_ = normalized(local_rot_ * euler(euler_degrees_local)); }
+    void rotate(Vec3 euler_degrees_local) {
+        local_rot_ = normalized(local_rot_ * euler(euler_degrees_local));
+    }
     void look_at(Vec3 target, Vec3 world_up = Vec3::up());
     void move_to(const Object& other);  // takes the other object's world pose
 

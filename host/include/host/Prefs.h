@@ -19,7 +19,7 @@ namespace host {
 // The in-memory map is authoritative and reads never touch the disk; flush() writes the changes made
 // since the previous flush to an SQLite file in one transaction. Main thread only.
 class Prefs {
-  public:
+public:
     struct Entry {
         std::string key;
         enum class Type { Int, Float, String } type = Type::Int;
@@ -64,7 +64,7 @@ class Prefs {
     std::vector<Entry> entries() const;  // sorted by key
     const std::string& path() const { return path_; }
 
-  private:
+private:
     struct Slot {
         Type type = Type::Int;
         bool pending = false;  // listed in pending_

@@ -65,8 +65,27 @@ struct Value {
 // ---- field types -------------------------------------------------------------------------------
 
 enum class Kind : std::uint8_t {
-    Int, Float, Bool, String, Vec2, Vec3, Quat, Color, Enum,
-    ObjectRef, ComponentRef, Template, Clip, Picture, Material, Curve, Event, List, Record, Map, Binding
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Template,
+    Clip,
+    Picture,
+    Material,
+    Curve,
+    Event,
+    List,
+    Record,
+    Map,
+    Binding
 };
 
 // Maps objects and components of a copied hierarchy to their copies; anything outside maps to itself.
@@ -141,9 +160,9 @@ void copy_template_ref(void* d, const void* s, const Remap& r);
 void copy_bindings(std::vector<Binding>& d, const std::vector<Binding>& s, const Remap& r);
 }  // namespace detail
 
-#define HOST_PLAIN_TYPE(T, K, N) \
-    template <>                  \
-    struct TypeOf<T> {           \
+#define HOST_PLAIN_TYPE(T, K, N)                                             \
+    template <>                                                              \
+    struct TypeOf<T> {                                                       \
         static const TypeDesc& get() { return detail::plain_desc<T>(K, N); } \
     };
 HOST_PLAIN_TYPE(int, Kind::Int, "int")
@@ -199,7 +218,9 @@ struct TypeOf<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             t.set_component = [](void* f, Component* c) {
                 *static_cast<Ref<T>*>(f) = Ref<T>(static_cast<T*>(c));
             };
-            t.get_component = [](const void* f) -> Component* { return static_cast<const Ref<T>*>(f)->get(); };
+            t.get_component = [](const void* f) -> Component* {
+                return static_cast<const Ref<T>*>(f)->get();
+            };
             t.copy = [](void* d, const void* s, const Remap& r) {
                 Component* c = static_cast<const Ref<T>*>(s)->get();
                 *static_cast<Ref<T>*>(d) = Ref<T>(c ? static_cast<T*>(r.map(c)) : nullptr);
@@ -220,7 +241,9 @@ struct TypeOf<std::vector<E>> {
             t.elem = [] { return &type_of<E>(); };
             t.list_size = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
             t.list_resize = [](void* v, std::size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
-            t.list_at = [](void* v, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+            t.list_at = [](void* v, std::size_t i) -> void* {
+                return &(*static_cast<std::vector<E>*>(v))[i];
+            };
             t.copy = [](void* d, const void* s, const Remap& r) {
                 auto& dv = *static_cast<std::vector<E>*>(d);
                 const auto& sv = *static_cast<const std::vector<E>*>(s);
@@ -260,10 +283,10 @@ struct TypeOf<std::map<std::string, V>> {
 
 // Enums: declare `HOST_ENUM(Name, "First", "Second", …)` next to the enum (same namespace); scene data
 // takes either the index or the name.
-#define HOST_ENUM(E, ...)                                                             \
-    inline const ::host::TypeDesc& host_enum_type(E*) {                               \
+#define HOST_ENUM(E, ...)                                                                          \
+    inline const ::host::TypeDesc& host_enum_type(E*) {                                            \
         static const ::host::TypeDesc desc = ::host::detail::make_enum_desc<E>(#E, {__VA_ARGS__}); \
-        return desc;                                                                  \
+        return desc;                                                                               \
     }
 
 namespace detail {
@@ -285,8 +308,8 @@ struct TypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const TypeDesc& get() { return host_enum_type(static_cast<E*>(nullptr)); }
 };
 
-// Records (plain structs in scene data): `HOST_RECORD(LevelRecord) { r.field<&LevelRecord::kills>("kills"); }`
-// in a source file, with `HOST_RECORD_DECL` inside the struct.
+// Records (plain structs in scene data): `HOST_RECORD(LevelRecord) { r.field<&LevelRecord::kills>("kills");
+// }` in a source file, with `HOST_RECORD_DECL` inside the struct.
 template <typename R>
 class RecordBuilder {
 public:
@@ -313,24 +336,24 @@ private:
 };
 
 #define HOST_RECORD_DECL static const ::host::TypeDesc& host_type();
-#define HOST_RECORD(R)                                                   \
-    static void host_describe_record_##R(::host::RecordBuilder<R>& r);   \
-    const ::host::TypeDesc& R::host_type() {                             \
-        static const ::host::TypeDesc desc = [] {                        \
-            ::host::TypeDesc t;                                          \
-            t.kind = ::host::Kind::Record;                               \
-            t.name = #R;                                                 \
-            t.copy = [](void* d, const void* s, const ::host::Remap& rm) { \
-                *static_cast<R*>(d) = *static_cast<const R*>(s);         \
-                for (const auto& f : host_type().fields)                 \
+#define HOST_RECORD(R)                                                         \
+    static void host_describe_record_##R(::host::RecordBuilder<R>& r);         \
+    const ::host::TypeDesc& R::host_type() {                                   \
+        static const ::host::TypeDesc desc = [] {                              \
+            ::host::TypeDesc t;                                                \
+            t.kind = ::host::Kind::Record;                                     \
+            t.name = #R;                                                       \
+            t.copy = [](void* d, const void* s, const ::host::Remap& rm) {     \
+                *static_cast<R*>(d) = *static_cast<const R*>(s);               \
+                for (const auto& f : host_type().fields)                       \
                     f.type->copy(f.addr(d), f.addr(const_cast<void*>(s)), rm); \
-            };                                                           \
-            ::host::RecordBuilder<R> b(t);                               \
-            host_describe_record_##R(b);                                 \
-            return t;                                                    \
-        }();                                                             \
-        return desc;                                                     \
-    }                                                                    \
+            };                                                                 \
+            ::host::RecordBuilder<R> b(t);                                     \
+            host_describe_record_##R(b);                                       \
+            return t;                                                          \
+        }();                                                                   \
+        return desc;                                                           \
+    }                                                                          \
     static void host_describe_record_##R([[maybe_unused]] ::host::RecordBuilder<R>& r)
 
 template <typename T>
@@ -409,7 +432,9 @@ struct Arg<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <typename T>
 struct Arg<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr ParamInfo::Kind kind = ParamInfo::Kind::Component;
-    static Ref<T> get(const Value& v) { return Ref<T>(static_cast<T*>(value_component(v, T::static_class()))); }
+    static Ref<T> get(const Value& v) {
+        return Ref<T>(static_cast<T*>(value_component(v, T::static_class())));
+    }
 };
 template <typename E>
 struct Arg<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -554,9 +579,12 @@ ClassInfo make_class(const char* name, F describe) {
     c.id = Registry::get().next_id();
     c.hooks = c.base->hooks;
     if constexpr (!std::is_same_v<decltype(&T::on_frame), void (Component::*)()>) c.hooks |= hook_frame;
-    if constexpr (!std::is_same_v<decltype(&T::on_late_frame), void (Component::*)()>) c.hooks |= hook_late_frame;
-    if constexpr (!std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>) c.hooks |= hook_physics;
-    if constexpr (!std::is_same_v<decltype(&T::on_first_frame), void (Component::*)()>) c.hooks |= hook_first_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_late_frame), void (Component::*)()>)
+        c.hooks |= hook_late_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>)
+        c.hooks |= hook_physics;
+    if constexpr (!std::is_same_v<decltype(&T::on_first_frame), void (Component::*)()>)
+        c.hooks |= hook_first_frame;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         c.factory = []() -> Component* { return new T(); };
     ClassBuilder<T> b(c);
@@ -569,22 +597,25 @@ struct ClassRegistrar {
 }  // namespace detail
 
 // Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`.
-#define HOST_COMPONENT(T, BaseT)                                                  \
-public:                                                                           \
-    using base_type = BaseT;                                                      \
-    static const ::host::ClassInfo& static_class();                               \
-    const ::host::ClassInfo& class_info() const override { return static_class(); } \
-                                                                                  \
+#define HOST_COMPONENT(T, BaseT)                           \
+public:                                                    \
+    using base_type = BaseT;                               \
+    static const ::host::ClassInfo& static_class();        \
+    const ::host::ClassInfo& class_info() const override { \
+        return static_class();                             \
+    }                                                      \
+                                                           \
 private:
 
 // In the class's source file, inside its namespace:
-//   HOST_REGISTER(MMHandler) { r.field<&MMHandler::coinsCounter>("coinsCounter"); r.op<&MMHandler::OnBtnPlayClick>("OnBtnPlayClick"); }
-#define HOST_REGISTER_AS(T, NAME)                                                     \
-    static void host_describe_##T(::host::ClassBuilder<T>& r);                        \
-    const ::host::ClassInfo& T::static_class() {                                      \
+//   HOST_REGISTER(MMHandler) { r.field<&MMHandler::coinsCounter>("coinsCounter");
+//   r.op<&MMHandler::OnBtnPlayClick>("OnBtnPlayClick"); }
+#define HOST_REGISTER_AS(T, NAME)                                                                      \
+    static void host_describe_##T(::host::ClassBuilder<T>& r);                                         \
+    const ::host::ClassInfo& T::static_class() {                                                       \
         static const ::host::ClassInfo info = ::host::detail::make_class<T>(NAME, &host_describe_##T); \
-        return info;                                                                  \
-    }                                                                                 \
+        return info;                                                                                   \
+    }                                                                                                  \
     [[maybe_unused]] static const ::host::detail::ClassRegistrar host_registrar_##T{&T::static_class}; \
     static void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
 #define HOST_REGISTER(T) HOST_REGISTER_AS(T, #T)

@@ -91,7 +91,9 @@ struct Sequence::Awaiter {
     }
     void await_resume() const noexcept {}
 };
-inline Sequence::Awaiter Sequence::operator co_await() && { return Awaiter{std::move(*this)}; }
+inline Sequence::Awaiter Sequence::operator co_await() && {
+    return Awaiter{std::move(*this)};
+}
 
 // A started sequence. `co_await handle` waits for it to end; if it is stopped instead, the waiting
 // sequence is stopped with it.
@@ -137,9 +139,17 @@ struct UntilWait {
 }  // namespace detail
 
 // Every wait names its clock: scaled time stops while the game is paused, real time does not.
-inline detail::ScaledWait wait(double seconds) { return {seconds}; }
-inline detail::RealWait wait_real(double seconds) { return {seconds}; }
-inline detail::FrameWait next_frame() { return {}; }
-inline detail::UntilWait wait_until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline detail::ScaledWait wait(double seconds) {
+    return {seconds};
+}
+inline detail::RealWait wait_real(double seconds) {
+    return {seconds};
+}
+inline detail::FrameWait next_frame() {
+    return {};
+}
+inline detail::UntilWait wait_until(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace host

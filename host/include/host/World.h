@@ -101,7 +101,8 @@ public:
     const std::vector<std::string>& build_list() const { return build_list_; }
     int build_index(std::string_view scene) const;
     // A scene file of one's own joins the run's build list under its name; returns that name.
-    std::optional<std::string> add_scene_file(const std::string& path, std::vector<std::string>* errors = nullptr);
+    std::optional<std::string> add_scene_file(const std::string& path,
+                                              std::vector<std::string>* errors = nullptr);
     // A scene from a string (tests); joins the build list under its name.
     std::optional<std::string> add_scene_text(std::string_view name_hint, std::string text,
                                               std::vector<std::string>* errors = nullptr);
@@ -129,7 +130,8 @@ public:
     const std::vector<std::string>& last_load_errors() const { return last_load_errors_; }
     // Builds a scene or template file without running it and reports every fault (`moxie check`).
     // Returns the number of errors; warnings (clamped values) are listed too.
-    int check_file(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings);
+    int check_file(const std::string& path, std::vector<std::string>& errors,
+                   std::vector<std::string>& warnings);
     // Checks build.json, assets.json, every scene of the build list and every template.
     int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings);
 
@@ -283,12 +285,13 @@ private:
     std::string data_root_;
     std::vector<std::string> build_list_;
     std::unordered_map<std::string, std::string> scene_files_;  // scene name -> file
-    std::unordered_map<std::string, std::string> scene_texts_;   // scene name -> text (tests)
+    std::unordered_map<std::string, std::string> scene_texts_;  // scene name -> text (tests)
     std::unordered_map<std::string, std::string> template_texts_;
     std::unordered_map<std::string, std::string> template_files_;  // template name -> file
     std::unordered_map<std::string, Ref<Object>> templates_;
     // Scene documents parsed when a scene was added (to read its name), used by its next load.
-    std::unique_ptr<detail::ParsedCache, void (*)(detail::ParsedCache*)> parsed_{nullptr, &detail::delete_parsed_cache};
+    std::unique_ptr<detail::ParsedCache, void (*)(detail::ParsedCache*)> parsed_{
+        nullptr, &detail::delete_parsed_cache};
     std::vector<std::string> loading_templates_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
@@ -363,15 +366,33 @@ private:
 // ---- free functions for game code: they act on the current run -----------------------------------
 
 namespace time {
-inline float delta() { return static_cast<float>(World::current().delta()); }
-inline float unscaled_delta() { return static_cast<float>(World::current().unscaled_delta()); }
-inline float now() { return static_cast<float>(World::current().now_us() * 1e-6); }
-inline float unscaled_now() { return static_cast<float>(World::current().unscaled_now_us() * 1e-6); }
-inline float scale() { return World::current().time_scale(); }
-inline void set_scale(float s) { World::current().set_time_scale(s); }
-inline float fixed_delta() { return static_cast<float>(World::current().fixed_delta()); }
-inline void set_fixed_delta(float s) { World::current().set_fixed_delta(s); }
-inline std::int64_t frame() { return World::current().frame(); }
+inline float delta() {
+    return static_cast<float>(World::current().delta());
+}
+inline float unscaled_delta() {
+    return static_cast<float>(World::current().unscaled_delta());
+}
+inline float now() {
+    return static_cast<float>(World::current().now_us() * 1e-6);
+}
+inline float unscaled_now() {
+    return static_cast<float>(World::current().unscaled_now_us() * 1e-6);
+}
+inline float scale() {
+    return World::current().time_scale();
+}
+inline void set_scale(float s) {
+    World::current().set_time_scale(s);
+}
+inline float fixed_delta() {
+    return static_cast<float>(World::current().fixed_delta());
+}
+inline void set_fixed_delta(float s) {
+    World::current().set_fixed_delta(s);
+}
+inline std::int64_t frame() {
+    return World::current().frame();
+}
 }  // namespace time
 
 template <typename T>
@@ -387,13 +408,17 @@ std::vector<T*> find_objects_of_type() {
     for (Component* c : tmp) out.push_back(static_cast<T*>(c));
     return out;
 }
-inline Object* find_with_tag(std::string_view tag) { return World::current().find_with_tag(tag); }
+inline Object* find_with_tag(std::string_view tag) {
+    return World::current().find_with_tag(tag);
+}
 inline std::vector<Object*> find_all_with_tag(std::string_view tag) {
     std::vector<Object*> out;
     World::current().find_all_with_tag(tag, out);
     return out;
 }
-inline Object* find_object(std::string_view path_or_name) { return World::current().find(path_or_name); }
+inline Object* find_object(std::string_view path_or_name) {
+    return World::current().find(path_or_name);
+}
 inline Object* create_object(std::string name, Object* parent = nullptr) {
     return World::current().create_object(std::move(name), parent);
 }
@@ -409,30 +434,62 @@ inline Object* instantiate(const TemplateRef& t, Object* parent = nullptr) {
 inline Object* instantiate(const TemplateRef& t, Vec3 pos, Quat rot, Object* parent = nullptr) {
     return t ? World::current().instantiate(*t.get(), Pose{pos, rot}, parent) : nullptr;
 }
-inline void remove(Object* o) { World::current().remove(o); }
-inline void remove(Object* o, double delay) { World::current().remove(o, delay); }
-inline void remove(Component* c) { World::current().remove(c); }
-inline void keep_across_loads(Object* o) { World::current().keep_across_loads(o); }
-inline void load_scene(std::string_view name) { World::current().load_scene(name); }
-inline void load_scene(int position) { World::current().load_scene(position); }
+inline void remove(Object* o) {
+    World::current().remove(o);
+}
+inline void remove(Object* o, double delay) {
+    World::current().remove(o, delay);
+}
+inline void remove(Component* c) {
+    World::current().remove(c);
+}
+inline void keep_across_loads(Object* o) {
+    World::current().keep_across_loads(o);
+}
+inline void load_scene(std::string_view name) {
+    World::current().load_scene(name);
+}
+inline void load_scene(int position) {
+    World::current().load_scene(position);
+}
 inline std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name) {
     return World::current().load_scene_async(name);
 }
-inline const std::string& active_scene_name() { return World::current().active_scene_name(); }
-inline void post_to_main(std::function<void()> fn) { World::current().post_to_main(std::move(fn)); }
+inline const std::string& active_scene_name() {
+    return World::current().active_scene_name();
+}
+inline void post_to_main(std::function<void()> fn) {
+    World::current().post_to_main(std::move(fn));
+}
 
 namespace random {
-inline int range(int a, int b) { return World::current().random().range(a, b); }
-inline float range(float a, float b) { return World::current().random().range(a, b); }
-inline float value() { return World::current().random().value(); }
-inline Vec3 inside_unit_sphere() { return World::current().random().inside_unit_sphere(); }
+inline int range(int a, int b) {
+    return World::current().random().range(a, b);
+}
+inline float range(float a, float b) {
+    return World::current().random().range(a, b);
+}
+inline float value() {
+    return World::current().random().value();
+}
+inline Vec3 inside_unit_sphere() {
+    return World::current().random().inside_unit_sphere();
+}
 }  // namespace random
 
 namespace app {
-inline void open_url(std::string url) { World::current().app().opened_urls.push_back(std::move(url)); }
-inline void quit() { World::current().app().quit_requested = true; }
-inline AppState& state() { return World::current().app(); }
-inline void vibrate() { ++World::current().app().vibrations; }
+inline void open_url(std::string url) {
+    World::current().app().opened_urls.push_back(std::move(url));
+}
+inline void quit() {
+    World::current().app().quit_requested = true;
+}
+inline AppState& state() {
+    return World::current().app();
+}
+inline void vibrate() {
+    ++World::current().app().vibrations;
+}
 }  // namespace app
 
 }  // namespace host

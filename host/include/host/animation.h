@@ -12,7 +12,6 @@
 #include "host/Event.h"
 #include "host/Ref.h"
 #include "host/World.h"
-#include "host/Event.h"
 #include "host/math.h"
 
 namespace host {
@@ -39,7 +38,7 @@ struct AnimState {
 // rules to read. While the animator is not active, writes are ignored and reads return what is stored.
 class Animator : public Component {
     HOST_COMPONENT(Animator, Component)
-  public:
+public:
     std::string default_state;
     std::map<std::string, AnimState> states;
     float speed = 1.0f;
@@ -73,7 +72,7 @@ class Animator : public Component {
     // Called once per frame by the animation service.
     void advance(double dt);
 
-  private:
+private:
     enum class ParamKind : std::uint8_t { Bool, Int, Float, Trigger };
     struct Param {
         std::string name;
@@ -112,7 +111,7 @@ class Animator : public Component {
 // clip asset of the same name; without one it plays until stopped.
 class LegacyAnimation : public Component {
     HOST_COMPONENT(LegacyAnimation, Component)
-  public:
+public:
     std::vector<std::string> clips;
     bool play_automatically = true;
     bool loop = false;
@@ -131,7 +130,7 @@ class LegacyAnimation : public Component {
     void on_disable() override;
     void advance(double dt);
 
-  private:
+private:
     std::string current_;
     double time_ = 0.0;
     double length_ = -1.0;  // negative: unknown, plays until stopped
@@ -142,7 +141,7 @@ class LegacyAnimation : public Component {
 // Material slots and texture offsets of a drawn object.
 class Renderer : public Component {
     HOST_COMPONENT(Renderer, Component)
-  public:
+public:
     std::vector<const Material*> materials;
 
     int material_count() const { return static_cast<int>(materials.size()); }
@@ -152,13 +151,13 @@ class Renderer : public Component {
     void set_texture_offset(std::string_view property, Vec2 offset);
     Vec2 texture_offset(std::string_view property) const;
 
-  private:
+private:
     std::vector<std::pair<std::string, Vec2>> offsets_;
 };
 
 class ParticleSystem : public Component {
     HOST_COMPONENT(ParticleSystem, Component)
-  public:
+public:
     bool play_on_awake = true;
     float duration = 5.0f;  // seconds of scaled time
     bool loop = true;
@@ -175,7 +174,7 @@ class ParticleSystem : public Component {
     void on_disable() override;
     void advance(double dt);
 
-  private:
+private:
     double time_ = 0.0;
     Vec3 last_position_;
     int plays_ = 0;
@@ -185,7 +184,7 @@ class ParticleSystem : public Component {
 // A full-screen colour laid over the view; fade_amount 0 is clear, 1 is the full colour.
 class ColorFilter : public Component {
     HOST_COMPONENT(ColorFilter, Component)
-  public:
+public:
     Color color = Color::black();
 
     float fade_amount() const { return fade_amount_; }
@@ -195,7 +194,7 @@ class ColorFilter : public Component {
 
     static constexpr auto fade_amount_member() { return &ColorFilter::fade_amount_; }
 
-  private:
+private:
     float fade_amount_ = 0.0f;
 };
 
@@ -207,7 +206,7 @@ struct ParticlePlay {
 
 // Advances animators, legacy animations and particle systems after every frame's updates.
 class AnimationService : public Service {
-  public:
+public:
     void add(Animator& a) { animators_.emplace_back(&a); }
     void add(LegacyAnimation& a) { legacy_.emplace_back(&a); }
     void add(ParticleSystem& p) { particles_.emplace_back(&p); }
@@ -216,7 +215,7 @@ class AnimationService : public Service {
 
     void after_frame(double dt, double unscaled_dt) override;
 
-  private:
+private:
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<LegacyAnimation>> legacy_;
     std::vector<Ref<ParticleSystem>> particles_;

@@ -16,7 +16,7 @@ namespace host {
 // recorded by the audio service. Clips run in scaled time.
 class AudioSource : public Component {
     HOST_COMPONENT(AudioSource, Component)
-  public:
+public:
     const Clip* clip = nullptr;
     float volume = 1.0f;  // 0..1; values set by code are clamped when used
     float pitch = 1.0f;   // playback rate
@@ -47,7 +47,7 @@ class AudioSource : public Component {
     // Called once per frame by the audio service.
     void advance(double dt, bool listener_paused);
 
-  private:
+private:
     struct Voice {
         const Clip* clip;
         double left;
@@ -61,7 +61,7 @@ class AudioSource : public Component {
 // The ears of the scene. The master volume and the global pause are run-wide, on the audio service.
 class AudioListener : public Component {
     HOST_COMPONENT(AudioListener, Component)
-  public:
+public:
     static float volume();
     static void set_volume(float v);
     static bool paused();
@@ -77,7 +77,7 @@ struct PlayRecord {
 };
 
 class AudioService : public Service {
-  public:
+public:
     // Run-wide: survive scene loads. Clamped to 0..1 when used.
     float master_volume = 1.0f;
     // Holds every source (except those that ignore it) where it is.
@@ -94,7 +94,7 @@ class AudioService : public Service {
     void record(const AudioSource& s, const Clip& c, float volume, bool one_shot);
     void after_frame(double dt, double unscaled_dt) override;
 
-  private:
+private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<PlayRecord> plays_;
 };

@@ -33,7 +33,7 @@ struct PointerEvent {
 // Implemented by components that take pointer events on their object: `class Pad : public
 // host::Behaviour, public host::PointerHandler`.
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     virtual void on_pointer_down(const PointerEvent&) {}
     virtual void on_pointer_up(const PointerEvent&) {}
@@ -44,7 +44,7 @@ class PointerHandler {
 // Pointer events bound in scene data.
 class PointerTarget : public Component, public PointerHandler {
     HOST_COMPONENT(PointerTarget, Component)
-  public:
+public:
     Event<> pointer_down;
     Event<> pointer_up;
     Event<> pointer_enter;
@@ -61,7 +61,7 @@ class PointerTarget : public Component, public PointerHandler {
 // phase of the next frame, so that "went down this frame" is seen by that whole frame. Edges clear when
 // the following frame starts.
 class InputService : public Service {
-  public:
+public:
     // ---- reading (game code)
     bool key(std::string_view name) const;       // held
     bool key_down(std::string_view name) const;  // went down this frame
@@ -118,7 +118,7 @@ class InputService : public Service {
 
     void frame_start() override;
 
-  private:
+private:
     struct KeyState {
         std::string name;
         bool held = false;

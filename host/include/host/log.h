@@ -56,9 +56,15 @@ std::string str(unsigned long v);
 std::string str(float v);
 std::string str(double v);
 std::string str(bool v);
-inline std::string str(std::string_view v) { return std::string(v); }
-inline std::string str(const char* v) { return std::string(v); }
-inline std::string str(const std::string& v) { return v; }
+inline std::string str(std::string_view v) {
+    return std::string(v);
+}
+inline std::string str(const char* v) {
+    return std::string(v);
+}
+inline std::string str(const std::string& v) {
+    return v;
+}
 
 // Concatenates any mix of strings and numbers with the rules above.
 template <typename... Ts>

@@ -20,7 +20,7 @@ namespace host {
 // is drawn or can be pressed.
 class Canvas : public Component {
     HOST_COMPONENT(Canvas, Component)
-  public:
+public:
     bool rendering = true;
 
     bool renders() const { return rendering && enabled(); }
@@ -36,14 +36,14 @@ bool ui_usable(const Component& widget, bool interactable);
 
 class Text : public Component {
     HOST_COMPONENT(Text, Component)
-  public:
+public:
     std::string text;
     Color color = Color::white();
 };
 
 class Image : public Component {
     HOST_COMPONENT(Image, Component)
-  public:
+public:
     const Picture* picture = nullptr;
     Color color = Color::white();
 
@@ -53,13 +53,13 @@ class Image : public Component {
 
     static constexpr auto fill_amount_member() { return &Image::fill_amount_; }
 
-  private:
+private:
     float fill_amount_ = 1.0f;
 };
 
 class Button : public Component {
     HOST_COMPONENT(Button, Component)
-  public:
+public:
     bool interactable = true;
     // Scene-data bindings run first, in order, then listeners added by code.
     Event<> on_click;
@@ -75,13 +75,13 @@ class Button : public Component {
     std::string label() const;
     int press_count() const { return presses_; }
 
-  private:
+private:
     int presses_ = 0;
 };
 
 class Slider : public Component {
     HOST_COMPONENT(Slider, Component)
-  public:
+public:
     float min_value = 0.0f;
     float max_value = 1.0f;
     bool whole_numbers = false;
@@ -100,14 +100,14 @@ class Slider : public Component {
 
     static constexpr auto value_member() { return &Slider::value_; }
 
-  private:
+private:
     float fit(float v) const;
     float value_ = 0.0f;
 };
 
 class Toggle : public Component {
     HOST_COMPONENT(Toggle, Component)
-  public:
+public:
     bool interactable = true;
     Event<bool> on_value_changed;
 
@@ -121,13 +121,13 @@ class Toggle : public Component {
 
     static constexpr auto is_on_member() { return &Toggle::is_on_; }
 
-  private:
+private:
     bool is_on_ = true;
 };
 
 class InputField : public Component {
     HOST_COMPONENT(InputField, Component)
-  public:
+public:
     int character_limit = 0;  // in code points; 0 is no limit
     bool interactable = true;
     Event<std::string> on_value_changed;
@@ -144,7 +144,7 @@ class InputField : public Component {
 
     static constexpr auto text_member() { return &InputField::text_; }
 
-  private:
+private:
     std::string text_;
 };
 
@@ -154,7 +154,7 @@ std::string utf8_prefix(const std::string& s, std::size_t n);
 
 class ScrollRect : public Component {
     HOST_COMPONENT(ScrollRect, Component)
-  public:
+public:
     // 0..1 on both axes; (0, 1) is the top-left of the content.
     Vec2 normalized_position() const;
     void set_normalized_position(Vec2 p);
@@ -165,7 +165,7 @@ class ScrollRect : public Component {
 
     static constexpr auto position_member() { return &ScrollRect::position_; }
 
-  private:
+private:
     Vec2 position_{0.0f, 1.0f};
 };
 
@@ -173,7 +173,7 @@ class ScrollRect : public Component {
 // position of the nearest screen rectangle above it.
 class ScreenRect : public Component {
     HOST_COMPONENT(ScreenRect, Component)
-  public:
+public:
     Vec2 size{100.0f, 100.0f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchored_position;
@@ -188,7 +188,7 @@ class ScreenRect : public Component {
 
 class LineDrawer : public Component {
     HOST_COMPONENT(LineDrawer, Component)
-  public:
+public:
     std::vector<Vec3> points;
 
     int point_count() const { return static_cast<int>(points.size()); }

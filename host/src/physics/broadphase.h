@@ -31,7 +31,6 @@ public:
     void maintain();
 
     // f(id) once per entry whose bounds meet the box.
-    inline static long long dq = 0, dl = 0, dc = 0, dv = 0, dh = 0;
     template <typename F>
     void query(const Bounds& b, F&& f);
     // f(id, max_distance&) once per entry whose bounds the ray meets within max_distance, nearest cells
@@ -137,10 +136,8 @@ template <typename F>
 void BroadPhase::query(const Bounds& b, F&& f) {
     next_stamp();
     const Box qb{b.min(), b.max()};
-    ++dq;
     auto visit = [&](std::uint32_t row) {
-        ++dv;
-        if (const Box* bx = visit_row(row); bx && bx->meets(qb)) { ++dh; f(bx->id); }
+        if (const Box* bx = visit_row(row); bx && bx->meets(qb)) f(bx->id);
     };
     for (std::uint32_t id : level_ids_[huge]) visit(entries_[id].row);
     for (int level = 0; level < levels; ++level) {
@@ -157,7 +154,6 @@ void BroadPhase::query(const Bounds& b, F&& f) {
             cells *= static_cast<long long>(r.hi[i] - r.lo[i] + 1);
         }
         if (empty) continue;
-        ++dl; dc += cells;
         if (cells > static_cast<long long>(ids.size())) {
             for (std::uint32_t id : ids) visit(entries_[id].row);
             continue;
