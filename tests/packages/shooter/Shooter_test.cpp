@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "host/input.h"
+#include "host/physics.h"
+#include "packages/shooter/AIShooter.h"
+#include "packages/shooter/CharacterMotor.h"
+#include "packages/shooter/EquipSlots.h"
+#include "packages/shooter/HealthController.h"
+#include "packages/shooter/Projectile.h"
+
+namespace {
+
+using pkg::shooter::AIShooter;
+using pkg::shooter::CharacterMotor;
+using pkg::shooter::HealthController;
+
+constexpr const char* kDuel = R"({"name": "Duel", "objects": [
+  {"name": "Hero", "tag": "Player", "components": [
+     {"type": "CapsuleCollider", "center": [0, 1, 0]},
+     {"type": "HealthController", "maxHealth": 100},
+     {"type": "CharacterMotor", "fireInterval": 0.25, "damage": 30}]},
+  {"name": "Bot", "tag": "Enemy", "position": [0, 0, 20], "components": [
+     {"type": "CapsuleCollider", "center": [0, 1, 0]},
+     {"type": "HealthController", "maxHealth": 90},
+     {"type": "AIShooter", "canShoot": false, "canMove": false}]}]})";
+
+TEST(CharacterMotor, WalksWithTheJoystickRelativeToItsFacing) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    host::Object* hero = f.find("/Hero");
+    hero->transform().set_rotation(host::euler(0, 90, 0));  // facing +X
+    host::input().set_axis("Joystick", host::Vec2{0.0f, 1.0f});
+    f.seconds(1.0);
+    host::input().set_axis("Joystick", host::Vec2{0.0f, 0.0f});
+    f.frames(2);
+    const host::Vec3 p = hero->transform().position();
+    EXPECT_NEAR(p.x, 5.0f, 0.2f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+}
+
+TEST(CharacterMotor, FiresWhileTheKeyIsHeldAndStopsWhenDead) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    auto* motor = f.get<CharacterMotor>("/Hero");
+    auto* bot = f.get<HealthController>("/Bot");
+    motor->aim_at(*f.find("/Bot"));
+    host::input().set_key("Q", true);
+    f.seconds(0.6);
+    host::input().set_key("Q", false);
+    f.frames(2);
+    // One shot at once, then one every 0.25 s: three in 0.6 s, 30 damage each, the third kills.
+    EXPECT_EQ(motor->shots(), 3);
+    EXPECT_TRUE(bot->is_dead());
+    EXPECT_EQ(bot->damage_taken(), 90);
+    EXPECT_EQ(pkg::shooter::shot_log().hits_on("/Bot"), 3u);
+
+    f.get<HealthController>("/Hero")->set_health(0);
+    motor->fire();
+    EXPECT_EQ(motor->shots(), 3);
+}
+
+TEST(AIShooter, ClosesInAndShootsTheNearestLiveOpponentForAFixedDamage) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    auto* ai = f.get<AIShooter>("/Bot");
+    ai->can_move = true;
+    ai->can_shoot = true;
+    ai->move_speed = 4.0f;
+    ai->stop_distance = 6.0f;
+    ai->attack_range = 10.0f;
+    ai->fire_interval = 1.0f;
+    ai->damage = 7;
+    auto* hero = f.get<HealthController>("/Hero");
+    f.seconds(2.0);
+    EXPECT_EQ(hero->health(), 100);  // still closing in: 20 m away, 10 m range
+    f.seconds(2.5);
+    const float d =
+        host::distance(f.find("/Bot")->transform().position(), f.find("/Hero")->transform().position());
+    EXPECT_NEAR(d, 6.0f, 0.01f);
+    EXPECT_GT(ai->shots(), 0);
+    EXPECT_EQ(hero->health(), 100 - 7 * ai->shots());
+    const int shots = ai->shots();
+    hero->set_health(0);
+    f.seconds(3.0);
+    EXPECT_EQ(ai->shots(), shots);
+}
+
+TEST(Projectile, SkipsTheShootersOwnCollidersAndReportsMisses) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    host::Object* hero = f.find("/Hero");
+    // From inside the hero's own capsule, straight up: nothing to hit.
+    EXPECT_EQ(pkg::shooter::Projectile::fire(*hero, {0, 1, 0}, {0, 1, 0}, 10, 1, 1), nullptr);
+    host::Collider* hit = pkg::shooter::Projectile::fire(*hero, {0, 1, -0.9f}, {0, 0, 1}, 10, 1, 1);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(&hit->object(), f.find("/Bot"));
+    EXPECT_EQ(f.get<HealthController>("/Bot")->health(), 80);
+    const auto& shots = pkg::shooter::shot_log().shots;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].hit, "");
+    EXPECT_EQ(shots[1].shooter, "/Hero");
+}
+
+TEST(CharacterMotor, AutoplayAimsAtTheNearestLiveEnemy) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    f.get<CharacterMotor>("/Hero")->autoplay = true;
+    f.seconds(1.0);
+    EXPECT_TRUE(f.get<HealthController>("/Bot")->is_dead());
+}
+
+TEST(EquipSlots, ShowsOneWeaponAndRefusesMissingSlots) {
+    moxie::test::Fixture f;
+    f.load(
+        R"({"name": "E", "objects": [{"name": "Hands", "components": [{"type": "EquipSlots", "slots": ["./A", "./B"]}],
+      "children": [{"name": "A"}, {"name": "B"}]}]})");
+    auto* slots = f.get<pkg::shooter::EquipSlots>("/Hands");
+    EXPECT_TRUE(f.find("/Hands/A")->shown_self());
+    EXPECT_FALSE(f.find("/Hands/B")->shown_self());
+    EXPECT_TRUE(slots->equip(1));
+    EXPECT_FALSE(f.find("/Hands/A")->shown_self());
+    EXPECT_FALSE(slots->equip(2));
+    EXPECT_EQ(slots->equipped(), f.find("/Hands/B"));
+}
+
+}  // namespace
