@@ -1,11 +1,20 @@
 #include "app/commands.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "app/play.h"
+#include "app/run.h"
+#include "app/session.h"
+#include "app/snapshot.h"
+#include "app/steps.h"
+#include "app/text.h"
+#include "host/Prefs.h"
 #include "host/World.h"
+#include "host/log.h"
 
 #ifndef MOXIE_DATA_DIR
 #define MOXIE_DATA_DIR "data"
@@ -14,11 +23,16 @@
 namespace moxie::app {
 
 namespace {
+
 std::string default_data_dir() {
     if (const char* d = std::getenv("MOXIE_DATA")) return d;
     std::error_code ec;
     if (std::filesystem::is_directory("data/scenes", ec)) return "data";
     return MOXIE_DATA_DIR;
+}
+
+void print_error(const std::string& msg) {
+    std::cerr << paint(colour_enabled(2), "31", "error: ") << msg << "\n";
 }
 
 int cmd_check(const std::string& data, const std::vector<std::string>& files) {
@@ -28,29 +42,301 @@ int cmd_check(const std::string& data, const std::vector<std::string>& files) {
     world.check_data(errors, warnings);
     for (const auto& f : files) world.check_file(f, errors, warnings);
     for (const auto& w : warnings) std::cerr << "warning: " << w << "\n";
-    for (const auto& e : errors) std::cerr << "error: " << e << "\n";
-    std::cout << "checked " << data << ": " << errors.size() << " errors, " << warnings.size() << " warnings\n";
+    for (const auto& e : errors) print_error(e);
+    std::cout << "checked " << data << ": " << errors.size() << " errors, " << warnings.size()
+              << " warnings\n";
     return errors.empty() ? exit_ok : exit_invalid;
 }
+
+// `look` and `tree`: a scene loaded and one frame run.
+int cmd_show_scene(const std::string& data, const std::string& scene, const std::string& profile,
+                   std::uint64_t seed, bool tree) {
+    SessionOptions so;
+    so.data_dir = data;
+    so.seed = seed;
+    so.profile = profile;
+    Session s(so, std::cout);
+    for (const auto& e : s.data_errors()) print_error(e);
+    if (!s.data_errors().empty()) return exit_invalid;
+    try {
+        if (load_start_scene(s, scene, ".").empty()) {
+            print_error("no scene to load: the build list is empty");
+            return exit_invalid;
+        }
+        s.frame();
+    } catch (const StepError& e) {
+        print_error(e.what());
+        return exit_invalid;
+    }
+    std::cout << (tree ? scene_tree(s.world()) : screen_snapshot(s.world()));
+    return exit_ok;
+}
+
+std::string pref_key(const std::string& k) {
+    const bool plain = !k.empty() && k.find_first_of(" \t\"\\#\n") == std::string::npos;
+    return plain ? k : quote(k);
+}
+
+std::unique_ptr<host::Prefs> open_profile(const std::string& path) {
+    std::string error;
+    auto p = host::Prefs::open(path, error);
+    if (!p) print_error("cannot open the profile: " + error);
+    return p;
+}
+
+int cmd_profile_show(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::cerr << "(no profile at " << path << ")\n";
+        return exit_ok;
+    }
+    auto p = open_profile(path);
+    if (!p) return exit_invalid;
+    for (const auto& e : p->entries()) {
+        switch (e.type) {
+            case host::Prefs::Type::Int:
+                std::cout << "int " << pref_key(e.key) << " " << e.i << "\n";
+                break;
+            case host::Prefs::Type::Float:
+                std::cout << "float " << pref_key(e.key) << " " << host::str(e.f) << "\n";
+                break;
+            case host::Prefs::Type::String:
+                std::cout << "string " << pref_key(e.key) << " " << quote(e.s) << "\n";
+                break;
+        }
+    }
+    return exit_ok;
+}
+
+int cmd_profile_set(const std::string& path, const std::string& type, const std::string& key,
+                    const std::string& value) {
+    if (type != "int" && type != "float" && type != "string") {
+        print_error("a profile entry is an int, a float or a string, not " + quote(type));
+        return exit_usage;
+    }
+    std::optional<long long> i;
+    std::optional<double> f;
+    if (type == "int" && (!(i = parse_integer(value)) || *i < INT32_MIN || *i > INT32_MAX)) {
+        print_error(quote(value) + " is not a 32-bit int");
+        return exit_usage;
+    }
+    if (type == "float" && !(f = parse_number(value))) {
+        print_error(quote(value) + " is not a number");
+        return exit_usage;
+    }
+    auto p = open_profile(path);
+    if (!p) return exit_invalid;
+    if (p->has_key(key)) {
+        // One type per key for its life: a different type is refused, not converted.
+        for (const auto& e : p->entries())
+            if (e.key == key) {
+                const char* have = e.type == host::Prefs::Type::Int     ? "int"
+                                   : e.type == host::Prefs::Type::Float ? "float"
+                                                                        : "string";
+                if (type != have) {
+                    print_error(quote(key) + " holds " + (have[0] == 'i' ? "an " : "a ") + have +
+                                "; reset it before storing " + (type[0] == 'i' ? "an " : "a ") + type);
+                    return exit_usage;
+                }
+            }
+    }
+    if (i) p->set_int(key, static_cast<int>(*i));
+    if (f) p->set_float(key, static_cast<float>(*f));
+    if (type == "string") p->set_string(key, value);
+    p->save();
+    return exit_ok;
+}
+
+int cmd_profile_reset(const std::string& path, const std::vector<std::string>& keys) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return exit_ok;
+    auto p = open_profile(path);
+    if (!p) return exit_invalid;
+    if (keys.empty()) {
+        p->delete_all();
+    } else {
+        for (const auto& k : keys) {
+            if (!p->has_key(k)) std::cerr << "(no entry " << quote(k) << ")\n";
+            p->delete_key(k);
+        }
+    }
+    p->save();
+    return exit_ok;
+}
+
+std::int64_t frame_us_of(double ms) {
+    return std::max<std::int64_t>(1, std::llround(ms * 1000.0));
+}
+
 }  // namespace
 
 int run_main(int argc, char** argv) {
-    CLI::App cli{"moxie: play, script and check the game"};
+    CLI::App cli{"moxie: play, script, test and replay the game"};
     cli.require_subcommand(1);
+    cli.fallthrough();
     std::string data = default_data_dir();
-    cli.add_option("--data", data, "the game's data folder");
+    cli.add_option("--data", data, "the game's data folder (build.json, scenes/, templates/)");
 
+    std::uint64_t seed = 1;
+    double frame_ms = 16.667;
+    auto add_run_options = [&](CLI::App* c) {
+        c->add_option("--seed", seed, "the run's random seed (default 1)");
+        c->add_option("--frame-ms", frame_ms,
+                      "frame length in milliseconds, fractions allowed (default 16.667)")
+            ->check(CLI::Range(0.001, 60000.0));
+    };
+
+    // ---- run
+    auto* run = cli.add_subcommand(
+        "run", "Run scenario files fast-forward; ends with the line \"N passed, N failed\"");
+    std::vector<std::string> run_files;
+    int jobs = 1;
+    std::string junit;
+    double time_limit = 3600.0;
+    run->add_option("files", run_files, "scenario files")->required();
+    run->add_option("-j,--jobs", jobs, "scenarios run at once, each in a process of its own")
+        ->check(CLI::Range(1, 256));
+    run->add_option("--junit", junit, "also write the results as JUnit XML to this file");
+    run->add_option("--time-limit", time_limit, "simulated seconds a scenario may last (exit code 2 beyond)")
+        ->check(CLI::Range(0.0, 1e9));
+    add_run_options(run);
+    run->footer(
+        "Exit codes: 0 all passed, 1 an expectation failed, 2 a simulated-time limit was hit, 3 invalid "
+        "scenario\n"
+        "or scene data, 64 bad usage, 70 internal error. `moxie help steps` lists the steps.");
+
+    // ---- play and record
+    PlayOptions po;
+    std::string profile;
+    auto add_play_options = [&](CLI::App* c) {
+        c->add_option("--scene", po.scene,
+                      "the scene to start in: a build-list name or a .json file (default: the first)");
+        c->add_option("--profile", profile,
+                      "the profile file (default: " + host::Prefs::default_path() + ")");
+        c->add_flag("--step", po.step_mode, "time moves only when a step moves it (no real-time pacing)");
+        add_run_options(c);
+    };
+    auto* play_cmd =
+        cli.add_subcommand("play", "Play in the terminal: type steps, see the screen after each");
+    add_play_options(play_cmd);
+    auto* record =
+        cli.add_subcommand("record", "Play and record it as a scenario with periodic state hashes");
+    record->add_option("file", po.record_file, "the scenario file to write")->required();
+    record->add_option("--every", po.hash_every, "frames between state hashes (default 60)")
+        ->check(CLI::Range(1, 1000000));
+    add_play_options(record);
+    record->footer(
+        "Without --profile the recording starts from a fresh profile; with one, it starts from that "
+        "profile's\n"
+        "entries, written into the recording. Paths typed in steps are relative to FILE's folder.");
+    auto* replay =
+        cli.add_subcommand("replay", "Replay a recording and report the first frame whose state differs");
+    std::string replay_file;
+    replay->add_option("file", replay_file, "the recording")->required();
+    add_run_options(replay);
+    replay->footer(
+        "Exit codes: 0 the same, 4 the state differs, 1 an expectation failed, 3 invalid recording.");
+
+    // ---- check, look, tree
     auto* check = cli.add_subcommand("check", "Load and validate all scene data (and the given files)");
     std::vector<std::string> check_files;
     check->add_option("files", check_files, "extra scene or template files");
+    std::string scene;
+    auto* look = cli.add_subcommand("look", "Load a scene, run one frame and print the screen snapshot");
+    look->add_option("--scene", scene, "a build-list name or a .json file (default: the first scene)");
+    look->add_option("--profile", profile, "start from this profile (default: a fresh one)");
+    add_run_options(look);
+    auto* tree =
+        cli.add_subcommand("tree", "Load a scene, run one frame and print its objects and components");
+    tree->add_option("--scene", scene, "a build-list name or a .json file (default: the first scene)");
+    tree->add_option("--profile", profile, "start from this profile (default: a fresh one)");
+    add_run_options(tree);
+
+    // ---- profile
+    auto* prof = cli.add_subcommand("profile", "Read and edit the profile store");
+    prof->require_subcommand(1);
+    std::string profile_path = host::Prefs::default_path();
+    prof->add_option("--profile", profile_path,
+                     "the profile file (default: " + host::Prefs::default_path() + ")");
+    auto* show = prof->add_subcommand("show", "Print every entry as TYPE KEY VALUE");
+    auto* set = prof->add_subcommand("set", "Store an entry");
+    std::string set_type, set_key, set_value;
+    set->add_option("type", set_type, "int, float or string")->required();
+    set->add_option("key", set_key, "the key (case-sensitive)")->required();
+    set->add_option("value", set_value, "the value")->required();
+    auto* reset = prof->add_subcommand("reset", "Delete the given entries, or every entry");
+    std::vector<std::string> reset_keys;
+    reset->add_option("keys", reset_keys, "keys to delete (default: all)");
+    for (auto* c : {show, set, reset})
+        c->add_option("--profile", profile_path,
+                      "the profile file (default: " + host::Prefs::default_path() + ")");
+
+    // ---- help
+    auto* help = cli.add_subcommand("help", "`moxie help steps` lists every step of the scenario language");
+    std::string topic;
+    help->add_option("topic", topic, "steps");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? exit_ok : exit_usage;
+        const int code = cli.exit(e);
+        return code == 0 ? exit_ok : exit_usage;
     }
+
     try {
+        RunConfig rc;
+        rc.data_dir = data;
+        rc.seed = seed;
+        rc.frame_us = frame_us_of(frame_ms);
+        rc.time_limit = time_limit;
+        if (*run) {
+            rc.colour = colour_enabled(1);
+            return run_scenarios(run_files, rc, jobs, junit, std::cout, std::cerr);
+        }
+        if (*replay) {
+            rc.check_hashes = true;
+            rc.time_limit = 1e9;
+            std::cout << "seed " << rc.seed << "\n";
+            const ScenarioResult r = run_scenario(replay_file, rc, std::cout);
+            if (r.code == exit_ok) {
+                std::cout << "replay matched " << r.hashes << " state hash" << (r.hashes == 1 ? "" : "es")
+                          << " through frame " << r.frames << " (" << seconds_text(r.time_us) << ")\n";
+            } else {
+                std::cerr << r.message;
+            }
+            return r.code;
+        }
+        if (*play_cmd || *record) {
+            po.data_dir = data;
+            po.seed = seed;
+            po.frame_us = frame_us_of(frame_ms);
+            po.profile = profile;
+            if (*play_cmd && po.profile.empty()) po.profile = host::Prefs::default_path();
+            if (*play_cmd) po.record_file.clear();
+            return play(po, std::cout, std::cerr);
+        }
         if (*check) return cmd_check(data, check_files);
+        if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed());
+        if (*prof) {
+            if (*show) return cmd_profile_show(profile_path);
+            if (*set) return cmd_profile_set(profile_path, set_type, set_key, set_value);
+            if (*reset) return cmd_profile_reset(profile_path, reset_keys);
+        }
+        if (*help) {
+            if (topic == "steps") {
+                std::cout << steps_help();
+                return exit_ok;
+            }
+            if (!topic.empty()) {
+                print_error("no help topic " + quote(topic) + " (try `moxie help steps`)");
+                return exit_usage;
+            }
+            std::cout << cli.help();
+            return exit_ok;
+        }
+    } catch (const StepError& e) {
+        print_error(e.what());
+        return exit_invalid;
     } catch (const std::exception& e) {
         std::cerr << "moxie: internal error: " << e.what() << "\n";
         return exit_internal;

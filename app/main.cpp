@@ -1,7 +1,5 @@
-#include <CLI/CLI.hpp>
-#include <cstdio>
-#include <iostream>
-
 #include "app/commands.h"
 
-int main(int argc, char** argv) { return moxie::app::run_main(argc, argv); }
+int main(int argc, char** argv) {
+    return moxie::app::run_main(argc, argv);
+}

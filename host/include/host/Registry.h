@@ -129,6 +129,9 @@ struct TypeDesc {
     std::vector<FieldInfo> fields;
     // Map (string keys; elem() is the value type)
     void* (*map_insert)(void*, const std::string&) = nullptr;
+    // Visits every entry in key order.
+    void (*map_each)(const void* map, void* ctx, void (*visit)(void* ctx, const std::string& key, const void* value)) =
+        nullptr;
 };
 
 template <typename T, typename = void>
@@ -267,6 +270,9 @@ struct TypeOf<std::map<std::string, V>> {
             t.elem = [] { return &type_of<V>(); };
             t.map_insert = [](void* m, const std::string& k) -> void* {
                 return &(*static_cast<std::map<std::string, V>*>(m))[k];
+            };
+            t.map_each = [](const void* m, void* ctx, void (*visit)(void*, const std::string&, const void*)) {
+                for (const auto& [k, v] : *static_cast<const std::map<std::string, V>*>(m)) visit(ctx, k, &v);
             };
             t.copy = [](void* d, const void* s, const Remap& r) {
                 auto& dm = *static_cast<std::map<std::string, V>*>(d);

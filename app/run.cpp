@@ -1,0 +1,410 @@
+#include "app/run.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/scenario.h"
+#include "app/session.h"
+#include "app/snapshot.h"
+#include "host/World.h"
+
+namespace moxie::app {
+
+int combine_codes(int a, int b) {
+    // Internal faults first, then broken input, then the run's own verdicts.
+    static const int rank[] = {exit_internal,   exit_usage,       exit_invalid, exit_replay_mismatch,
+                               exit_time_limit, exit_expectation, exit_ok};
+    for (int r : rank)
+        if (a == r || b == r) return r;
+    return a;
+}
+
+namespace {
+
+std::string indent(const std::string& text, const std::string& by) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        out += by + text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos) + "\n";
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+std::string where(const Scenario& sc, const Step* step, host::World& w) {
+    return sc.file + ":" + (step ? std::to_string(step->line) : std::string("end")) + ": frame " +
+           std::to_string(w.frame()) + ", time " + seconds_text(w.unscaled_now_us()) + ": ";
+}
+
+ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& errors, const RunConfig& cfg,
+                          std::ostream& out);
+
+}  // namespace
+
+ScenarioResult run_scenario(const std::string& file, const RunConfig& cfg, std::ostream& out) {
+    std::vector<std::string> errors;
+    Scenario sc = load_scenario(file, errors);
+    return run_parsed(sc, errors, cfg, out);
+}
+
+ScenarioResult run_scenario_text(std::string_view text, const std::string& file, const RunConfig& cfg,
+                                 std::ostream& out) {
+    std::vector<std::string> errors;
+    Scenario sc = parse_scenario(text, file, errors);
+    return run_parsed(sc, errors, cfg, out);
+}
+
+namespace {
+
+ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& errors, const RunConfig& cfg,
+                          std::ostream& out) {
+    ScenarioResult r;
+    r.file = sc.file;
+    r.seed = cfg.seed;
+    if (!errors.empty()) {
+        r.code = exit_invalid;
+        for (const auto& e : errors) r.message += e + "\n";
+        return r;
+    }
+    SessionOptions so;
+    so.data_dir = cfg.data_dir;
+    so.seed = cfg.seed;
+    so.frame_us = cfg.frame_us;
+    so.time_limit = cfg.time_limit;
+    so.base_dir = sc.dir;
+    Session s(so, out);
+    if (!s.data_errors().empty()) {
+        r.code = exit_invalid;
+        for (const auto& e : s.data_errors()) r.message += e + "\n";
+        return r;
+    }
+    s.set_check_hashes(cfg.check_hashes);
+    const Step* at = nullptr;
+    try {
+        for (const Step& step : sc.steps) {
+            at = &step;
+            const Check c = s.execute(step);
+            if (!c.ok) {
+                r.code = exit_expectation;
+                r.message = where(sc, at, s.world()) + step.text + "\n" + "  expected: " + c.expected + "\n" +
+                            "  observed: " + c.observed + "\n" + "  screen:\n" +
+                            indent(screen_snapshot(s.world()), "    ");
+                break;
+            }
+        }
+        if (r.code == exit_ok) {
+            at = nullptr;
+            s.finish_hashes();
+        }
+    } catch (const StepError& e) {
+        r.code = exit_invalid;
+        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  error: " : "error: ") + e.what() + "\n";
+    } catch (const RunStop& e) {
+        r.code = e.code;
+        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  " : "") + e.what() + "\n";
+    } catch (const std::exception& e) {
+        r.code = exit_internal;
+        r.message = where(sc, at, s.world()) + "internal error: " + e.what() + "\n";
+    }
+    r.frames = s.world().frame();
+    r.time_us = s.world().unscaled_now_us();
+    r.seed = s.seed();
+    r.hashes = s.hashes_checked();
+    return r;
+}
+
+// ---- results across processes
+
+void put(std::string& buf, const std::string& s) {
+    buf += std::to_string(s.size()) + ":" + s;
+}
+
+bool take(const std::string& buf, std::size_t& pos, std::string& s) {
+    const std::size_t colon = buf.find(':', pos);
+    if (colon == std::string::npos) return false;
+    std::size_t n = 0;
+    try {
+        n = std::stoul(buf.substr(pos, colon - pos));
+    } catch (...) {
+        return false;
+    }
+    if (colon + 1 + n > buf.size()) return false;
+    s = buf.substr(colon + 1, n);
+    pos = colon + 1 + n;
+    return true;
+}
+
+std::string encode(const ScenarioResult& r) {
+    std::string b;
+    put(b, std::to_string(r.code));
+    put(b, std::to_string(r.frames));
+    put(b, std::to_string(r.time_us));
+    put(b, std::to_string(r.seed));
+    put(b, std::to_string(r.hashes));
+    put(b, r.message);
+    put(b, r.out);
+    return b;
+}
+
+bool decode(const std::string& b, ScenarioResult& r) {
+    std::size_t pos = 0;
+    std::string f[7];
+    for (auto& x : f)
+        if (!take(b, pos, x)) return false;
+    try {
+        r.code = std::stoi(f[0]);
+        r.frames = std::stoll(f[1]);
+        r.time_us = std::stoll(f[2]);
+        r.seed = std::stoull(f[3]);
+        r.hashes = std::stoull(f[4]);
+    } catch (...) {
+        return false;
+    }
+    r.message = f[5];
+    r.out = f[6];
+    return true;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+    std::size_t index = 0;
+    std::string data;
+};
+
+bool write_all(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Each scenario in a process of its own: runs share nothing, and a crash takes only its scenario.
+void run_in_processes(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
+                      std::vector<ScenarioResult>& results,
+                      const std::function<void(std::size_t)>& finished) {
+    std::vector<Child> running;
+    std::size_t next = 0;
+    std::vector<bool> done(files.size(), false);
+    while (next < files.size() || !running.empty()) {
+        while (next < files.size() && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+            std::cout.flush();
+            std::cerr.flush();
+            const pid_t pid = fork();
+            if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+            if (pid == 0) {
+                ::close(fds[0]);
+                std::ostringstream out;
+                ScenarioResult r;
+                try {
+                    r = run_scenario(files[next], cfg, out);
+                } catch (const std::exception& e) {
+                    r.code = exit_internal;
+                    r.message = files[next] + ": internal error: " + e.what() + "\n";
+                }
+                r.out = out.str();
+                write_all(fds[1], encode(r));
+                ::close(fds[1]);
+                std::cout.flush();
+                _exit(0);
+            }
+            ::close(fds[1]);
+            running.push_back(Child{pid, fds[0], next, {}});
+            ++next;
+        }
+        std::vector<pollfd> pfds;
+        for (const auto& c : running) pfds.push_back(pollfd{c.fd, POLLIN, 0});
+        if (poll(pfds.data(), pfds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+        }
+        for (std::size_t i = pfds.size(); i-- > 0;) {
+            if (!(pfds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Child& c = running[i];
+            char buf[65536];
+            const ssize_t n = ::read(c.fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                c.data.append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            ::close(c.fd);
+            int status = 0;
+            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            ScenarioResult& r = results[c.index];
+            r.file = files[c.index];
+            if (!decode(c.data, r)) {
+                r.code = exit_internal;
+                r.message = files[c.index] + ": internal error: the scenario's process ended " +
+                            (WIFSIGNALED(status) ? "on signal " + std::to_string(WTERMSIG(status))
+                                                 : "with status " + std::to_string(WEXITSTATUS(status))) +
+                            " without a result\n";
+            }
+            done[c.index] = true;
+            finished(c.index);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+std::string xml_escape(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+            case '\t':
+                out += static_cast<char>(c);
+                break;
+            default:
+                out +=
+                    c < 0x20 ? '?' : static_cast<char>(c);  // control characters are not allowed in XML 1.0
+        }
+    }
+    return out;
+}
+
+std::string verdict(int code) {
+    switch (code) {
+        case exit_ok:
+            return "passed";
+        case exit_expectation:
+            return "an expectation failed";
+        case exit_time_limit:
+            return "the simulated-time limit was hit";
+        case exit_invalid:
+            return "invalid scenario or scene data";
+        case exit_replay_mismatch:
+            return "replay mismatch";
+        default:
+            return "internal error";
+    }
+}
+
+bool write_junit(const std::string& path, const std::vector<ScenarioResult>& results, const RunConfig& cfg,
+                 std::ostream& err) {
+    std::size_t failures = 0, errors = 0;
+    for (const auto& r : results) {
+        if (r.code == exit_invalid || r.code == exit_internal)
+            ++errors;
+        else if (r.code != exit_ok)
+            ++failures;
+    }
+    std::ofstream x(path);
+    if (!x) {
+        err << "moxie: cannot write " << path << "\n";
+        return false;
+    }
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    x << "<testsuites tests=\"" << results.size() << "\" failures=\"" << failures << "\" errors=\"" << errors
+      << "\">\n";
+    x << "  <testsuite name=\"moxie run\" tests=\"" << results.size() << "\" failures=\"" << failures
+      << "\" errors=\"" << errors << "\">\n";
+    x << "    <properties><property name=\"seed\" value=\"" << cfg.seed << "\"/></properties>\n";
+    for (const auto& r : results) {
+        std::string name = r.file;
+        if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
+            name = name.substr(slash + 1);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") name.resize(name.size() - 4);
+        x << "    <testcase classname=\"scenario\" name=\"" << xml_escape(name) << "\" file=\""
+          << xml_escape(r.file) << "\">\n";
+        x << "      <properties><property name=\"frames\" value=\"" << r.frames
+          << "\"/><property name=\"simulated-time\" value=\"" << seconds_text(r.time_us)
+          << "\"/><property name=\"seed\" value=\"" << r.seed << "\"/></properties>\n";
+        if (r.code != exit_ok) {
+            const char* tag = (r.code == exit_invalid || r.code == exit_internal) ? "error" : "failure";
+            std::string first = r.message.substr(0, r.message.find('\n'));
+            x << "      <" << tag << " type=\"exit " << r.code << "\" message=\""
+              << xml_escape(verdict(r.code) + ": " + first) << "\">" << xml_escape(r.message) << "</" << tag
+              << ">\n";
+        }
+        if (!r.out.empty()) x << "      <system-out>" << xml_escape(r.out) << "</system-out>\n";
+        x << "    </testcase>\n";
+    }
+    x << "  </testsuite>\n</testsuites>\n";
+    return static_cast<bool>(x);
+}
+
+}  // namespace
+
+int run_scenarios(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
+                  const std::string& junit, std::ostream& out, std::ostream& err) {
+    out << "seed " << cfg.seed << "\n";
+    out.flush();
+    std::vector<ScenarioResult> results(files.size());
+    std::size_t reported = 0;
+    auto report = [&](const ScenarioResult& r) {
+        if (!r.out.empty()) out << r.out;
+        if (r.code == exit_ok) {
+            out << paint(cfg.colour, "32", "ok") << "   " << r.file << " (" << r.frames << " frames, "
+                << seconds_text(r.time_us) << ")\n";
+        } else {
+            out << paint(cfg.colour, "31", "FAIL") << " " << r.file << " (" << verdict(r.code) << ")\n";
+            out.flush();
+            err << r.message;
+            err.flush();
+        }
+        out.flush();
+    };
+    if (jobs <= 1) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            try {
+                results[i] = run_scenario(files[i], cfg, out);
+            } catch (const std::exception& e) {
+                results[i].file = files[i];
+                results[i].code = exit_internal;
+                results[i].message = files[i] + ": internal error: " + e.what() + "\n";
+            }
+            report(results[i]);
+        }
+    } else {
+        std::vector<bool> ready(files.size(), false);
+        run_in_processes(files, cfg, jobs, results, [&](std::size_t i) {
+            ready[i] = true;
+            // In file order, whatever order they finish in.
+            while (reported < files.size() && ready[reported]) report(results[reported++]);
+        });
+    }
+    std::size_t passed = 0, failed = 0;
+    int code = exit_ok;
+    for (const auto& r : results) {
+        (r.code == exit_ok ? passed : failed)++;
+        code = combine_codes(code, r.code);
+    }
+    if (!junit.empty() && !write_junit(junit, results, cfg, err)) code = combine_codes(code, exit_internal);
+    out << passed << " passed, " << failed << " failed\n";
+    out.flush();
+    return code;
+}
+
+}  // namespace moxie::app

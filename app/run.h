@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moxie::app {
+
+struct RunConfig {
+    std::string data_dir = "data";
+    std::uint64_t seed = 1;
+    std::int64_t frame_us = 16667;
+    double time_limit = 3600.0;
+    bool check_hashes = false;  // replay: stop at the first recorded state hash that differs
+    bool colour = false;
+};
+
+struct ScenarioResult {
+    std::string file;
+    int code = 0;         // the runner's exit codes
+    std::string message;  // why it failed, as printed
+    std::int64_t frames = 0;
+    std::int64_t time_us = 0;
+    std::uint64_t seed = 0;
+    std::size_t hashes = 0;
+    std::string out;  // what its output steps printed (runs in other processes)
+};
+
+// Runs one scenario file in a fresh run; output steps write to `out`.
+ScenarioResult run_scenario(const std::string& file, const RunConfig& cfg, std::ostream& out);
+// The same for scenario text; relative paths in it start from `file`'s folder.
+ScenarioResult run_scenario_text(std::string_view text, const std::string& file, const RunConfig& cfg,
+                                 std::ostream& out);
+
+// `moxie run`: every file, in `jobs` processes, a line per scenario, the failures, then
+// "N passed, N failed". Returns the exit code.
+int run_scenarios(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
+                  const std::string& junit, std::ostream& out, std::ostream& err);
+
+// The exit code that stands for several results: the most serious.
+int combine_codes(int a, int b);
+
+}  // namespace moxie::app

@@ -1,0 +1,207 @@
+#include "app/session.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/snapshot.h"
+#include "host/Prefs.h"
+#include "host/World.h"
+
+namespace fs = std::filesystem;
+
+namespace moxie::app {
+
+std::int64_t Session::to_us(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
+
+Session::Session(SessionOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+    seed_ = options_.seed;
+    world_ = std::make_unique<host::World>(seed_);
+    world_->set_data_root(options_.data_dir);
+    world_->load_data(&data_errors_);
+    world_->set_frame_delta_us(options_.frame_us);
+    time_limit_us_ = to_us(options_.time_limit);
+    if (options_.profile.empty())
+        use_fresh_profile();
+    else
+        open_profile(options_.profile);
+}
+
+Session::~Session() {
+    // The world flushes the profile as it goes, so it must go first.
+    world_.reset();
+    host::set_current_prefs(nullptr);
+    prefs_.reset();
+    for (const auto& d : temp_dirs_) {
+        std::error_code ec;
+        fs::remove_all(d, ec);
+    }
+}
+
+std::string Session::make_temp_dir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "moxie-profile-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder in " + base.string());
+    temp_dirs_.push_back(pattern);
+    return pattern;
+}
+
+void Session::open_profile(const std::string& path) {
+    std::string error;
+    auto p = host::Prefs::open(path, error);
+    if (!p) throw StepError("cannot open the profile: " + error);
+    if (world_) world_->set_prefs(p.get());
+    host::set_current_prefs(p.get());
+    prefs_ = std::move(p);
+}
+
+void Session::use_fresh_profile() {
+    open_profile(make_temp_dir() + "/profile.db");
+}
+
+void Session::use_profile_copy(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw StepError("cannot read the profile " + quote(path));
+    std::string head(16, '\0');
+    in.read(head.data(), 16);
+    const bool sqlite = in.gcount() == 16 && head == std::string("SQLite format 3\0", 16);
+    in.close();
+    const std::string copy = make_temp_dir() + "/profile.db";
+    if (sqlite) {
+        std::error_code ec;
+        fs::copy_file(path, copy, ec);
+        if (ec) throw StepError("cannot copy the profile " + quote(path) + ": " + ec.message());
+        open_profile(copy);
+        return;
+    }
+    // The text form that `moxie profile show` prints: `int KEY VALUE`, `float KEY VALUE`, `string KEY
+    // "TEXT"`.
+    std::ifstream text(path);
+    std::vector<std::tuple<int, std::string, std::string>> entries;
+    std::string line, err;
+    int n = 0;
+    while (std::getline(text, line)) {
+        ++n;
+        std::vector<Token> t;
+        if (!tokenize(line, t, err)) throw StepError(path + ":" + std::to_string(n) + ": " + err);
+        if (t.empty()) continue;
+        const std::string where = path + ":" + std::to_string(n) + ": ";
+        if (t.size() != 3) throw StepError(where + "expected int|float|string KEY VALUE");
+        const int type = t[0].text == "int" ? 0 : t[0].text == "float" ? 1 : t[0].text == "string" ? 2 : -1;
+        if (type < 0) throw StepError(where + "expected int, float or string, not " + quote(t[0].text));
+        if (type == 0 && !parse_integer(t[2].text))
+            throw StepError(where + quote(t[2].text) + " is not an int");
+        if (type == 1 && !parse_number(t[2].text))
+            throw StepError(where + quote(t[2].text) + " is not a number");
+        entries.emplace_back(type, t[1].text, t[2].text);
+    }
+    open_profile(copy);
+    for (const auto& [type, key, value] : entries) {
+        if (type == 0) prefs_->set_int(key, static_cast<int>(*parse_integer(value)));
+        if (type == 1) prefs_->set_float(key, static_cast<float>(*parse_number(value)));
+        if (type == 2) prefs_->set_string(key, value);
+    }
+    prefs_->flush();
+}
+
+void Session::set_seed(std::uint64_t seed) {
+    seed_ = seed;
+    world_->random().seed_with(seed);
+}
+
+std::string Session::resolve_path(const std::string& p) const {
+    const fs::path path(p);
+    if (path.is_absolute()) return p;
+    return (fs::path(options_.base_dir) / path).lexically_normal().string();
+}
+
+// ---- frames ------------------------------------------------------------------------------------------
+
+void Session::frame() {
+    world_->step();
+    if (check_hashes_ && !hashes_.empty()) check_hash_now();
+    if (after_frame) after_frame(*this);
+    if (world_->unscaled_now_us() > time_limit_us_)
+        throw RunStop(2, "the simulated-time limit of " + seconds_text(time_limit_us_) + " was hit");
+}
+
+void Session::frames(std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) frame();
+}
+
+void Session::wait(double seconds) {
+    const std::int64_t until = world_->unscaled_now_us() + to_us(seconds);
+    while (world_->unscaled_now_us() < until) frame();
+}
+
+void Session::wait_scaled(double seconds) {
+    const std::int64_t until = world_->now_us() + to_us(seconds);
+    while (world_->now_us() < until) frame();
+}
+
+// ---- steps -------------------------------------------------------------------------------------------
+
+Check Session::execute(const Step& step) {
+    current_ = &step;
+    struct Clear {
+        const Step*& p;
+        ~Clear() { p = nullptr; }
+    } clear{current_};
+    if (step.within < 0.0) return step.action(*this);
+    const std::int64_t until = world_->unscaled_now_us() + to_us(step.within);
+    for (;;) {
+        // A name that is missing now may appear later (a copy made by the game), so only the last try's
+        // error stands.
+        try {
+            Check c = step.action(*this);
+            if (c.ok || world_->unscaled_now_us() >= until) return c;
+        } catch (const StepError&) {
+            if (world_->unscaled_now_us() >= until) throw;
+        }
+        frame();
+    }
+}
+
+// ---- hashes ------------------------------------------------------------------------------------------
+
+void Session::expect_hash(std::int64_t frame_no, std::string hex) {
+    if (!check_hashes_) return;
+    hashes_[frame_no] = std::move(hex);
+    if (frame_no <= world_->frame()) check_hash_now();
+}
+
+void Session::check_hash_now() {
+    const std::int64_t f = world_->frame();
+    auto it = hashes_.begin();
+    if (it->first < f)
+        throw RunStop(4, "the recording has a state hash at frame " + std::to_string(it->first) +
+                             ", which this run passed without stopping at (now frame " + std::to_string(f) +
+                             ")");
+    if (it->first != f) return;
+    const std::string got = state_hash(*world_, prefs_.get());
+    if (got != it->second)
+        throw RunStop(4, "state differs at frame " + std::to_string(f) + " (time " +
+                             seconds_text(world_->unscaled_now_us()) + "): recorded " + it->second +
+                             ", replayed " + got +
+                             (hashes_checked_ ? "; it last matched at frame " + std::to_string(last_matched_)
+                                              : std::string("; no earlier hash matched")));
+    ++hashes_checked_;
+    last_matched_ = f;
+    hashes_.erase(it);
+}
+
+void Session::finish_hashes() {
+    if (!check_hashes_ || hashes_.empty()) return;
+    throw RunStop(4, "the recording has a state hash at frame " + std::to_string(hashes_.begin()->first) +
+                         " but the replay ended at frame " + std::to_string(world_->frame()));
+}
+
+}  // namespace moxie::app

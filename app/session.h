@@ -1,0 +1,127 @@
+#pragma once
+
+// One run of the game driven by steps: the world, its profile, the clocks as the runner moves them,
+// and what expectations have already seen. `run`, `play`, `look`, `record` and `replay` all drive one.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/steps.h"
+
+namespace host {
+class World;
+class Prefs;
+}  // namespace host
+
+namespace moxie::app {
+
+// Ends a run early with an exit code of its own: a simulated-time limit (2) or a replay mismatch (4).
+struct RunStop : std::runtime_error {
+    RunStop(int exit_code, const std::string& what) : std::runtime_error(what), code(exit_code) {}
+    int code;
+};
+
+struct SessionOptions {
+    std::string data_dir = "data";
+    std::uint64_t seed = 1;
+    std::int64_t frame_us = 16667;
+    // Simulated (unscaled) seconds a run may last before it is stopped with exit code 2.
+    double time_limit = 3600.0;
+    // The profile to open and keep writing; empty for a fresh temporary one.
+    std::string profile;
+    // Folder that relative paths in steps start from (the scenario's folder).
+    std::string base_dir = ".";
+};
+
+// A parsed step: where it was written, what it does, and for expectations how long it may take to hold.
+struct Step {
+    int line = 0;
+    std::string text;
+    const StepDef* def = nullptr;
+    Action action;
+    double within = -1.0;  // seconds; negative: checked once
+};
+
+class Session {
+public:
+    Session(SessionOptions options, std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    host::World& world() { return *world_; }
+    host::Prefs& prefs() { return *prefs_; }
+    std::ostream& out() { return out_; }
+    const SessionOptions& options() const { return options_; }
+    // Faults in build.json or assets.json found when the session started.
+    const std::vector<std::string>& data_errors() const { return data_errors_; }
+
+    // ---- steps
+    // Runs a step, checking an expectation with `within` once per frame until it holds or its time is
+    // up. Throws StepError (a missing name) and RunStop.
+    Check execute(const Step& step);
+    const Step* current_step() const { return current_; }
+
+    // ---- frames: every frame of the run goes through here
+    void frame();
+    void frames(std::int64_t n);
+    void wait(double seconds);         // unscaled time
+    void wait_scaled(double seconds);  // scaled time; stopped by the time limit when the scale is 0
+    // Runs after every frame (recording hashes, pacing).
+    std::function<void(Session&)> after_frame;
+    void set_time_limit(double seconds) { time_limit_us_ = to_us(seconds); }
+    std::int64_t time_limit_us() const { return time_limit_us_; }
+
+    // ---- the profile
+    void use_fresh_profile();
+    // Starts from the contents of a profile file (SQLite, or the text that `moxie profile show` prints);
+    // the file itself is never written.
+    void use_profile_copy(const std::string& path);
+    void set_seed(std::uint64_t seed);
+    std::uint64_t seed() const { return seed_; }
+
+    // ---- what log, play and address expectations have seen so far
+    std::size_t& cursor(std::string_view name) { return cursors_[std::string(name)]; }
+
+    // ---- recorded state hashes (replay)
+    void set_check_hashes(bool on) { check_hashes_ = on; }
+    bool check_hashes() const { return check_hashes_; }
+    void expect_hash(std::int64_t frame, std::string hex);
+    // Throws RunStop(4) when the recording has a hash for a frame the run never reached.
+    void finish_hashes();
+    std::size_t hashes_checked() const { return hashes_checked_; }
+
+    // Paths in steps are relative to the scenario.
+    std::string resolve_path(const std::string& p) const;
+
+    static std::int64_t to_us(double seconds);
+
+private:
+    void open_profile(const std::string& path);
+    void check_hash_now();
+    std::string make_temp_dir();
+
+    SessionOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<host::World> world_;
+    std::unique_ptr<host::Prefs> prefs_;
+    std::vector<std::string> data_errors_;
+    std::vector<std::string> temp_dirs_;
+    std::map<std::string, std::size_t> cursors_;
+    std::map<std::int64_t, std::string> hashes_;
+    std::size_t hashes_checked_ = 0;
+    std::int64_t last_matched_ = 0;
+    bool check_hashes_ = false;
+    std::int64_t time_limit_us_ = 0;
+    std::uint64_t seed_ = 1;
+    const Step* current_ = nullptr;
+};
+
+}  // namespace moxie::app

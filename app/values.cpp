@@ -1,0 +1,594 @@
+#include "app/values.h"
+
+#include <regex.h>
+#include <algorithm>
+#include <cmath>
+
+#include <memory>
+
+#include "app/session.h"
+#include "host/Component.h"
+#include "host/Event.h"
+#include "host/Object.h"
+#include "host/World.h"
+#include "host/log.h"
+
+namespace moxie::app {
+
+using host::Kind;
+using host::TypeDesc;
+
+namespace {
+
+std::vector<std::string> field_names(const host::ClassInfo& cls) {
+    std::vector<std::string> names;
+    cls.all_field_names(names);
+    return names;
+}
+
+std::vector<std::string> record_names(const TypeDesc& t) {
+    std::vector<std::string> names;
+    for (const auto& f : t.fields) names.push_back(f.key);
+    return names;
+}
+
+const TypeDesc* step_into(const TypeDesc& t, const MemberPath::Part& p, const std::string& where) {
+    if (p.key.empty()) {
+        if (t.kind != Kind::List)
+            throw StepError(where + " is a " + t.name + ", not a list: it takes no [index]");
+        return t.elem();
+    }
+    if (t.kind == Kind::Record) {
+        for (const auto& f : t.fields)
+            if (f.key == p.key) return f.type;
+        throw StepError(where + " (" + t.name + ") has no field " + quote(p.key) +
+                        did_you_mean(p.key, record_names(t)));
+    }
+    if (t.kind == Kind::Map) return t.elem();
+    if (t.kind == Kind::ComponentRef) {
+        // Through a reference into the fields of the component it holds.
+        const host::ClassInfo& cls = t.target_class();
+        if (const host::FieldInfo* f = cls.find_field(p.key)) return f->type;
+        throw StepError(where + " holds a " + cls.name + ", which has no field " + quote(p.key) +
+                        did_you_mean(p.key, field_names(cls)));
+    }
+    throw StepError(where + " is a " + t.name + ": it has no ." + p.key);
+}
+
+std::string part_text(const MemberPath::Part& p) {
+    std::string out = p.key.empty() ? "[" : ".";
+    out += p.key.empty() ? std::to_string(p.index) + "]" : p.key;
+    return out;
+}
+
+std::string floats(std::initializer_list<float> v) {
+    std::string out = "[";
+    bool first = true;
+    for (float f : v) {
+        if (!first) out += ", ";
+        first = false;
+        out += host::str(f);
+    }
+    return out + "]";
+}
+
+// `[1, 2, 3]` or `1,2,3` into numbers.
+bool parse_floats(std::string_view s, std::vector<float>& out) {
+    out.clear();
+    if (!s.empty() && s.front() == '[') {
+        if (s.back() != ']') return false;
+        s = s.substr(1, s.size() - 2);
+    }
+    std::string cur;
+    auto flush = [&]() {
+        if (cur.empty()) return true;
+        auto v = parse_number(cur);
+        cur.clear();
+        if (!v) return false;
+        out.push_back(static_cast<float>(*v));
+        return true;
+    };
+    for (char c : s) {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!flush()) return false;
+        } else {
+            cur += c;
+        }
+    }
+    return flush();
+}
+
+bool float_equal(double a, double b) {
+    if (a == b) return true;
+    const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
+    return std::fabs(a - b) <= 1e-5 * scale;
+}
+
+std::string binding_text(const host::Binding& b) {
+    std::string out;
+    host::Object* t = b.target.get();
+    out += t ? t->path() : std::string("(gone)");
+    out += ':';
+    out += b.cls ? b.cls->name : std::string("?");
+    out += '.';
+    out += b.op;
+    out += '(';
+    for (std::size_t i = 0; i < b.args.size(); ++i) {
+        if (i) out += ", ";
+        out += b.args[i].describe();
+    }
+    return out + ")";
+}
+
+bool is_null(const Token& t) {
+    return !t.quoted && t.text == "null";
+}
+
+host::Object* object_argument(Session& s, const Token& t) {
+    Token name = t;
+    if (!name.quoted && !name.text.empty() && name.text.front() == '@') name.text.erase(0, 1);
+    return &ObjectName::parse(name).resolve(s);
+}
+
+int enum_index(const TypeDesc& t, const Token& v) {
+    for (std::size_t i = 0; i < t.enum_names.size(); ++i)
+        if (t.enum_names[i] == v.text) return static_cast<int>(i);
+    if (auto n = parse_integer(v.text); n && *n >= 0 && *n < static_cast<long long>(t.enum_names.size()))
+        return static_cast<int>(*n);
+    throw StepError(quote(v.text) + " is not a " + t.name + did_you_mean(v.text, t.enum_names));
+}
+
+}  // namespace
+
+void check_member(const host::ClassInfo& cls, const MemberPath& m) {
+    const host::FieldInfo* f = cls.find_field(m.field);
+    if (!f)
+        throw StepError(cls.name + " has no field " + quote(m.field) +
+                        did_you_mean(m.field, field_names(cls)));
+    const TypeDesc* t = f->type;
+    std::string where = cls.name + "." + m.field;
+    for (const auto& p : m.parts) {
+        t = step_into(*t, p, where);
+        where += part_text(p);
+    }
+}
+
+FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
+    const host::ClassInfo& cls = c.class_info();
+    const host::FieldInfo* f = cls.find_field(m.field);
+    if (!f)
+        throw StepError(cls.name + " has no field " + quote(m.field) +
+                        did_you_mean(m.field, field_names(cls)));
+    FieldRef r{f->type, f->addr(&c)};
+    std::string where = cls.name + "." + m.field;
+    for (const auto& p : m.parts) {
+        const TypeDesc& t = *r.type;
+        const TypeDesc* next = step_into(t, p, where);  // checks the step against the declared types
+        if (p.key.empty()) {
+            const std::size_t n = t.list_size(r.addr);
+            if (p.index < 0 || static_cast<std::size_t>(p.index) >= n)
+                throw StepError(where + " has " + std::to_string(n) + " element" + (n == 1 ? "" : "s") +
+                                ": no [" + std::to_string(p.index) + "]");
+            r.addr = t.list_at(r.addr, static_cast<std::size_t>(p.index));
+        } else if (t.kind == Kind::Record) {
+            for (const auto& rf : t.fields)
+                if (rf.key == p.key) r.addr = rf.addr(r.addr);
+        } else if (t.kind == Kind::ComponentRef) {
+            host::Component* target = t.get_component(r.addr);
+            if (!target) throw StepError(where + " holds no " + t.target_class().name);
+            const host::FieldInfo* tf = target->class_info().find_field(p.key);
+            r.addr = tf->addr(target);
+            next = tf->type;
+        } else {
+            // The registry can add to a map but not list it, so a read must not create the key it asks for.
+            if (!for_write)
+                throw StepError(where + " is a " + t.name + ": its entries can be set but not read by key");
+            r.addr = t.map_insert(r.addr, p.key);
+        }
+        r.type = next;
+        where += part_text(p);
+    }
+    return r;
+}
+
+std::string format_value(const TypeDesc& t, const void* p) {
+    switch (t.kind) {
+        case Kind::Int:
+            return std::to_string(*static_cast<const int*>(p));
+        case Kind::Float:
+            return host::str(*static_cast<const float*>(p));
+        case Kind::Bool:
+            return *static_cast<const bool*>(p) ? "true" : "false";
+        case Kind::String:
+            return quote(*static_cast<const std::string*>(p));
+        case Kind::Vec2: {
+            const auto& v = *static_cast<const host::Vec2*>(p);
+            return floats({v.x, v.y});
+        }
+        case Kind::Vec3: {
+            const auto& v = *static_cast<const host::Vec3*>(p);
+            return floats({v.x, v.y, v.z});
+        }
+        case Kind::Quat: {
+            const auto& v = *static_cast<const host::Quat*>(p);
+            return floats({v.x, v.y, v.z, v.w});
+        }
+        case Kind::Color: {
+            const auto& v = *static_cast<const host::Color*>(p);
+            return floats({v.r, v.g, v.b, v.a});
+        }
+        case Kind::Enum: {
+            const int i = t.enum_get(p);
+            return (i >= 0 && static_cast<std::size_t>(i) < t.enum_names.size())
+                       ? t.enum_names[static_cast<std::size_t>(i)]
+                       : std::to_string(i);
+        }
+        case Kind::ObjectRef: {
+            const host::Object* o = static_cast<const host::Ref<host::Object>*>(p)->get();
+            return o ? o->path() : "null";
+        }
+        case Kind::ComponentRef: {
+            const host::Component* c = t.get_component(p);
+            return c ? c->object().path() : "null";
+        }
+        case Kind::Template: {
+            const auto& r = *static_cast<const host::TemplateRef*>(p);
+            return r.name.empty() ? "null" : quote(r.name);
+        }
+        case Kind::Clip: {
+            const host::Clip* c = *static_cast<const host::Clip* const*>(p);
+            return c ? quote(c->name) : "null";
+        }
+        case Kind::Picture: {
+            const host::Picture* c = *static_cast<const host::Picture* const*>(p);
+            return c ? quote(c->name) : "null";
+        }
+        case Kind::Material: {
+            const host::Material* c = *static_cast<const host::Material* const*>(p);
+            return c ? quote(c->name) : "null";
+        }
+        case Kind::Curve: {
+            const auto& c = *static_cast<const host::Curve*>(p);
+            std::string out = "[";
+            for (std::size_t i = 0; i < c.keys.size(); ++i)
+                out += (i ? ", " : "") + floats({c.keys[i].first, c.keys[i].second});
+            return out + (c.linear ? "]" : "] stepped");
+        }
+        case Kind::Event: {
+            const auto* bs = t.bindings(const_cast<void*>(p));
+            std::string out = "[";
+            for (std::size_t i = 0; i < bs->size(); ++i) out += (i ? ", " : "") + binding_text((*bs)[i]);
+            return out + "]";
+        }
+        case Kind::Binding:
+            return binding_text(*static_cast<const host::Binding*>(p));
+        case Kind::List: {
+            const TypeDesc& e = *t.elem();
+            const std::size_t n = t.list_size(p);
+            std::string out = "[";
+            for (std::size_t i = 0; i < n; ++i)
+                out += (i ? ", " : "") + format_value(e, t.list_at(const_cast<void*>(p), i));
+            return out + "]";
+        }
+        case Kind::Record: {
+            std::string out = "{";
+            bool first = true;
+            for (const auto& f : t.fields) {
+                out +=
+                    (first ? "" : ", ") + f.key + ": " + format_value(*f.type, f.addr(const_cast<void*>(p)));
+                first = false;
+            }
+            return out + "}";
+        }
+        case Kind::Map: {
+            struct Ctx {
+                const TypeDesc* elem;
+                std::string out;
+                bool first;
+            } ctx{t.elem(), "{", true};
+            t.map_each(p, &ctx, [](void* c, const std::string& key, const void* value) {
+                auto& x = *static_cast<Ctx*>(c);
+                x.out += (x.first ? "" : ", ") + quote(key) + ": " + format_value(*x.elem, value);
+                x.first = false;
+            });
+            return ctx.out + "}";
+        }
+    }
+    return "?";
+}
+
+void assign_value(Session& s, const FieldRef& f, const Token& v) {
+    const TypeDesc& t = *f.type;
+    auto bad = [&](const std::string& want) -> StepError {
+        return StepError(quote(v.text) + " is not " + want + " (the field is a " + t.name + ")");
+    };
+    switch (t.kind) {
+        case Kind::Int: {
+            auto n = parse_integer(v.text);
+            if (!n || *n < INT32_MIN || *n > INT32_MAX) throw bad("a whole number");
+            *static_cast<int*>(f.addr) = static_cast<int>(*n);
+            return;
+        }
+        case Kind::Float: {
+            auto n = parse_number(v.text);
+            if (!n) throw bad("a number");
+            *static_cast<float*>(f.addr) = static_cast<float>(*n);
+            return;
+        }
+        case Kind::Bool:
+            if (v.text == "true" || v.text == "True") {
+                *static_cast<bool*>(f.addr) = true;
+            } else if (v.text == "false" || v.text == "False") {
+                *static_cast<bool*>(f.addr) = false;
+            } else {
+                throw bad("true or false");
+            }
+            return;
+        case Kind::String:
+            *static_cast<std::string*>(f.addr) = v.text;
+            return;
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Quat:
+        case Kind::Color: {
+            const std::size_t want = t.kind == Kind::Vec2 ? 2 : t.kind == Kind::Vec3 ? 3 : 4;
+            std::vector<float> xs;
+            const bool colour_rgb = t.kind == Kind::Color && parse_floats(v.text, xs) && xs.size() == 3;
+            if (!parse_floats(v.text, xs) || (xs.size() != want && !colour_rgb))
+                throw bad("[" + std::to_string(want) + " numbers]");
+            if (t.kind == Kind::Vec2) *static_cast<host::Vec2*>(f.addr) = host::Vec2{xs[0], xs[1]};
+            if (t.kind == Kind::Vec3) *static_cast<host::Vec3*>(f.addr) = host::Vec3{xs[0], xs[1], xs[2]};
+            if (t.kind == Kind::Quat)
+                *static_cast<host::Quat*>(f.addr) = host::normalized(host::Quat{xs[0], xs[1], xs[2], xs[3]});
+            if (t.kind == Kind::Color)
+                *static_cast<host::Color*>(f.addr) =
+                    host::Color{xs[0], xs[1], xs[2], xs.size() == 4 ? xs[3] : 1.0f};
+            return;
+        }
+        case Kind::Enum:
+            t.enum_set(f.addr, enum_index(t, v));
+            return;
+        case Kind::ObjectRef:
+            *static_cast<host::Ref<host::Object>*>(f.addr) =
+                is_null(v) ? host::Ref<host::Object>() : host::Ref<host::Object>(object_argument(s, v));
+            return;
+        case Kind::ComponentRef: {
+            if (is_null(v)) {
+                t.set_component(f.addr, nullptr);
+                return;
+            }
+            host::Object* o = object_argument(s, v);
+            host::Component* c = o->get_component(t.target_class());
+            if (!c) throw StepError(o->path() + " has no " + t.target_class().name);
+            t.set_component(f.addr, c);
+            return;
+        }
+        case Kind::Template: {
+            auto& r = *static_cast<host::TemplateRef*>(f.addr);
+            if (is_null(v)) {
+                r = host::TemplateRef{};
+                return;
+            }
+            host::Object* root = s.world().load_template(v.text);
+            if (!root) throw StepError("no template " + quote(v.text));
+            r.name = v.text;
+            r.root = host::Ref<host::Object>(root);
+            return;
+        }
+        case Kind::Clip: {
+            const host::Clip* c = is_null(v) ? nullptr : s.world().clip(v.text);
+            if (!c && !is_null(v)) throw StepError("no clip " + quote(v.text));
+            *static_cast<const host::Clip**>(f.addr) = c;
+            return;
+        }
+        case Kind::Picture: {
+            const host::Picture* c = is_null(v) ? nullptr : s.world().picture(v.text);
+            if (!c && !is_null(v)) throw StepError("no picture " + quote(v.text));
+            *static_cast<const host::Picture**>(f.addr) = c;
+            return;
+        }
+        case Kind::Material: {
+            const host::Material* c = is_null(v) ? nullptr : s.world().material(v.text);
+            if (!c && !is_null(v)) throw StepError("no material " + quote(v.text));
+            *static_cast<const host::Material**>(f.addr) = c;
+            return;
+        }
+        default:
+            break;
+    }
+    throw StepError("a " + t.name + " field cannot be set from a step" +
+                    (t.kind == Kind::List ? std::string(" (set one element with FIELD[N])") : std::string()));
+}
+
+std::optional<CompareOp> parse_compare_op(std::string_view s) {
+    if (s == "==") return CompareOp::eq;
+    if (s == "!=") return CompareOp::ne;
+    if (s == "<") return CompareOp::lt;
+    if (s == "<=") return CompareOp::le;
+    if (s == ">") return CompareOp::gt;
+    if (s == ">=") return CompareOp::ge;
+    if (s == "~") return CompareOp::match;
+    return std::nullopt;
+}
+
+const char* compare_op_text(CompareOp op) {
+    switch (op) {
+        case CompareOp::eq:
+            return "==";
+        case CompareOp::ne:
+            return "!=";
+        case CompareOp::lt:
+            return "<";
+        case CompareOp::le:
+            return "<=";
+        case CompareOp::gt:
+            return ">";
+        case CompareOp::ge:
+            return ">=";
+        case CompareOp::match:
+            return "~";
+    }
+    return "?";
+}
+
+namespace {
+// POSIX extended expressions: the C library's matcher copes with long texts (std::regex recurses per
+// character and runs out of stack on a long profile string). Its compiler recurses per group, so
+// patterns are kept to a depth and a length that cannot exhaust the stack.
+class Pattern {
+public:
+    explicit Pattern(const std::string& p) {
+        constexpr std::size_t max_length = 4096;
+        constexpr int max_depth = 64;
+        if (p.size() > max_length)
+            throw StepError("a regular expression of " + std::to_string(p.size()) +
+                            " characters is longer than " + std::to_string(max_length));
+        int depth = 0, deepest = 0;
+        for (char c : p) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            deepest = std::max(deepest, depth);
+        }
+        if (deepest > max_depth)
+            throw StepError("a regular expression nested " + std::to_string(deepest) +
+                            " groups deep is deeper than " + std::to_string(max_depth));
+        const int rc = regcomp(&re_, p.c_str(), REG_EXTENDED | REG_NOSUB);
+        if (rc != 0) {
+            char buf[256];
+            regerror(rc, &re_, buf, sizeof buf);
+            throw StepError(quote(p) + " is not a regular expression: " + buf);
+        }
+    }
+    ~Pattern() { regfree(&re_); }
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+    // Texts with a NUL byte are matched up to it.
+    bool found_in(const std::string& text) const { return regexec(&re_, text.c_str(), 0, nullptr, 0) == 0; }
+
+private:
+    regex_t re_;
+};
+}  // namespace
+
+void check_expected(CompareOp op, const Token& expected) {
+    if (op == CompareOp::match) Pattern check(expected.text);
+}
+
+namespace {
+bool holds(CompareOp op, int order) {
+    switch (op) {
+        case CompareOp::eq:
+            return order == 0;
+        case CompareOp::ne:
+            return order != 0;
+        case CompareOp::lt:
+            return order < 0;
+        case CompareOp::le:
+            return order <= 0;
+        case CompareOp::gt:
+            return order > 0;
+        case CompareOp::ge:
+            return order >= 0;
+        case CompareOp::match:
+            return false;
+    }
+    return false;
+}
+
+std::string wanted(CompareOp op, const std::string& expected) {
+    return op == CompareOp::eq ? expected : std::string(compare_op_text(op)) + " " + expected;
+}
+
+Check regex_check(const std::string& observed, const std::string& pattern, const std::string& shown) {
+    if (Pattern(pattern).found_in(observed)) return Check::pass();
+    return Check::fail("~ " + quote(pattern), shown);
+}
+}  // namespace
+
+Check compare_number(double observed, CompareOp op, double expected, const std::string& shown_observed,
+                     const std::string& shown_expected) {
+    if (op == CompareOp::match) return regex_check(shown_observed, shown_expected, shown_observed);
+    const int order = float_equal(observed, expected) ? 0 : (observed < expected ? -1 : 1);
+    if (holds(op, order)) return Check::pass();
+    return Check::fail(wanted(op, shown_expected), shown_observed);
+}
+
+Check compare_text(const std::string& observed, CompareOp op, const std::string& expected) {
+    if (op == CompareOp::match) return regex_check(observed, expected, quote(observed));
+    const int c = observed.compare(expected);
+    if (holds(op, c < 0 ? -1 : (c > 0 ? 1 : 0))) return Check::pass();
+    return Check::fail(wanted(op, quote(expected)), quote(observed));
+}
+
+Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& expected) {
+    const TypeDesc& t = *f.type;
+    const std::string shown = format_value(t, f.addr);
+    auto only_equality = [&]() {
+        if (op != CompareOp::eq && op != CompareOp::ne)
+            throw StepError(std::string("a ") + t.name + " field takes ==, != or ~, not " +
+                            compare_op_text(op));
+    };
+    auto equality = [&](bool same, const std::string& shown_expected) {
+        if (same == (op == CompareOp::eq)) return Check::pass();
+        return Check::fail(wanted(op, shown_expected), shown);
+    };
+    if (op == CompareOp::match && t.kind != Kind::String) return regex_check(shown, expected.text, shown);
+    switch (t.kind) {
+        case Kind::Int:
+        case Kind::Float: {
+            auto n = parse_number(expected.text);
+            if (!n)
+                throw StepError(quote(expected.text) + " is not a number (the field is a " + t.name + ")");
+            const double v =
+                t.kind == Kind::Int ? *static_cast<const int*>(f.addr) : *static_cast<const float*>(f.addr);
+            return compare_number(v, op, *n, shown, expected.text);
+        }
+        case Kind::Enum: {
+            const int want = enum_index(t, expected);
+            const int have = t.enum_get(f.addr);
+            const int order = have == want ? 0 : (have < want ? -1 : 1);
+            if (holds(op, order)) return Check::pass();
+            return Check::fail(wanted(op, t.enum_names[static_cast<std::size_t>(want)]), shown);
+        }
+        case Kind::Bool: {
+            only_equality();
+            if (expected.text != "true" && expected.text != "false")
+                throw StepError(quote(expected.text) + " is not true or false");
+            return equality(*static_cast<const bool*>(f.addr) == (expected.text == "true"), expected.text);
+        }
+        case Kind::String:
+            return compare_text(*static_cast<const std::string*>(f.addr), op, expected.text);
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Quat:
+        case Kind::Color: {
+            only_equality();
+            std::vector<float> want;
+            if (!parse_floats(expected.text, want))
+                throw StepError(quote(expected.text) + " is not a list of numbers");
+            const auto* have = static_cast<const float*>(f.addr);
+            const std::size_t n = t.kind == Kind::Vec2 ? 2 : t.kind == Kind::Vec3 ? 3 : 4;
+            bool same = want.size() == n || (t.kind == Kind::Color && want.size() == 3);
+            for (std::size_t i = 0; same && i < want.size(); ++i) same = float_equal(have[i], want[i]);
+            return equality(same, expected.text);
+        }
+        case Kind::ObjectRef:
+        case Kind::ComponentRef: {
+            only_equality();
+            const host::Object* have = nullptr;
+            if (t.kind == Kind::ObjectRef) {
+                have = static_cast<const host::Ref<host::Object>*>(f.addr)->get();
+            } else if (const host::Component* c = t.get_component(f.addr)) {
+                have = &c->object();
+            }
+            const host::Object* want = is_null(expected) ? nullptr : object_argument(s, expected);
+            return equality(have == want, want ? want->path() : "null");
+        }
+        default: {
+            only_equality();
+            std::string want = expected.quoted ? quote(expected.text) : expected.text;
+            return equality(shown == want, want);
+        }
+    }
+}
+
+}  // namespace moxie::app

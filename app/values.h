@@ -1,0 +1,44 @@
+#pragma once
+
+// Registered fields read, written and compared by name, for `set`, `expect field` and the state dump.
+
+#include <string>
+#include <string_view>
+
+#include "app/steps.h"
+#include "host/Registry.h"
+
+namespace moxie::app {
+
+// A field (or an element of one) inside a live component.
+struct FieldRef {
+    const host::TypeDesc* type = nullptr;
+    void* addr = nullptr;
+};
+
+// Checks a member path against a class before the run: the field exists, `[N]` follows only lists and
+// `.key` only records and maps. Throws StepError naming the nearest field.
+void check_member(const host::ClassInfo& cls, const MemberPath& m);
+// The field in a live component; StepError for an index past the list. A map entry can be reached
+// only to write it (the registry cannot list a map, so a read could not tell a missing key).
+FieldRef locate(host::Component& c, const MemberPath& m, bool for_write = false);
+
+// Values as the step language writes them: 3, 0.25, true, "text", [1, 2, 3], /Canvas/Coins, null.
+std::string format_value(const host::TypeDesc& t, const void* p);
+
+// Writes a value given in the step language; StepError when it does not fit the field's type.
+void assign_value(Session& s, const FieldRef& f, const Token& value);
+
+enum class CompareOp { eq, ne, lt, le, gt, ge, match };
+// `==`, `!=`, `<`, `<=`, `>`, `>=`, `~`; nullopt otherwise.
+std::optional<CompareOp> parse_compare_op(std::string_view s);
+const char* compare_op_text(CompareOp op);
+// Whether a word is usable as the expected value for this op (a regular expression for `~`).
+void check_expected(CompareOp op, const Token& expected);
+
+Check compare_number(double observed, CompareOp op, double expected, const std::string& shown_observed,
+                     const std::string& shown_expected);
+Check compare_text(const std::string& observed, CompareOp op, const std::string& expected);
+Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& expected);
+
+}  // namespace moxie::app

@@ -1,0 +1,224 @@
+// `moxie` as its users meet it: the scenario suite's failing cases with their exit codes and messages,
+// the run's output contract, parallel runs, JUnit, the profile commands and usage errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/steps.h"
+#include "moxie_process.h"
+
+namespace {
+
+using moxie::test::repo_path;
+using moxie::test::run_moxie;
+using moxie::test::TempDir;
+
+struct FailingCase {
+    std::string file;
+    int exit_code = -1;
+    std::string stderr_pattern;
+};
+
+// Each file under scenarios/failing/ says in its first lines what it must end with:
+// `# exit N` and `# stderr REGEX` (\n in the pattern is a line break).
+std::vector<FailingCase> failing_cases() {
+    std::vector<FailingCase> out;
+    for (const auto& e : std::filesystem::directory_iterator(repo_path("scenarios/failing"))) {
+        if (e.path().extension() != ".txt") continue;
+        FailingCase c;
+        c.file = e.path().string();
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+            if (line.rfind("# exit ", 0) == 0) c.exit_code = std::stoi(line.substr(7));
+            if (line.rfind("# stderr ", 0) == 0) c.stderr_pattern = line.substr(9);
+        }
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+    return out;
+}
+
+void PrintTo(const FailingCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class FailingScenario : public testing::TestWithParam<FailingCase> {};
+
+TEST_P(FailingScenario, EndsWithItsExitCodeAndMessage) {
+    const FailingCase& c = GetParam();
+    ASSERT_NE(c.exit_code, -1) << c.file << " lacks its `# exit N` line";
+    ASSERT_FALSE(c.stderr_pattern.empty()) << c.file << " lacks its `# stderr REGEX` line";
+    const auto r = run_moxie({"run", "--data", MOXIE_DATA_DIR, c.file});
+    EXPECT_EQ(r.code, c.exit_code) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.stderr_pattern))) << "stderr:\n"
+                                                                        << r.err << "\npattern:\n"
+                                                                        << c.stderr_pattern;
+    EXPECT_EQ(r.out.substr(0, 7), "seed 1\n");
+    EXPECT_TRUE(r.out.size() >= 19 && r.out.substr(r.out.size() - 19) == "0 passed, 1 failed\n") << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, FailingScenario, testing::ValuesIn(failing_cases()),
+                         [](const testing::TestParamInfo<FailingCase>& i) {
+                             return std::filesystem::path(i.param.file).stem().string();
+                         });
+
+// The runner's own scenarios (the game's are checked by ctest).
+std::vector<std::string> passing_scenarios() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(repo_path("scenarios")))
+        if (e.path().extension() == ".txt" && e.path().filename().string().rfind("runner_", 0) == 0)
+            out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Run, ParallelRunKeepsFileOrderAndWritesJUnit) {
+    TempDir dir;
+    std::vector<std::string> files = passing_scenarios();
+    const std::string failing = repo_path("scenarios/failing/text_mismatch.txt");
+    const std::string invalid = repo_path("scenarios/failing/missing_class.txt");
+    std::vector<std::string> args = {"run", "--data",  MOXIE_DATA_DIR,   "-j", "4", "--seed",
+                                     "9",   "--junit", dir.file("r.xml")};
+    args.insert(args.end(), files.begin(), files.end());
+    args.push_back(failing);
+    args.push_back(invalid);
+    const auto r = run_moxie(args);
+    // The invalid scenario outranks the failed expectation.
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out.substr(0, 7), "seed 9\n");
+    const std::string summary = std::to_string(files.size()) + " passed, 2 failed\n";
+    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+    // Results come in the order the files were named, whichever process finished first.
+    std::size_t at = 0;
+    for (const auto& f : files) {
+        const std::size_t p = r.out.find("ok   " + f, at);
+        ASSERT_NE(p, std::string::npos) << f << "\n" << r.out;
+        at = p;
+    }
+    EXPECT_GT(r.out.find("FAIL " + invalid), r.out.find("FAIL " + failing));
+    EXPECT_NE(r.err.find("observed: \"1000\""), std::string::npos) << r.err;
+
+    const std::string xml = dir.read("r.xml");
+    EXPECT_NE(xml.find("<testsuites tests=\"" + std::to_string(files.size() + 2) +
+                       "\" failures=\"1\" errors=\"1\">"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<testcase classname=\"scenario\" name=\"text_mismatch\""), std::string::npos);
+    EXPECT_NE(xml.find("<failure type=\"exit 1\""), std::string::npos);
+    EXPECT_NE(xml.find("<error type=\"exit 3\""), std::string::npos);
+    EXPECT_NE(xml.find("expected: &quot;999&quot;"), std::string::npos);
+}
+
+TEST(Run, SameSeedSameOutput) {
+    const std::string f = repo_path("scenarios/runner_menu.txt");
+    const auto a = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--seed", "5", f});
+    const auto b = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--seed", "5", f});
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Run, FrameLengthComesFromTheCommandLine) {
+    TempDir dir;
+    dir.write("t.txt", "wait 1s\n");
+    const auto r = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--frame-ms", "12.5", dir.file("t.txt")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("(80 frames, 1.000s)"), std::string::npos) << r.out;
+}
+
+TEST(Usage, BadCommandLinesExit64AndHelpExits0) {
+    EXPECT_EQ(run_moxie({}).code, 64);
+    EXPECT_EQ(run_moxie({"frobnicate"}).code, 64);
+    EXPECT_EQ(run_moxie({"run"}).code, 64);
+    EXPECT_EQ(run_moxie({"run", "-j", "0", "x.txt"}).code, 64);
+    for (const char* sub : {"run", "play", "check", "look", "tree", "profile", "record", "replay", "help"}) {
+        const auto r = run_moxie({sub, "--help"});
+        EXPECT_EQ(r.code, 0) << sub;
+        EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;
+    }
+    const auto missing = run_moxie({"run", "--data", MOXIE_DATA_DIR, "/nonexistent/s.txt"});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_NE(missing.err.find("/nonexistent/s.txt: cannot read the scenario"), std::string::npos);
+}
+
+TEST(Help, StepsListsEveryRegisteredStep) {
+    const auto r = run_moxie({"help", "steps"});
+    ASSERT_EQ(r.code, 0);
+    for (const auto& name : moxie::app::StepRegistry::get().names()) {
+        if (name == "probe bump") continue;  // registered by runner_test.cpp, so only in this program
+        EXPECT_NE(r.out.find("\n  " + name + " "), std::string::npos) << name;
+    }
+}
+
+TEST(Profile, ShowSetResetRoundTripThroughAScenario) {
+    TempDir dir;
+    const std::string db = dir.file("p.db");
+    EXPECT_EQ(run_moxie({"profile", "set", "--profile", db, "int", "haveCoins", "1200"}).code, 0);
+    EXPECT_EQ(run_moxie({"profile", "set", "--profile", db, "float", "volume", "0.3"}).code, 0);
+    EXPECT_EQ(run_moxie({"profile", "set", "--profile", db, "string", "player name", "Zoë \"Z\""}).code, 0);
+    // One type per key: a float over an int is refused.
+    const auto clash = run_moxie({"profile", "set", "--profile", db, "float", "haveCoins", "1.5"});
+    EXPECT_EQ(clash.code, 64);
+    EXPECT_NE(clash.err.find("\"haveCoins\" holds an int; reset it before storing a float"),
+              std::string::npos)
+        << clash.err;
+    EXPECT_EQ(run_moxie({"profile", "set", "--profile", db, "int", "n", "12x"}).code, 64);
+
+    const auto shown = run_moxie({"profile", "show", "--profile", db});
+    EXPECT_EQ(shown.out, "int haveCoins 1200\nstring \"player name\" \"Zoë \\\"Z\\\"\"\nfloat volume 0.3\n");
+
+    // What `show` prints is a profile a scenario can start from; the file itself is not written.
+    dir.write("start.txt", shown.out);
+    dir.write("s.txt",
+              "profile start.txt\n"
+              "expect pref int haveCoins == 1200\n"
+              "expect pref string \"player name\" == \"Zoë \\\"Z\\\"\"\n"
+              "pref set int haveCoins 1\n"
+              "frames 1\n"
+              "profile p.db\n"
+              "expect pref float volume == 0.3\n"
+              "pref set float volume 0.9\n"
+              "frames 1\n");
+    const auto ran = run_moxie({"run", "--data", MOXIE_DATA_DIR, dir.file("s.txt")});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(dir.read("start.txt"), shown.out);
+    EXPECT_EQ(run_moxie({"profile", "show", "--profile", db}).out, shown.out);
+
+    EXPECT_EQ(run_moxie({"profile", "reset", "--profile", db, "volume"}).code, 0);
+    EXPECT_EQ(run_moxie({"profile", "show", "--profile", db}).out,
+              "int haveCoins 1200\nstring \"player name\" \"Zoë \\\"Z\\\"\"\n");
+    EXPECT_EQ(run_moxie({"profile", "reset", "--profile", db}).code, 0);
+    EXPECT_EQ(run_moxie({"profile", "show", "--profile", db}).out, "");
+}
+
+TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
+    const std::string scene = repo_path("scenarios/fixtures/menu.json");
+    const auto look = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", scene});
+    EXPECT_EQ(look.code, 0) << look.err;
+    EXPECT_EQ(look.out,
+              "scene RunnerMenu  frame 1  time 0.016s  timescale 1\n"
+              "/Canvas/Home/Title  text \"Welcome\"\n"
+              "/Canvas/Home/Coins  text \"1000\"\n"
+              "/Canvas/Home/BtnPlay  button \"Play\"\n"
+              "/Canvas/Home/BtnShop  button \"Shop\" (not interactable)\n"
+              "/Canvas/Home/Progress  image fill 0.25\n"
+              "/Canvas/Home/Volume  slider 0.5 (0..1)\n"
+              "/Canvas/Home/Music  toggle on\n"
+              "/Canvas/Home/PlayerName  input \"\"\n"
+              "/Canvas/Hint  text \"touch me\"\n");
+    const auto tree = run_moxie({"tree", "--data", MOXIE_DATA_DIR, "--scene", scene});
+    EXPECT_EQ(tree.code, 0);
+    EXPECT_NE(tree.out.find("  Loadout (hidden)\n    Heading (hidden by a parent)  [Text]\n"),
+              std::string::npos)
+        << tree.out;
+    EXPECT_NE(tree.out.find("Director  [AudioSource, Animator]\n"), std::string::npos);
+
+    const auto nope = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", "NoSuchScene"});
+    EXPECT_EQ(nope.code, 3);
+    EXPECT_NE(nope.err.find("scene \"NoSuchScene\" is not in the build list"), std::string::npos);
+}
+
+}  // namespace
