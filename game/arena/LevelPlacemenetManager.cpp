@@ -1,0 +1,57 @@
+#include "game/arena/LevelPlacemenetManager.h"
+
+#include "game/arena/GameManagerScript.h"
+#include "game/arena/UIManagerScript.h"
+#include "game/arena/checked.h"
+#include "game/audio_loading/SoundHandlerScript.h"
+#include "game/profile/MMStatsHolder.h"
+#include "host/World.h"
+#include "host/log.h"
+
+namespace game {
+
+using arena_detail::at;
+
+host::ClassSlot<LevelPlacemenetManager> LevelPlacemenetManager::Instance;
+
+HOST_REGISTER(LevelPlacemenetManager) {
+    r.field<&LevelPlacemenetManager::levels>("levels");
+    r.field<&LevelPlacemenetManager::EnemiesInLevel>("EnemiesInLevel");
+    r.field<&LevelPlacemenetManager::isKillBAse>("isKillBAse");
+    r.field<&LevelPlacemenetManager::SelectedLevelID>("SelectedLevelID");
+    r.field<&LevelPlacemenetManager::enemyInSelectedLevel>("enemyInSelectedLevel");
+    r.field<&LevelPlacemenetManager::isCompleted>("isCompleted");
+    r.op<&LevelPlacemenetManager::SetKIllBAseInLevel>("SetKIllBAseInLevel");
+}
+
+void LevelPlacemenetManager::on_create() {
+    Instance.claim_if_empty(this);
+    const MMStatsHolder* h = MMStatsHolder::Instance.get();
+    if (!h) {
+        host::log("LevelPlacemenetManager: no selection holder; no layout shown");
+        return;
+    }
+    SelectedLevelID = h->selectedLevelID;
+    if (host::Object* layout =
+            arena_detail::object_at(levels, SelectedLevelID, "LevelPlacemenetManager.levels"))
+        layout->set_shown(true);
+    if (const int* n = at(EnemiesInLevel, SelectedLevelID, "LevelPlacemenetManager.EnemiesInLevel"))
+        enemyInSelectedLevel = *n;
+}
+
+void LevelPlacemenetManager::on_frame() {
+    if (isCompleted) return;
+    if (SelectedLevelID < 0 || static_cast<std::size_t>(SelectedLevelID) >= isKillBAse.size()) return;
+    if (!isKillBAse[static_cast<std::size_t>(SelectedLevelID)].value) return;
+    const GameManagerScript* gm = GameManagerScript::Find();
+    if (!gm || gm->totalKilledEnemies != enemyInSelectedLevel) return;
+    isCompleted = true;
+    if (UIManagerScript* ui = UIManagerScript::Find())
+        ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
+}
+
+void LevelPlacemenetManager::SetKIllBAseInLevel(int levelID) {
+    if (LevelFlag* f = at(isKillBAse, levelID, "LevelPlacemenetManager.isKillBAse")) f->value = true;
+}
+
+}  // namespace game

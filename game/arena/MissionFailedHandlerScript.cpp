@@ -1,0 +1,58 @@
+#include "game/arena/MissionFailedHandlerScript.h"
+
+#include "game/ads/AdsWrapperScript.h"
+#include "game/arena/GameManagerScript.h"
+#include "game/arena/ResultTally.h"
+#include "game/arena/checked.h"
+#include "game/audio_loading/SoundHandlerScript.h"
+#include "game/profile/MMStatsHolder.h"
+#include "host/Prefs.h"
+#include "host/World.h"
+#include "host/log.h"
+
+namespace game {
+
+using namespace result_tally;
+
+HOST_REGISTER(MissionFailedHandlerScript) {
+    r.field<&MissionFailedHandlerScript::headshotTM>("headshotTM");
+    r.field<&MissionFailedHandlerScript::totalKillTM>("totalKillTM");
+    r.field<&MissionFailedHandlerScript::achievedCoinsTM>("achievedCoinsTM");
+    r.field<&MissionFailedHandlerScript::timerTag>("timerTag");
+    r.field<&MissionFailedHandlerScript::modeTag>("modeTag");
+    r.field<&MissionFailedHandlerScript::killMultiplier>("killMultiplier");
+    r.field<&MissionFailedHandlerScript::headshotMultiplier>("headshotMultiplier");
+    r.field<&MissionFailedHandlerScript::RewardedAmount>("RewardedAmount");
+    r.field<&MissionFailedHandlerScript::tKIlls>("tKIlls");
+    r.field<&MissionFailedHandlerScript::tHeadshot>("tHeadshot");
+    r.field<&MissionFailedHandlerScript::obtainedStars>("obtainedStars");
+    r.field<&MissionFailedHandlerScript::healthBar>("healthBar");
+    r.field<&MissionFailedHandlerScript::objDisableOnStart>("objDisableOnStart");
+    r.field<&MissionFailedHandlerScript::objToDisable>("objToDisable");
+}
+
+void MissionFailedHandlerScript::on_create() {
+    shs = SoundHandlerScript::Find();
+}
+
+void MissionFailedHandlerScript::on_enable() {
+    host::Prefs& p = host::prefs();
+    if (p.get_int("initialStoryData") == 0) arena_detail::set_shown(objToDisable, false);
+    mmData = Holder();
+    const GameManagerScript* gm = GameManagerScript::Find();
+    if (!gm) host::log("MissionFailedHandlerScript: no match manager; nothing tallied");
+    tKIlls = gm ? gm->totalKilledEnemies : 0;
+    tHeadshot = gm ? gm->totalHeadshot : 0;
+    Show(totalKillTM, host::str(tKIlls));
+    Show(headshotTM, host::str(tHeadshot));
+    Show(timerTag, ClockText());
+    RewardedAmount = Payout(tKIlls, killMultiplier, tHeadshot, headshotMultiplier);
+    start_sequence(CountUpCoins(RewardedAmount, achievedCoinsTM));
+    // Derived but not shown.
+    obtainedStars = (mmData && mmData->selectedLevelID == 0) || tHeadshot > 4 ? 2 : 1;
+    if (SoundHandlerScript* s = shs ? shs.get() : SoundHandlerScript::Find()) s->TriggerWinLoss(1);
+    arena_detail::set_shown(objDisableOnStart, false);
+    if (AdsWrapperScript* ads = Ads()) ads->TriggerAdsByID(4);
+}
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "game/arena/SoloModeHandlerScript.h"
+
+#include "game/arena/EnemySpawningPointDetector.h"
+#include "game/arena/GameManagerScript.h"
+#include "game/arena/TPS_EnemyHandlerScript.h"
+#include "game/arena/UIManagerScript.h"
+#include "game/profile/MMStatsHolder.h"
+#include "host/World.h"
+#include "host/log.h"
+#include "host/physics.h"
+#include "packages/shooter/HealthController.h"
+
+namespace game {
+
+HOST_REGISTER(SoloModeHandlerScript) {
+    r.field<&SoloModeHandlerScript::selectedLevelCount>("selectedLevelCount");
+    r.field<&SoloModeHandlerScript::enemiesInSelectedLevel>("enemiesInSelectedLevel");
+    r.field<&SoloModeHandlerScript::GM>("GM");
+    r.field<&SoloModeHandlerScript::PSpawnHolder>("PSpawnHolder");
+    r.field<&SoloModeHandlerScript::SSpawnHolder>("SSpawnHolder");
+    r.field<&SoloModeHandlerScript::maxEnemiesToBeSpawn>("maxEnemiesToBeSpawn");
+    r.field<&SoloModeHandlerScript::aliveEnemies>("aliveEnemies");
+    r.field<&SoloModeHandlerScript::killedEnemies>("killedEnemies");
+    r.field<&SoloModeHandlerScript::onHoldEnemies>("onHoldEnemies");
+    r.field<&SoloModeHandlerScript::EnemiesSpawnPoints>("EnemiesSpawnPoints");
+    r.field<&SoloModeHandlerScript::allEnemiesSpawned>("allEnemiesSpawned");
+    r.op<&SoloModeHandlerScript::SpawnPlayerOnRandomPlace>("SpawnPlayerOnRandomPlace");
+    r.op<&SoloModeHandlerScript::SpawnEnemy>("SpawnEnemy");
+    r.op<&SoloModeHandlerScript::UpdateEnemySpawnPoints>("UpdateEnemySpawnPoints");
+    r.op<&SoloModeHandlerScript::CreateEnemy>("CreateEnemy");
+    r.op<&SoloModeHandlerScript::ShowMissionCompleteScreen>("ShowMissionCompleteScreen");
+}
+
+GameManagerScript* SoloModeHandlerScript::gm() const {
+    if (GameManagerScript* g = GM.get()) return g;
+    return GameManagerScript::Find();
+}
+
+int SoloModeHandlerScript::EnemyHealth(int level, int roll) {
+    const long long raw = static_cast<long long>(roll) + 15LL * level + 150;
+    return raw > 1000 ? 1100 : static_cast<int>(raw);
+}
+
+void SoloModeHandlerScript::on_enable() {
+    MMStatsHolder* h = msh.get();
+    if (!h) h = MMStatsHolder::Instance.get();
+    msh = h;
+    if (!h) {
+        host::log("SoloModeHandlerScript: no selection holder; the level does not start");
+        return;
+    }
+    selectedLevelCount = h->selectedLevelID;
+    if (selectedLevelCount < 0 || static_cast<std::size_t>(selectedLevelCount) >= h->LevelsData.size()) {
+        host::log(host::cat("SoloModeHandlerScript: no level record ", selectedLevelCount));
+        return;
+    }
+    _LevelStats& level = h->LevelsData[static_cast<std::size_t>(selectedLevelCount)];
+    if (level.isRandonEnemies) {
+        enemiesInSelectedLevel = selectedLevelCount + host::random::range(0, 4) + 3;
+        level.enemiesInLevel = enemiesInSelectedLevel;
+    } else {
+        enemiesInSelectedLevel = level.enemiesInLevel;
+    }
+    onHoldEnemies = enemiesInSelectedLevel;
+    SpawnPlayerOnRandomPlace();
+    invoke("SpawnEnemy", 3.0);
+}
+
+void SoloModeHandlerScript::SpawnPlayerOnRandomPlace() {
+    if (!PSpawnHolder || PSpawnHolder->child_count() == 0) {
+        host::log("SoloModeHandlerScript: no player spawn points");
+        return;
+    }
+    const int i = host::random::range(0, static_cast<int>(PSpawnHolder->child_count()));
+    if (GameManagerScript* g = gm())
+        g->ResetPlayerFPSPosition(PSpawnHolder->child(static_cast<std::size_t>(i)));
+}
+
+void SoloModeHandlerScript::SpawnEnemy() {
+    if (allEnemiesSpawned) return;
+    UpdateEnemySpawnPoints();
+    int sent = 0;
+    while (sent < host::random::range(2, 4)) {
+        if (onHoldEnemies <= 0) {
+            host::log_error("Enemies Being All Spawned!");
+            allEnemiesSpawned = true;
+            return;
+        }
+        --onHoldEnemies;
+        CreateEnemy();
+        ++sent;
+    }
+}
+
+void SoloModeHandlerScript::UpdateEnemySpawnPoints() {
+    EnemiesSpawnPoints.clear();
+    if (auto* d = host::find_object_of_type<EnemySpawningPointDetector>())
+        EnemiesSpawnPoints = d->GetEnemiesSpawningPoints();
+}
+
+void SoloModeHandlerScript::CreateEnemy() {
+    host::Vec3 pos = transform().position();
+    host::Quat rot = transform().rotation();
+    std::vector<host::Object*> points;
+    for (const auto& p : EnemiesSpawnPoints)
+        if (p) points.push_back(p.get());
+    if (points.empty() && SSpawnHolder)
+        for (host::Object* c : SSpawnHolder->children()) points.push_back(c);
+    if (!points.empty()) {
+        host::Object* at =
+            points[static_cast<std::size_t>(host::random::range(0, static_cast<int>(points.size())))];
+        pos = at->transform().position();
+        rot = at->transform().rotation();
+    } else {
+        // Better an enemy at the handler than one lost from the level's stock.
+        host::log("SoloModeHandlerScript: no enemy spawn point; spawning at the handler");
+    }
+    GameManagerScript* g = gm();
+    const host::TemplateRef* tmpl = g ? g->GetRandomEnemy() : nullptr;
+    if (!tmpl || !*tmpl) {
+        host::log("SoloModeHandlerScript: no enemy template; enemy not created");
+        return;
+    }
+    host::Object* copy = host::instantiate(*tmpl, pos, rot);
+    if (!copy) return;
+    if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
+        bot->SetHealth(EnemyHealth(selectedLevelCount, host::random::range(20, 50)));
+    // Each death of a wave enemy runs the match counter once.
+    if (auto* hc = copy->get_component<pkg::shooter::HealthController>()) {
+        host::Ref<GameManagerScript> manager(g);
+        hc->onDead.subscribe(g, [manager](host::Object*) {
+            if (GameManagerScript* m = manager.get()) m->SetEnemyCounter();
+        });
+    }
+    ++aliveEnemies;
+}
+
+void SoloModeHandlerScript::ShowMissionCompleteScreen() {
+    if (UIManagerScript* ui = UIManagerScript::Find())
+        ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
+    else
+        host::log("SoloModeHandlerScript: no UIManagerScript; mission complete screen not shown");
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "packages/shooter/AIShooter.h"
+
+#include <limits>
+
+#include "host/World.h"
+#include "host/physics.h"
+#include "packages/shooter/HealthController.h"
+#include "packages/shooter/Projectile.h"
+
+namespace pkg::shooter {
+
+HOST_REGISTER(AIShooter) {
+    r.field<&AIShooter::target_tag>("targetTag");
+    r.field<&AIShooter::move_speed>("moveSpeed").range(0.0, 1000.0);
+    r.field<&AIShooter::stop_distance>("stopDistance").range(0.0, 1e6);
+    r.field<&AIShooter::attack_range>("attackRange").range(0.0, 1e6);
+    r.field<&AIShooter::fire_interval>("fireInterval").range(0.01, 1000.0);
+    r.field<&AIShooter::first_shot_delay>("firstShotDelay").range(0.0, 1000.0);
+    r.field<&AIShooter::damage>("damage").range(0, 1000000);
+    r.field<&AIShooter::eye_height>("eyeHeight");
+    r.field<&AIShooter::shootByID>("shootByID");
+    r.field<&AIShooter::shooterID>("shooterID");
+    r.field<&AIShooter::can_move>("canMove");
+    r.field<&AIShooter::can_shoot>("canShoot");
+}
+
+HealthController* AIShooter::health() const {
+    return object().get_component<HealthController>();
+}
+
+int AIShooter::max_health() const {
+    if (const HealthController* hc = health()) return hc->max_health;
+    return pending_max_;
+}
+
+void AIShooter::set_max_health(int value) {
+    pending_max_ = value;
+    if (HealthController* hc = health()) hc->set_max_health(value);
+}
+
+void AIShooter::on_enable() {
+    next_fire_ = host::time::now() + first_shot_delay;
+}
+
+host::Object* AIShooter::find_target() const {
+    host::Object* best = nullptr;
+    float best_d = std::numeric_limits<float>::max();
+    for (host::Object* o : host::find_all_with_tag(target_tag)) {
+        if (const auto* hc = o->get_component<HealthController>(); hc && hc->is_dead()) continue;
+        const float d = host::sqr_length(o->transform().position() - transform().position());
+        if (d < best_d) {
+            best_d = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void AIShooter::on_frame() {
+    if (const HealthController* hc = health(); hc && hc->is_dead()) return;
+    host::Object* t = find_target();
+    target_ = t;
+    if (!t) return;
+    const host::Vec3 me = transform().position();
+    host::Vec3 flat = t->transform().position() - me;
+    flat.y = 0.0f;
+    const float dist = host::length(flat);
+    if (dist > 1e-4f) transform().set_rotation(host::look_rotation(flat));
+    if (can_move && dist > stop_distance) {
+        const float step = std::min(move_speed * host::time::delta(), dist - stop_distance);
+        const host::Vec3 delta = host::normalized(flat) * step;
+        if (auto* cc = object().get_component<host::CharacterController>(); cc && cc->is_active())
+            cc->move(delta);
+        else
+            transform().translate(delta);
+    }
+    if (!can_shoot || dist > attack_range || host::time::now() < next_fire_) return;
+    next_fire_ = host::time::now() + fire_interval;
+    ++shots_;
+    const host::Vec3 from = me + host::Vec3{0.0f, eye_height, 0.0f};
+    Projectile::fire(object(), from, aim_point(*t) - from, damage, shootByID, shooterID, attack_range * 2.0f);
+}
+
+}  // namespace pkg::shooter

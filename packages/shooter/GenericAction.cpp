@@ -1,0 +1,21 @@
+#include "packages/shooter/GenericAction.h"
+
+#include "host/animation.h"
+
+namespace pkg::shooter {
+
+HOST_REGISTER(GenericAction) {
+    r.op<&GenericAction::PlayAction>("PlayAction");
+}
+
+void GenericAction::set_action(std::string state, float end_time) {
+    action_ = {std::move(state), end_time};
+    requests_.push_back(action_);
+}
+
+void GenericAction::play_action() {
+    if (action_.state.empty()) return;
+    if (auto* a = object().get_component_in_children<host::Animator>()) a->play(action_.state);
+}
+
+}  // namespace pkg::shooter

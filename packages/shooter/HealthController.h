@@ -1,0 +1,47 @@
+#pragma once
+
+#include "host/Component.h"
+#include "host/Event.h"
+#include "host/Ref.h"
+
+namespace pkg::shooter {
+
+// A character's health. Every change goes through set_health, which applies the death rule: the first
+// time health reaches 0 the character is marked dead, the installed rules run, then `onDead` is raised
+// with the character's object. Setting health above 0 brings a dead character back.
+class HealthController : public host::Behaviour {
+    HOST_COMPONENT(HealthController, host::Behaviour)
+public:
+    static host::ClassSlot<HealthController> instance;
+
+    int max_health = 100;
+    // Who last hit this character (1 the player or an enemy bot, 2 a companion) and that shooter's
+    // index in its squad team; written by the game's hit rule.
+    int shootByID = 0;
+    int shooterID = 0;
+    bool isHelath = false;
+    host::Event<host::Object*> onDead;
+
+    int health() const { return health_; }
+    bool is_dead() const { return dead_; }
+    void set_health(int value);
+    // Ignored once dead.
+    void take_damage(int amount);
+    // Sets the maximum and fills the health up to it (a dead character stays dead).
+    void set_max_health(int value);
+    int damage_taken() const { return damage_taken_; }
+    int deaths() const { return deaths_; }
+
+    void on_create() override;
+
+    void SetHealth(int value) { set_health(value); }
+
+private:
+    int health_ = 100;
+    bool dead_ = false;
+    bool created_ = false;
+    int damage_taken_ = 0;
+    int deaths_ = 0;
+};
+
+}  // namespace pkg::shooter
