@@ -68,7 +68,7 @@ std::unique_ptr<host::Prefs> open_prefs(const fs::path& file) {
 
 // The same file layout, pragmas and prepared statements as the store, driven by hand.
 class RawStore {
-  public:
+public:
     explicit RawStore(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -117,7 +117,7 @@ class RawStore {
         step(commit_);
     }
 
-  private:
+private:
     void exec(const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
     }

@@ -130,8 +130,8 @@ struct TypeDesc {
     // Map (string keys; elem() is the value type)
     void* (*map_insert)(void*, const std::string&) = nullptr;
     // Visits every entry in key order.
-    void (*map_each)(const void* map, void* ctx, void (*visit)(void* ctx, const std::string& key, const void* value)) =
-        nullptr;
+    void (*map_each)(const void* map, void* ctx,
+                     void (*visit)(void* ctx, const std::string& key, const void* value)) = nullptr;
 };
 
 template <typename T, typename = void>
