@@ -12,13 +12,16 @@ namespace {
 
 using host::Vec3;
 
-// A town-like scene: nine static colliders in ten (one in ten of them a trigger) scattered over an area
-// that grows with the count, so the density stays the same; the rest are bodies, half driven by their
-// velocity and half kinematic, moved by transform along circles.
+// A town-like scene whose work is the same at every step: nine static colliders in ten, scattered over
+// an area that grows with the count so that the density stays the same (one in ten of them a trigger,
+// some of those hanging in the air); the rest are bodies. Of those, two in five are kinematic, carried
+// by transform along circles through the static ones; two in five fly over them, driven by their
+// velocity, through the hanging triggers; one in five rests on a slab under gravity, pushed out of it at
+// every step.
 struct Town {
     std::unique_ptr<host::World> world = std::make_unique<host::World>(1);
     host::PhysicsService* physics = nullptr;
-    std::vector<host::Object*> driven, carried;
+    std::vector<host::Object*> flyers, carried;
     std::vector<Vec3> circle_centre;
     float half = 0.0f;
     float angle = 0.0f;
@@ -28,11 +31,21 @@ struct Town {
         half = std::sqrt(static_cast<float>(count)) * 3.0f;  // 2,000 colliders: about 134 units each way
         physics = &world->ensure_service<host::PhysicsService>();
         physics->attach(*world);
-        const int statics = count * 9 / 10;
-        for (int i = 0; i < statics; ++i) {
+        const int statics = count * 9 / 10, bodies = count - statics, resting = bodies / 5;
+        auto spot = [&](float y) { return Vec3{rng.range(-half, half), y, rng.range(-half, half)}; };
+        for (int i = 0; i < resting; ++i) {
+            host::Object* slab = world->create_object("Slab");
+            slab->transform().set_position(spot(0.0f));
+            slab->add_component<host::BoxCollider>()->size = Vec3{2.0f, 0.5f, 2.0f};
+            host::Object* o = world->create_object("Resting");
+            o->transform().set_position(slab->transform().position() + Vec3{0, 0.8f, 0});
+            o->add_component<host::Rigidbody>();
+            o->add_component<host::SphereCollider>()->radius = 0.5f;
+        }
+        for (int i = resting; i < statics; ++i) {
             host::Object* o = world->create_object("Static");
-            o->transform().set_position(
-                Vec3{rng.range(-half, half), rng.range(0.0f, 3.0f), rng.range(-half, half)});
+            const bool hanging = i % 20 == 0;
+            o->transform().set_position(spot(hanging ? 7.0f : rng.range(0.0f, 3.0f)));
             o->transform().set_euler_angles(Vec3{0, rng.range(0.0f, 360.0f), 0});
             host::Collider* c;
             if (i % 3 == 0) {
@@ -41,30 +54,31 @@ struct Town {
                 c = s;
             } else {
                 auto* b = o->add_component<host::BoxCollider>();
-                b->size = Vec3{rng.range(0.5f, 4.0f), rng.range(0.5f, 4.0f), rng.range(0.5f, 4.0f)};
+                b->size = Vec3{rng.range(0.5f, 4.0f), rng.range(0.5f, 3.0f), rng.range(0.5f, 4.0f)};
                 c = b;
             }
-            c->is_trigger = i % 10 == 0;
+            c->is_trigger = hanging || i % 10 == 5;
         }
-        for (int i = statics; i < count; ++i) {
+        for (int i = resting; i < bodies; ++i) {
             host::Object* o = world->create_object("Body");
-            const Vec3 p{rng.range(-half, half), rng.range(0.5f, 2.5f), rng.range(-half, half)};
-            o->transform().set_position(p);
             auto* rb = o->add_component<host::Rigidbody>();
             rb->use_gravity = false;
             o->add_component<host::SphereCollider>()->radius = 0.5f;
             if (i % 2 == 0) {
+                o->transform().set_position(spot(7.0f));
                 const float a = rng.range(0.0f, 2.0f * host::pi);
                 rb->velocity = Vec3{std::cos(a), 0, std::sin(a)} * 8.0f;
-                driven.push_back(o);
+                flyers.push_back(o);
             } else {
+                const Vec3 p = spot(rng.range(0.5f, 2.5f));
+                o->transform().set_position(p);
                 rb->is_kinematic = true;
                 circle_centre.push_back(p);
                 carried.push_back(o);
             }
         }
         physics->sync_transforms();
-        for (int i = 0; i < 10; ++i) step();
+        for (int i = 0; i < 50; ++i) step();  // the resting bodies settle
     }
 
     void step() {
@@ -73,8 +87,8 @@ struct Town {
             const float a = angle + static_cast<float>(i);
             carried[i]->transform().set_position(circle_centre[i] + Vec3{std::cos(a), 0, std::sin(a)} * 5.0f);
         }
-        // Bodies that drive off one side come back on the other.
-        for (host::Object* o : driven) {
+        // Flyers that leave one side come back on the other.
+        for (host::Object* o : flyers) {
             Vec3 p = o->transform().position();
             if (std::fabs(p.x) > half || std::fabs(p.z) > half) {
                 p.x = std::fabs(p.x) > half ? -p.x * 0.99f : p.x;

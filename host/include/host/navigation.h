@@ -110,6 +110,8 @@ private:
 };
 
 // The current run's navigation.
-inline NavigationService& navigation() { return World::current().ensure_service<NavigationService>(); }
+inline NavigationService& navigation() {
+    return World::current().ensure_service<NavigationService>();
+}
 
 }  // namespace host

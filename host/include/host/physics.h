@@ -3,10 +3,11 @@
 // Colliders, rigid bodies, the character controller, contacts and queries.
 //
 // A collider moves with the nearest Rigidbody or CharacterController on its object or a parent; one
-// without is static. Physics reads the pose of a collider when it is switched on, and that of every
-// collider that moves with a body at each physics step, so bodies moved by transform have contacts. A
-// static collider moved by transform is seen after sync_transforms() or object_moved(): give moving
-// objects a kinematic body. Queries made between steps see bodies where the last step left them.
+// without is static. Physics reads the pose and dimensions of a collider when it is switched on, and
+// those of every collider that moves with a body at each physics step, so bodies moved by transform have
+// contacts. A static collider moved, resized or re-parented by game code is seen after
+// sync_transforms() or object_moved() (navigation agents call it for the objects they move): give
+// moving objects a kinematic body. Queries made between steps see bodies where the last step left them.
 
 #include <cstdint>
 #include <memory>
@@ -173,8 +174,8 @@ public:
 
 private:
     friend struct detail::PhysicsImpl;
-    Vec3 accel_;         // per second, for the next step
-    Vec3 delta_v_;       // instant
+    Vec3 accel_;    // per second, for the next step
+    Vec3 delta_v_;  // instant
     Vec3 angular_accel_;
     Vec3 delta_w_;
     Vec3 move_to_;
@@ -274,6 +275,8 @@ private:
 };
 
 // The current run's physics.
-inline PhysicsService& physics() { return World::current().ensure_service<PhysicsService>(); }
+inline PhysicsService& physics() {
+    return World::current().ensure_service<PhysicsService>();
+}
 
 }  // namespace host

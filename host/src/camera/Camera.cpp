@@ -19,7 +19,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-Mat4 Camera::view_matrix() const { return Mat4::view(transform().position(), transform().rotation()); }
+Mat4 Camera::view_matrix() const {
+    return Mat4::view(transform().position(), transform().rotation());
+}
 
 Mat4 Camera::projection_matrix() const {
     const float n = std::max(near_clip, 1e-4f);

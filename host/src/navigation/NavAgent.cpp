@@ -10,7 +10,9 @@ namespace {
 constexpr float arrive_epsilon = 1e-4f;
 }  // namespace
 
-void NavAgent::on_enable() { world().ensure_service<NavigationService>().attach(world()); }
+void NavAgent::on_enable() {
+    world().ensure_service<NavigationService>().attach(world());
+}
 
 bool NavAgent::set_destination(Vec3 target) {
     world().ensure_service<NavigationService>().attach(world());
@@ -95,7 +97,8 @@ void NavAgent::advance(float dt) {
         return;
     }
     float target_speed = std::max(0.0f, speed);
-    if (auto_braking && acceleration > 0.0f) target_speed = std::min(target_speed, std::sqrt(2.0f * acceleration * left));
+    if (auto_braking && acceleration > 0.0f)
+        target_speed = std::min(target_speed, std::sqrt(2.0f * acceleration * left));
     if (target_speed < current_speed_ || !(acceleration > 0.0f))
         current_speed_ = target_speed;
     else

@@ -17,7 +17,9 @@ void NavSurface::on_enable() {
     s.surfaces_changed();
 }
 
-void NavSurface::on_disable() { rebuild(); }
+void NavSurface::on_disable() {
+    rebuild();
+}
 
 HOST_REGISTER(NavSurface) {
     r.field<&NavSurface::cell_size>("cellSize").range(1e-3, 1e6);

@@ -41,7 +41,8 @@ struct Grid {
         return cell_of(p, x, z) && open(x, z);
     }
     Vec3 centre(int x, int z) const {
-        return {x0 + (static_cast<float>(x) + 0.5f) * cell, height, z0 + (static_cast<float>(z) + 0.5f) * cell};
+        return {x0 + (static_cast<float>(x) + 0.5f) * cell, height,
+                z0 + (static_cast<float>(z) + 0.5f) * cell};
     }
 
     // Every cell the segment passes through is walkable; through a corner point both side cells must be.
@@ -55,7 +56,8 @@ struct Grid {
         };
         float t_x = sx != 0 ? (boundary(x, sx, x0) - a.x) / dx : infinity;
         float t_z = sz != 0 ? (boundary(z, sz, z0) - a.z) / dz : infinity;
-        const float d_x = sx != 0 ? cell / std::fabs(dx) : infinity, d_z = sz != 0 ? cell / std::fabs(dz) : infinity;
+        const float d_x = sx != 0 ? cell / std::fabs(dx) : infinity,
+                    d_z = sz != 0 ? cell / std::fabs(dz) : infinity;
         for (int guard = 0; (x != tx || z != tz) && guard < nx + nz + 4; ++guard) {
             if (std::fabs(t_x - t_z) < 1e-6f) {
                 if (!open(x + sx, z) || !open(x, z + sz)) return false;
@@ -105,7 +107,8 @@ struct Grid {
         parent[static_cast<std::size_t>(start)] = -1;
         seen[static_cast<std::size_t>(start)] = stamp;
         heap.push({h(sx, sz), start});
-        static constexpr int dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        static constexpr int dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                           {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         while (!heap.empty()) {
             const int cur = heap.top().second;
             heap.pop();
@@ -152,7 +155,8 @@ struct Grid {
                         if (r == 0) break;
                         continue;
                     }
-                    const float lx = x0 + static_cast<float>(x) * cell, lz = z0 + static_cast<float>(z) * cell;
+                    const float lx = x0 + static_cast<float>(x) * cell,
+                                lz = z0 + static_cast<float>(z) * cell;
                     const Vec3 q{clampf(p.x, lx, lx + cell), height, clampf(p.z, lz, lz + cell)};
                     const float d = std::hypot(q.x - p.x, q.z - p.z);
                     if (d < best) {
@@ -190,19 +194,22 @@ struct NavigationService::Impl {
             g.height = s.min.y;
             g.cell = std::max(s.cell_size, 1e-3f);
             auto count = [&] {
-                return static_cast<long long>(std::ceil(w / g.cell)) * static_cast<long long>(std::ceil(d / g.cell));
+                return static_cast<long long>(std::ceil(w / g.cell)) *
+                       static_cast<long long>(std::ceil(d / g.cell));
             };
             if (count() > max_cells) {
                 g.cell = std::sqrt(w * d / static_cast<float>(max_cells)) * 1.01f;
-                log_warning("[host] " + s.object().path() + ": NavSurface has too many cells; cell size raised to " +
-                            str(g.cell));
+                log_warning("[host] " + s.object().path() +
+                            ": NavSurface has too many cells; cell size raised to " + str(g.cell));
             }
             g.nx = std::max(1, static_cast<int>(std::ceil(w / g.cell)));
             g.nz = std::max(1, static_cast<int>(std::ceil(d / g.cell)));
             g.walkable.assign(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz), 1);
             for (const NavArea& a : s.blocked) {
-                const float ax0 = a.center.x - std::fabs(a.size.x) * 0.5f, ax1 = a.center.x + std::fabs(a.size.x) * 0.5f;
-                const float az0 = a.center.z - std::fabs(a.size.z) * 0.5f, az1 = a.center.z + std::fabs(a.size.z) * 0.5f;
+                const float ax0 = a.center.x - std::fabs(a.size.x) * 0.5f,
+                            ax1 = a.center.x + std::fabs(a.size.x) * 0.5f;
+                const float az0 = a.center.z - std::fabs(a.size.z) * 0.5f,
+                            az1 = a.center.z + std::fabs(a.size.z) * 0.5f;
                 int lx = static_cast<int>(std::floor((ax0 - g.x0) / g.cell + 1e-4f));
                 int hx = static_cast<int>(std::ceil((ax1 - g.x0) / g.cell - 1e-4f)) - 1;
                 int lz = static_cast<int>(std::floor((az0 - g.z0) / g.cell + 1e-4f));
@@ -239,7 +246,9 @@ void NavigationService::attach(World& w) {
     }
 }
 
-void NavigationService::surfaces_changed() { impl_->dirty = true; }
+void NavigationService::surfaces_changed() {
+    impl_->dirty = true;
+}
 
 bool NavigationService::is_walkable(Vec3 p) {
     impl_->build();

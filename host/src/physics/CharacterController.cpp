@@ -38,7 +38,7 @@ void PhysicsImpl::resolve_controller(CharacterController& cc, std::uint32_t id, 
         pose.position = pos;
         const ColliderShape s = cc.shape_at(pose);
         scratch.clear();
-        grid.query(s.aabb, [&](std::uint32_t q) { scratch.push_back(q); });
+        query_all(s.aabb, [&](std::uint32_t q) { scratch.push_back(q); });
         Contact deepest;
         std::uint32_t hit = 0;
         bool any = false;
@@ -106,7 +106,7 @@ void PhysicsService::move_controller(CharacterController& cc, Vec3 delta) {
         const detail::ColliderShape probe = cc.shape_at(pose);
         const float cos_limit = std::cos(clampf(cc.slope_limit, 0.0f, 90.0f) * deg2rad);
         m.scratch.clear();
-        m.grid.query(probe.aabb, [&](std::uint32_t q) { m.scratch.push_back(q); });
+        m.query_all(probe.aabb, [&](std::uint32_t q) { m.scratch.push_back(q); });
         for (std::uint32_t q : m.scratch) {
             if (q == id || !m.blocks(m.proxies[q], &cc)) continue;
             detail::Contact c;

@@ -11,16 +11,18 @@ WorldPose world_pose(const Object& o) {
     const Transform& t = o.transform();
     if (!o.parent()) return {t.local_position(), t.local_rotation(), t.local_scale()};
     WorldPose p = world_pose(*o.parent());
-    return {p.position + p.rotation * scale(p.scale, t.local_position()), normalized(p.rotation * t.local_rotation()),
-            scale(p.scale, t.local_scale())};
+    return {p.position + p.rotation * scale(p.scale, t.local_position()),
+            normalized(p.rotation * t.local_rotation()), scale(p.scale, t.local_scale())};
 }
 
 }  // namespace detail
 
 namespace {
-Vec3 abs3(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-std::atomic<std::uint64_t> g_collider_serial{0};
+Vec3 abs3(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
+std::atomic<std::uint64_t> g_collider_serial{0};
+}  // namespace
 
 Collider::Collider() : serial_(++g_collider_serial) {}
 
@@ -28,17 +30,25 @@ Collider::~Collider() {
     if (proxy_ >= 0 && service_) service_->remove_collider(*this);
 }
 
-void Collider::on_enable() { world().ensure_service<PhysicsService>().add_collider(*this); }
+void Collider::on_enable() {
+    world().ensure_service<PhysicsService>().add_collider(*this);
+}
 
 void Collider::on_disable() {
     if (service_) service_->remove_collider(*this);
 }
 
-Bounds Collider::bounds() const { return world_shape().aabb; }
+Bounds Collider::bounds() const {
+    return world_shape().aabb;
+}
 
-Rigidbody* Collider::attached_body() const { return object().get_component_in_parent<Rigidbody>(); }
+Rigidbody* Collider::attached_body() const {
+    return object().get_component_in_parent<Rigidbody>();
+}
 
-Vec3 Collider::closest_point(Vec3 p) const { return detail::closest_point(world_shape(), p); }
+Vec3 Collider::closest_point(Vec3 p) const {
+    return detail::closest_point(world_shape(), p);
+}
 
 bool Collider::raycast(const Ray& ray, float max_distance, RaycastHit& hit) {
     detail::ColliderShape s = world_shape();
@@ -70,9 +80,13 @@ HOST_REGISTER(Collider) {
     r.field<&Collider::center>("center");
 }
 
-HOST_REGISTER(BoxCollider) { r.field<&BoxCollider::size>("size"); }
+HOST_REGISTER(BoxCollider) {
+    r.field<&BoxCollider::size>("size");
+}
 
-HOST_REGISTER(SphereCollider) { r.field<&SphereCollider::radius>("radius").range(0.0, 1e9); }
+HOST_REGISTER(SphereCollider) {
+    r.field<&SphereCollider::radius>("radius").range(0.0, 1e9);
+}
 
 HOST_REGISTER(CapsuleCollider) {
     r.field<&CapsuleCollider::radius>("radius").range(0.0, 1e9);

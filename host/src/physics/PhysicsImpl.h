@@ -13,6 +13,7 @@ namespace host::detail {
 // The physics state of one switched-on collider.
 struct Proxy {
     Collider* collider = nullptr;
+    Object* object = nullptr;  // the collider's
     std::uint64_t serial = 0;  // the collider's
     std::uint32_t gen = 0;     // bumped at every (re)use of the slot, so stale references fail
     ColliderShape shape;
@@ -20,17 +21,31 @@ struct Proxy {
     WorldPose pose;
     Vec3 center, params;
     Vec3 last_center;
-    Vec3 motion;              // velocity from the pose change over the last step
+    Vec3 motion;                // velocity from the pose change over the last step
     Component* body = nullptr;  // the Rigidbody or CharacterController it moves with
+    Rigidbody* rb = nullptr;    // body, when it is a Rigidbody
     const Object* parent_seen = nullptr;
     std::uint32_t pairs = 0;
     std::uint32_t cand_begin = 0, cand_end = 0;  // its neighbours in this step's candidate list
     bool live = false;
+    bool in_movers = false;  // filed with the colliders that move with a body
+    bool pushes = false;     // solid, on a body that is not kinematic: pushed out of what it enters
+    // For a collider that moves with a body: the static colliders near it, kept while it stays inside
+    // near_box and no static collider changes.
+    struct Near {
+        std::uint32_t id;
+        Vec3 lo, hi;
+    };
+    std::vector<Near> near;
+    Bounds near_box;
+    std::uint64_t near_version = ~0ull;
 };
 
 // Neighbours are searched once per step, a little wider than the colliders, so that the small moves of
 // the push-out cannot carry a collider past one.
 inline constexpr float candidate_margin = 0.1f;
+// How far a body may move before the static colliders near it are looked up again.
+inline constexpr float near_margin = 1.0f;
 
 struct PhysicsImpl {
     struct Pair {
@@ -62,7 +77,9 @@ struct PhysicsImpl {
     std::vector<Proxy> proxies;
     std::vector<std::uint32_t> free_ids;
     std::vector<std::uint32_t> fresh;  // switched on since the last sync
-    BroadPhase grid;
+    // Static colliders and those moving with a body are filed apart: a body's search of the many static
+    // ones is kept for several steps, and the moving ones are few enough to search every step.
+    BroadPhase statics, movers;
     std::unordered_map<std::uint64_t, Pair> pairs;
     std::vector<Injection> injections;
     std::vector<Found> found;
@@ -98,6 +115,15 @@ struct PhysicsImpl {
     // A new shape from this pose; false when pose and dimensions are those of the current shape.
     bool reshape(std::uint32_t id, const WorldPose& pose, bool force = false);
     void refresh(std::uint32_t id);
+    void link(Proxy& p);
+    // Files the proxy with the statics or the movers, as its body link says.
+    void place(std::uint32_t id);
+    BroadPhase& grid_of(const Proxy& p) { return p.in_movers ? movers : statics; }
+    template <typename F>
+    void query_all(const Bounds& b, F&& f) {
+        statics.query(b, f);
+        movers.query(b, f);
+    }
     void refresh_fresh();
     void relink_all();
     // Body links go stale when a body is switched on or off; a body switched off may be freed soon after.
@@ -107,8 +133,9 @@ struct PhysicsImpl {
     void sync_everything();
     Vec3 velocity_of(const Proxy& p) const;
     void collect_candidates();
-    // Stop penetration of a moving body into colliders that do not move with physics.
-    void push_out(Rigidbody& rb);
+    // Stop penetration of moving bodies into colliders that do not move with physics.
+    void push_out_all();
+    void push_out(Rigidbody& rb, std::uint32_t id);
     void refresh_body(Rigidbody& rb, float dt);
     void integrate(Rigidbody& rb, float dt);
     void gather();

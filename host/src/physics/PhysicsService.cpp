@@ -12,8 +12,9 @@ Rigidbody* PhysicsImpl::as_body(Component* c) {
 }
 
 CharacterController* PhysicsImpl::as_controller(Component* c) {
-    return c && c->class_info().is_a(CharacterController::static_class()) ? static_cast<CharacterController*>(c)
-                                                                          : nullptr;
+    return c && c->class_info().is_a(CharacterController::static_class())
+               ? static_cast<CharacterController*>(c)
+               : nullptr;
 }
 
 Component* PhysicsImpl::find_body(const Collider& c) {
@@ -37,15 +38,31 @@ bool PhysicsImpl::reshape(std::uint32_t id, const WorldPose& pose, bool force) {
     p.center = c.center;
     p.params = params;
     p.shape = c.shape_at(pose);
-    grid.update(id, p.shape.aabb);
+    grid_of(p).update(id, p.shape.aabb);
     return true;
+}
+
+void PhysicsImpl::link(Proxy& p) {
+    p.body = find_body(*p.collider);
+    p.rb = as_body(p.body);
+    p.parent_seen = p.object->parent();
+}
+
+void PhysicsImpl::place(std::uint32_t id) {
+    Proxy& p = proxies[id];
+    const bool moves = p.body != nullptr;
+    if (moves == p.in_movers) return;
+    grid_of(p).remove(id);
+    p.in_movers = moves;
+    grid_of(p).insert(id, p.shape.aabb);
+    p.near_version = ~0ull;
 }
 
 void PhysicsImpl::refresh(std::uint32_t id) {
     Proxy& p = proxies[id];
-    reshape(id, world_pose(p.collider->object()), true);
-    p.body = find_body(*p.collider);
-    p.parent_seen = p.collider->object().parent();
+    reshape(id, world_pose(*p.object), true);
+    link(p);
+    place(id);
 }
 
 void PhysicsImpl::relink_all() {
@@ -53,8 +70,8 @@ void PhysicsImpl::relink_all() {
     for (std::uint32_t id = 0; id < proxies.size(); ++id) {
         Proxy& p = proxies[id];
         if (!p.live) continue;
-        p.body = find_body(*p.collider);
-        p.parent_seen = p.collider->object().parent();
+        link(p);
+        place(id);
         if (p.body) moving.push_back({id, p.gen});
     }
     bodies_dirty = false;
@@ -81,38 +98,50 @@ void PhysicsImpl::sync_step(float dt) {
         for (Component* c : world->all_of_type(Rigidbody::static_class()))
             static_cast<Rigidbody*>(c)->proxies_.clear();
     std::size_t kept = 0;
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < moving.size(); ++i) {
+        if (i + ahead < moving.size()) {  // the objects are spread over the heap: overlap the waits
+            const Proxy& next = proxies[moving[i + ahead].id];
+            if (next.live) {
+                __builtin_prefetch(&next.object->transform());
+                __builtin_prefetch(next.collider);
+            }
+        }
         const Tracked t = moving[i];
         Proxy& p = proxies[t.id];
         if (!p.live || p.gen != t.gen) continue;
-        const Object& o = p.collider->object();
+        const Object& o = *p.object;
         if (p.parent_seen != o.parent()) {
-            p.body = find_body(*p.collider);
-            p.parent_seen = o.parent();
+            link(p);
+            place(t.id);
         }
         if (!p.body) continue;  // no longer moves with a body: static from now on
         reshape(t.id, world_pose(o));
-        if (Rigidbody* rb = as_body(p.body)) rb->proxies_.push_back(t.id);
+        if (p.rb) p.rb->proxies_.push_back(t.id);
+        p.pushes = p.rb && !p.rb->is_kinematic && !p.collider->is_trigger;
         p.motion = dt > 0.0f ? (p.shape.center - p.last_center) / dt : Vec3{};
         p.last_center = p.shape.center;
         moving[kept++] = t;
     }
     moving.resize(kept);
     // The occupied ranges only grow as things move; tightening them now and then keeps long rays short.
-    if (++step_count % 256 == 0) grid.refresh_ranges();
-    grid.maintain();
+    if (++step_count % 256 == 0) {
+        statics.refresh_ranges();
+        movers.refresh_ranges();
+    }
 }
 
 void PhysicsImpl::sync_everything() {
     refresh_fresh();
     for (std::uint32_t id = 0; id < proxies.size(); ++id)
-        if (proxies[id].live) reshape(id, world_pose(proxies[id].collider->object()), true);
+        if (proxies[id].live) reshape(id, world_pose(*proxies[id].object), true);
     relink_all();
-    grid.refresh_ranges();
+    statics.refresh_ranges();
+    movers.refresh_ranges();
 }
 
 Vec3 PhysicsImpl::velocity_of(const Proxy& p) const {
-    if (Rigidbody* rb = as_body(p.body)) return rb->is_kinematic ? p.motion : rb->step_velocity_;
+    if (p.rb) return p.rb->is_kinematic ? p.motion : p.rb->step_velocity_;
     if (CharacterController* cc = as_controller(p.body)) return cc->velocity_;
     return p.motion;
 }
@@ -120,7 +149,7 @@ Vec3 PhysicsImpl::velocity_of(const Proxy& p) const {
 bool PhysicsImpl::blocks(const Proxy& q, const Component* mover) const {
     if (!q.live || q.collider->is_trigger || pending(*q.collider)) return false;
     if (q.body == mover && mover) return false;
-    if (Rigidbody* rb = as_body(q.body)) return rb->is_kinematic;
+    if (q.rb) return q.rb->is_kinematic;
     return true;
 }
 
@@ -129,7 +158,7 @@ void PhysicsImpl::refresh_body(Rigidbody& rb, float dt) {
         Proxy& p = proxies[id];
         if (!p.live) continue;
         Vec3 before = p.shape.center;
-        reshape(id, world_pose(p.collider->object()));
+        reshape(id, world_pose(*p.object));
         if (dt > 0.0f) p.motion += (p.shape.center - before) / dt;
         p.last_center = p.shape.center;
     }
@@ -137,47 +166,75 @@ void PhysicsImpl::refresh_body(Rigidbody& rb, float dt) {
 
 void PhysicsImpl::collect_candidates() {
     candidates.clear();
-    for (const Tracked& t : moving) {
+    const std::uint64_t version = statics.version();
+    const std::size_t n = moving.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        // Each body's proxy, then its list of neighbours, fetched a few bodies ahead.
+        if (k + 8 < n) __builtin_prefetch(&proxies[moving[k + 8].id].shape);
+        if (k + 4 < n) __builtin_prefetch(proxies[moving[k + 4].id].near.data());
+        const Tracked& t = moving[k];
         Proxy& p = proxies[t.id];
         if (!p.live || p.gen != t.gen) continue;
+        Bounds need = p.shape.aabb;
+        need.extents += Vec3{candidate_margin, candidate_margin, candidate_margin};
+        const Vec3 lo = need.min(), hi = need.max();
+        if (p.near_version != version || !p.near_box.contains(lo) || !p.near_box.contains(hi)) {
+            p.near_box = need;
+            p.near_box.extents += Vec3{near_margin, near_margin, near_margin};
+            p.near_version = version;
+            p.near.clear();
+            statics.query(p.near_box, [&](std::uint32_t q) {
+                const Bounds& b = proxies[q].shape.aabb;
+                p.near.push_back({q, b.min(), b.max()});
+            });
+        }
         p.cand_begin = static_cast<std::uint32_t>(candidates.size());
-        Bounds b = p.shape.aabb;
-        b.extents += Vec3{candidate_margin, candidate_margin, candidate_margin};
+        for (const Proxy::Near& s : p.near)
+            if (s.lo.x <= hi.x && s.hi.x >= lo.x && s.lo.y <= hi.y && s.hi.y >= lo.y && s.lo.z <= hi.z &&
+                s.hi.z >= lo.z)
+                candidates.push_back(s.id);
         const std::uint32_t id = t.id;
-        grid.query(b, [&](std::uint32_t q) {
+        movers.query(need, [&](std::uint32_t q) {
             if (q != id) candidates.push_back(q);
         });
         p.cand_end = static_cast<std::uint32_t>(candidates.size());
     }
 }
 
-void PhysicsImpl::push_out(Rigidbody& rb) {
+void PhysicsImpl::push_out(Rigidbody& rb, std::uint32_t id) {
     Transform& t = rb.transform();
     for (int iter = 0; iter < 4; ++iter) {
         bool pushed = false;
-        for (std::size_t k = 0; k < rb.proxies_.size(); ++k) {
-            const std::uint32_t id = rb.proxies_[k];
-            if (!proxies[id].live || proxies[id].collider->is_trigger) continue;
-            for (std::uint32_t i = proxies[id].cand_begin; i < proxies[id].cand_end; ++i) {
-                const std::uint32_t q = candidates[i];
-                const Proxy& other = proxies[q];
-                const Proxy& self = proxies[id];
-                if (!blocks(other, &rb) || !self.shape.aabb.intersects(other.shape.aabb)) continue;
-                Contact c;
-                if (!overlap(self.shape, other.shape, &c) || c.depth <= 0.0f) continue;
-                Vec3 push = c.normal * c.depth;
-                if (rb.constraints & freeze_position_x) push.x = 0.0f;
-                if (rb.constraints & freeze_position_y) push.y = 0.0f;
-                if (rb.constraints & freeze_position_z) push.z = 0.0f;
-                if (sqr_length(push) < 1e-14f) continue;
-                t.set_position(t.position() + push);
-                const float vn = dot(rb.velocity, c.normal);
-                if (vn < 0.0f) rb.velocity -= c.normal * vn;
-                refresh_body(rb, 0.0f);
-                pushed = true;
-            }
+        for (std::uint32_t i = proxies[id].cand_begin; i < proxies[id].cand_end; ++i) {
+            const std::uint32_t q = candidates[i];
+            const Proxy& other = proxies[q];
+            const Proxy& self = proxies[id];
+            if (!blocks(other, &rb) || !self.shape.aabb.intersects(other.shape.aabb)) continue;
+            Contact c;
+            if (!overlap(self.shape, other.shape, &c) || c.depth <= 0.0f) continue;
+            Vec3 push = c.normal * c.depth;
+            if (rb.constraints & freeze_position_x) push.x = 0.0f;
+            if (rb.constraints & freeze_position_y) push.y = 0.0f;
+            if (rb.constraints & freeze_position_z) push.z = 0.0f;
+            if (sqr_length(push) < 1e-14f) continue;
+            t.set_position(t.position() + push);
+            const float vn = dot(rb.velocity, c.normal);
+            if (vn < 0.0f) rb.velocity -= c.normal * vn;
+            refresh_body(rb, 0.0f);
+            pushed = true;
         }
         if (!pushed) break;
+    }
+}
+
+void PhysicsImpl::push_out_all() {
+    for (const Tracked& t : moving) {
+        const Proxy& p = proxies[t.id];
+        // Most bodies touch nothing: decide that from the proxy alone, without visiting the body.
+        if (!p.live || p.gen != t.gen || !p.pushes || p.cand_begin == p.cand_end) continue;
+        Rigidbody& rb = *p.rb;
+        if (!rb.is_active() || rb.removed() || rb.object().pending_removal() || rb.is_kinematic) continue;
+        push_out(rb, t.id);
     }
 }
 
@@ -288,8 +345,16 @@ void PhysicsImpl::gather() {
             type = EventType::Collide;
         else
             continue;
-        Event e{type, a, b, proxies[a].gen, proxies[b].gen, proxies[a].serial, proxies[b].serial, f.contact,
-                velocity_of(proxies[a]), velocity_of(proxies[b])};
+        Event e{type,
+                a,
+                b,
+                proxies[a].gen,
+                proxies[b].gen,
+                proxies[a].serial,
+                proxies[b].serial,
+                f.contact,
+                velocity_of(proxies[a]),
+                velocity_of(proxies[b])};
         if (!p_first) e.contact.normal = -e.contact.normal;
         events.push_back(e);
     }
@@ -301,8 +366,8 @@ void PhysicsImpl::gather() {
         }
         // Gone apart: an exit, unless a side went away (hidden, switched off, removed), which sends none.
         if (pr.trigger && valid(pr.a, pr.gen_a) && valid(pr.b, pr.gen_b)) {
-            Event e{EventType::Exit, pr.a, pr.b, pr.gen_a, pr.gen_b, proxies[pr.a].serial, proxies[pr.b].serial,
-                    Contact{}, Vec3{}, Vec3{}};
+            Event e{EventType::Exit,      pr.a,      pr.b,   pr.gen_a, pr.gen_b, proxies[pr.a].serial,
+                    proxies[pr.b].serial, Contact{}, Vec3{}, Vec3{}};
             events.push_back(e);
         }
         if (pr.a < proxies.size() && proxies[pr.a].gen == pr.gen_a) --proxies[pr.a].pairs;
@@ -320,7 +385,8 @@ bool PhysicsImpl::deliver_side(const Event& e, bool side_a) {
     Collider* them = proxies[other].collider;
     Component* their_body = proxies[other].body;
     Object* targets[2] = {&me->object(), nullptr};
-    if (Component* body = proxies[self].body; body && &body->object() != targets[0]) targets[1] = &body->object();
+    if (Component* body = proxies[self].body; body && &body->object() != targets[0])
+        targets[1] = &body->object();
     Collision col;
     if (e.type == EventType::Collide) {
         col.collider = them;
@@ -340,9 +406,15 @@ bool PhysicsImpl::deliver_side(const Event& e, bool side_a) {
             if (!valid(e.a, e.gen_a) || !valid(e.b, e.gen_b)) return false;
             if (!c->is_active() || c->removed() || c->object().pending_removal()) continue;
             switch (e.type) {
-                case EventType::Enter: c->on_trigger_enter(*them); break;
-                case EventType::Stay: c->on_trigger_stay(*them); break;
-                case EventType::Exit: c->on_trigger_exit(*them); break;
+                case EventType::Enter:
+                    c->on_trigger_enter(*them);
+                    break;
+                case EventType::Stay:
+                    c->on_trigger_stay(*them);
+                    break;
+                case EventType::Exit:
+                    c->on_trigger_exit(*them);
+                    break;
                 case EventType::Collide: {
                     Collision copy = col;  // each handler gets its own
                     c->on_collision_enter(copy);
@@ -390,8 +462,12 @@ PhysicsService::~PhysicsService() {
         }
 }
 
-Vec3 PhysicsService::gravity() const { return impl_->gravity; }
-void PhysicsService::set_gravity(Vec3 g) { impl_->gravity = g; }
+Vec3 PhysicsService::gravity() const {
+    return impl_->gravity;
+}
+void PhysicsService::set_gravity(Vec3 g) {
+    impl_->gravity = g;
+}
 
 void PhysicsService::add_collider(Collider& c) {
     detail::PhysicsImpl& m = *impl_;
@@ -407,6 +483,7 @@ void PhysicsService::add_collider(Collider& c) {
     }
     detail::Proxy& p = m.proxies[id];
     p.collider = &c;
+    p.object = &c.object();
     p.serial = c.serial();
     ++p.gen;
     p.live = true;
@@ -417,9 +494,10 @@ void PhysicsService::add_collider(Collider& c) {
     p.shape = c.shape_at(p.pose);
     p.last_center = p.shape.center;
     p.motion = Vec3{};
-    p.body = detail::PhysicsImpl::find_body(c);
-    p.parent_seen = c.object().parent();
-    m.grid.insert(id, p.shape.aabb);
+    m.link(p);
+    p.in_movers = p.body != nullptr;
+    p.near_version = ~0ull;
+    m.grid_of(p).insert(id, p.shape.aabb);
     m.fresh.push_back(id);
     c.proxy_ = static_cast<std::int32_t>(id);
     c.service_ = this;
@@ -431,11 +509,13 @@ void PhysicsService::remove_collider(Collider& c) {
     if (c.proxy_ < 0) return;
     const auto id = static_cast<std::uint32_t>(c.proxy_);
     if (m.proxies[id].pairs > 0) m.drop_pairs_of(id);
-    m.grid.remove(id);
+    m.grid_of(m.proxies[id]).remove(id);
     detail::Proxy& p = m.proxies[id];
     p.live = false;
     p.collider = nullptr;
+    p.object = nullptr;
     p.body = nullptr;
+    p.rb = nullptr;
     ++p.gen;
     m.free_ids.push_back(id);
     c.proxy_ = -1;
@@ -443,9 +523,13 @@ void PhysicsService::remove_collider(Collider& c) {
     if (detail::PhysicsImpl::as_controller(&c)) m.bodies_dirty = true;
 }
 
-void PhysicsService::bodies_changed() { impl_->bodies_dirty = true; }
+void PhysicsService::bodies_changed() {
+    impl_->bodies_dirty = true;
+}
 
-void PhysicsService::attach(World& w) { impl_->world = &w; }
+void PhysicsService::attach(World& w) {
+    impl_->world = &w;
+}
 
 void PhysicsService::physics_step(double dt_seconds) {
     detail::PhysicsImpl& m = *impl_;
@@ -461,8 +545,7 @@ void PhysicsService::physics_step(double dt_seconds) {
     // One neighbour search per moving collider, after every body has moved, serves the push-out and
     // the contacts.
     m.collect_candidates();
-    for (Component* c : bodies)
-        if (moves(c) && !static_cast<Rigidbody*>(c)->is_kinematic) m.push_out(*static_cast<Rigidbody*>(c));
+    m.push_out_all();
     m.gather();
     // By index and by value: handlers may switch colliders on, which grows the proxy list.
     for (std::size_t i = 0; i < m.events.size(); ++i) {
@@ -472,7 +555,9 @@ void PhysicsService::physics_step(double dt_seconds) {
     m.events.clear();
 }
 
-void PhysicsService::sync_transforms() { impl_->sync_everything(); }
+void PhysicsService::sync_transforms() {
+    impl_->sync_everything();
+}
 
 void PhysicsService::object_moved(Object& o) {
     detail::PhysicsImpl& m = *impl_;
@@ -498,13 +583,16 @@ void PhysicsService::inject_contact(Collider& a, Collider& b) {
 
 void PhysicsService::inject_exit(Collider& a, Collider& b) {
     for (auto& inj : impl_->injections)
-        if ((inj.a.get() == &a && inj.b.get() == &b) || (inj.a.get() == &b && inj.b.get() == &a)) inj.exiting = true;
+        if ((inj.a.get() == &a && inj.b.get() == &b) || (inj.a.get() == &b && inj.b.get() == &a))
+            inj.exiting = true;
 }
 
 std::size_t PhysicsService::collider_count() const {
     return impl_->proxies.size() - impl_->free_ids.size();
 }
 
-std::size_t PhysicsService::contact_count() const { return impl_->pairs.size(); }
+std::size_t PhysicsService::contact_count() const {
+    return impl_->pairs.size();
+}
 
 }  // namespace host

@@ -3,31 +3,53 @@
 namespace host {
 
 namespace {
-float safe_mass(float m) { return m > 1e-7f ? m : 1e-7f; }
+float safe_mass(float m) {
+    return m > 1e-7f ? m : 1e-7f;
+}
 }  // namespace
 
 void Rigidbody::add_force(Vec3 f, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: accel_ += f / safe_mass(mass); break;
-        case ForceMode::Acceleration: accel_ += f; break;
-        case ForceMode::Impulse: delta_v_ += f / safe_mass(mass); break;
-        case ForceMode::VelocityChange: delta_v_ += f; break;
+        case ForceMode::Force:
+            accel_ += f / safe_mass(mass);
+            break;
+        case ForceMode::Acceleration:
+            accel_ += f;
+            break;
+        case ForceMode::Impulse:
+            delta_v_ += f / safe_mass(mass);
+            break;
+        case ForceMode::VelocityChange:
+            delta_v_ += f;
+            break;
     }
 }
 
-void Rigidbody::add_relative_force(Vec3 f, ForceMode mode) { add_force(transform().rotation() * f, mode); }
+void Rigidbody::add_relative_force(Vec3 f, ForceMode mode) {
+    add_force(transform().rotation() * f, mode);
+}
 
 // The inertia is taken as the mass about every axis: enough for spins and tumbles the game asks for.
 void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: angular_accel_ += t / safe_mass(mass); break;
-        case ForceMode::Acceleration: angular_accel_ += t; break;
-        case ForceMode::Impulse: delta_w_ += t / safe_mass(mass); break;
-        case ForceMode::VelocityChange: delta_w_ += t; break;
+        case ForceMode::Force:
+            angular_accel_ += t / safe_mass(mass);
+            break;
+        case ForceMode::Acceleration:
+            angular_accel_ += t;
+            break;
+        case ForceMode::Impulse:
+            delta_w_ += t / safe_mass(mass);
+            break;
+        case ForceMode::VelocityChange:
+            delta_w_ += t;
+            break;
     }
 }
 
-void Rigidbody::add_relative_torque(Vec3 t, ForceMode mode) { add_torque(transform().rotation() * t, mode); }
+void Rigidbody::add_relative_torque(Vec3 t, ForceMode mode) {
+    add_torque(transform().rotation() * t, mode);
+}
 
 void Rigidbody::add_explosion_force(float force, Vec3 position, float radius, float upwards_modifier,
                                     ForceMode mode) {

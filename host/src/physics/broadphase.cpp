@@ -1,15 +1,14 @@
 #include "broadphase.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace host::detail {
 
 int BroadPhase::choose_level(const Bounds& b) {
-    Vec3 s = b.size();
-    float m = std::max(s.x, std::max(s.y, s.z));
-    Vec3 c = b.center;
-    if (!std::isfinite(m) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return huge;
+    const Vec3 s = b.size();
+    const float m = std::max(s.x, s.z);
+    const Vec3 c = b.center;
+    if (!std::isfinite(m) || !std::isfinite(s.y) || !std::isfinite(c.x) || !std::isfinite(c.y) ||
+        !std::isfinite(c.z))
+        return huge;
     for (int level = 0; level < levels; ++level)
         if (m <= cell_size(level)) return level;
     return huge;
@@ -25,21 +24,21 @@ int BroadPhase::to_cell(float v, float inv_size) {
 
 BroadPhase::Range BroadPhase::range_of(const Bounds& b, int level) {
     const float inv = 1.0f / cell_size(level);
-    Vec3 lo = b.min(), hi = b.max();
+    const Vec3 lo = b.min(), hi = b.max();
     Range r;
-    for (int i = 0; i < 3; ++i) {
-        r.lo[i] = to_cell(lo[i], inv);
-        r.hi[i] = to_cell(hi[i], inv);
+    for (int i = 0; i < 2; ++i) {
+        r.lo[i] = to_cell(lo[ax[i]], inv);
+        r.hi[i] = to_cell(hi[ax[i]], inv);
     }
     return r;
 }
 
-std::uint64_t BroadPhase::key(int level, int x, int y, int z) {
+std::uint64_t BroadPhase::key(int level, int x, int z) {
     constexpr std::uint64_t mask = (1ull << coord_bits) - 1;
     constexpr int bias = 1 << (coord_bits - 1);
-    return (static_cast<std::uint64_t>(level) << (3 * coord_bits)) |
-           (static_cast<std::uint64_t>(x + bias) & mask) << (2 * coord_bits) |
-           (static_cast<std::uint64_t>(y + bias) & mask) << coord_bits | (static_cast<std::uint64_t>(z + bias) & mask);
+    return (static_cast<std::uint64_t>(level) << (2 * coord_bits)) |
+           (static_cast<std::uint64_t>(x + bias) & mask) << coord_bits |
+           (static_cast<std::uint64_t>(z + bias) & mask);
 }
 
 std::uint64_t BroadPhase::hash(std::uint64_t k) {
@@ -141,8 +140,8 @@ void BroadPhase::erase_slot(std::size_t i) {
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
     std::size_t hole = i;
     for (std::size_t j = (i + 1) & mask; table_[j].key != empty_key; j = (j + 1) & mask) {
-        std::size_t home = hash(table_[j].key) & mask;
-        bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+        const std::size_t home = hash(table_[j].key) & mask;
+        const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
         if (movable) {
             table_[hole] = table_[j];
             hole = j;
@@ -159,59 +158,52 @@ void BroadPhase::file(std::uint32_t id, Entry& e) {
     if (e.level == huge) return;
     Range& occ = level_range_[e.level];
     if (ids.size() == 1) occ = e.cells;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         occ.lo[i] = std::min(occ.lo[i], e.cells.lo[i]);
         occ.hi[i] = std::max(occ.hi[i], e.cells.hi[i]);
     }
     for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
-        for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
-            for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z)
-                cell_add(key(e.level, x, y, z), e.row);
+        for (int z = e.cells.lo[1]; z <= e.cells.hi[1]; ++z) cell_add(key(e.level, x, z), id);
 }
 
 void BroadPhase::unfile(Entry& e) {
     auto& ids = level_ids_[e.level];
-    std::uint32_t last = ids.back();
+    const std::uint32_t id = ids[e.slot];
+    const std::uint32_t last = ids.back();
     ids[e.slot] = last;
     entries_[last].slot = e.slot;
     ids.pop_back();
-    if (e.level != huge) {
+    if (e.level != huge)
         for (int x = e.cells.lo[0]; x <= e.cells.hi[0]; ++x)
-            for (int y = e.cells.lo[1]; y <= e.cells.hi[1]; ++y)
-                for (int z = e.cells.lo[2]; z <= e.cells.hi[2]; ++z) cell_remove(key(e.level, x, y, z), e.row);
-    }
+            for (int z = e.cells.lo[1]; z <= e.cells.hi[1]; ++z) cell_remove(key(e.level, x, z), id);
     e.level = -1;
 }
 
 void BroadPhase::insert(std::uint32_t id, const Bounds& b) {
-    if (id >= entries_.size()) entries_.resize(id + 1);
-    Entry& e = entries_[id];
-    if (e.level >= 0) remove(id);
-    if (!free_rows_.empty()) {
-        e.row = free_rows_.back();
-        free_rows_.pop_back();
-    } else {
-        e.row = static_cast<std::uint32_t>(boxes_.size());
-        boxes_.emplace_back();
+    if (id >= entries_.size()) {
+        entries_.resize(id + 1);
+        boxes_.resize(id + 1);
     }
-    boxes_[e.row] = Box{b.min(), b.max(), 0, id};
+    Entry& e = entries_[id];
+    if (e.level >= 0) unfile(e);
+    boxes_[id].lo = b.min();
+    boxes_[id].hi = b.max();
     e.level = choose_level(b);
     if (e.level != huge) e.cells = range_of(b, e.level);
     file(id, e);
-    ++live_;
-    ++changes_;
+    ++version_;
 }
 
 void BroadPhase::update(std::uint32_t id, const Bounds& b) {
     Entry& e = entries_[id];
-    boxes_[e.row].lo = b.min();
-    boxes_[e.row].hi = b.max();
-    int level = choose_level(b);
-    if (level == e.level) {
-        if (level == huge) return;
-        Range r = range_of(b, level);
-        if (std::equal(r.lo, r.lo + 3, e.cells.lo) && std::equal(r.hi, r.hi + 3, e.cells.hi)) return;
-    }
+    Box& box = boxes_[id];
+    const Vec3 lo = b.min(), hi = b.max();
+    if (lo == box.lo && hi == box.hi) return;
+    box.lo = lo;
+    box.hi = hi;
+    ++version_;
+    const int level = choose_level(b);
+    if (level == e.level && (level == huge || range_of(b, level) == e.cells)) return;
     unfile(e);
     e.level = level;
     if (level != huge) e.cells = range_of(b, level);
@@ -220,64 +212,8 @@ void BroadPhase::update(std::uint32_t id, const Bounds& b) {
 
 void BroadPhase::remove(std::uint32_t id) {
     if (id >= entries_.size() || entries_[id].level < 0) return;
-    Entry& e = entries_[id];
-    unfile(e);
-    free_rows_.push_back(e.row);
-    --live_;
-    ++changes_;
-}
-
-namespace {
-// Interleaves the low 20 bits of three coordinates.
-std::uint64_t spread(std::uint32_t v) {
-    std::uint64_t x = v & 0xfffffu;
-    x = (x | x << 32) & 0x1f00000000ffffull;
-    x = (x | x << 16) & 0x1f0000ff0000ffull;
-    x = (x | x << 8) & 0x100f00f00f00f00full;
-    x = (x | x << 4) & 0x10c30c30c30c30c3ull;
-    x = (x | x << 2) & 0x1249249249249249ull;
-    return x;
-}
-}  // namespace
-
-void BroadPhase::maintain() {
-    if (changes_ >= 64 && changes_ * 8 >= live_) compact();
-}
-
-void BroadPhase::compact() {
-    constexpr int bias = 1 << (coord_bits - 1);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // (curve position, id)
-    order.reserve(live_);
-    for (int level = 0; level <= huge; ++level)
-        for (std::uint32_t id : level_ids_[level]) {
-            const Range& c = entries_[id].cells;
-            std::uint64_t curve = 0;
-            if (level != huge)
-                curve = spread(static_cast<std::uint32_t>(c.lo[0] + bias)) |
-                        spread(static_cast<std::uint32_t>(c.lo[2] + bias)) << 1 |
-                        spread(static_cast<std::uint32_t>(c.lo[1] + bias)) << 2;
-            order.emplace_back((static_cast<std::uint64_t>(level) << 60) | curve, id);
-        }
-    std::sort(order.begin(), order.end());
-    constexpr std::uint32_t none = ~0u;
-    std::vector<std::uint32_t> renumber(boxes_.size(), none);
-    std::vector<Box> boxes(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        Entry& e = entries_[order[i].second];
-        boxes[i] = boxes_[e.row];
-        boxes[i].stamp = 0;
-        renumber[e.row] = static_cast<std::uint32_t>(i);
-        e.row = static_cast<std::uint32_t>(i);
-    }
-    for (Cell& c : table_) {
-        if (c.key == empty_key) continue;
-        std::uint32_t* rows = c.count <= inline_ids ? c.ids : spills_[c.spill].data();
-        for (std::uint32_t k = 0; k < c.count; ++k) rows[k] = renumber[rows[k]];
-    }
-    boxes_ = std::move(boxes);
-    free_rows_.clear();
-    stamp_ = 0;
-    changes_ = 0;
+    unfile(entries_[id]);
+    ++version_;
 }
 
 void BroadPhase::refresh_ranges() {
@@ -287,7 +223,7 @@ void BroadPhase::refresh_ranges() {
         Range r = entries_[ids.front()].cells;
         for (std::uint32_t id : ids) {
             const Range& c = entries_[id].cells;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 2; ++i) {
                 r.lo[i] = std::min(r.lo[i], c.lo[i]);
                 r.hi[i] = std::max(r.hi[i], c.hi[i]);
             }

@@ -1,14 +1,14 @@
 #pragma once
 
-// A hierarchical hash grid. Each entry lives on the level whose cells are at least its size, so it
-// covers at most two cells per axis; an entry is re-filed only when its cell range changes, so colliders
-// that stand still cost nothing here. Queries visit the cells they touch on each occupied level, or walk
-// the level's list when that is cheaper.
+// A hierarchical hash grid of columns: cells divide the ground plane (x and z) and reach from the lowest
+// to the highest point, as game worlds are wide rather than tall. Each entry lives on the level whose
+// cells are at least its width, so it covers at most two cells per axis; an entry is re-filed only when
+// its cell range changes, so colliders that stand still cost nothing here. Queries visit the cells they
+// touch on each occupied level, or walk the level's list when that is cheaper.
 //
-// Cells hold rows of one array of boxes. Now and then the rows are renumbered in space-filling-curve
-// order, so that the entries of nearby cells sit side by side: in a large scene a query then reads a few
-// cache lines rather than one per neighbour.
+// Entry bounds sit in one array by id, with the query's visit mark beside them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -19,16 +19,16 @@ namespace host::detail {
 
 class BroadPhase {
 public:
-    static constexpr int levels = 6;  // cells of 4, 16, 64, 256, 1024 and 4096 units
-    static constexpr int huge = levels;  // larger, or not finite: always tested
+    static constexpr int levels = 6;     // cells of 4, 16, 64, 256, 1024 and 4096 units
+    static constexpr int huge = levels;  // wider, or not finite: always tested
 
     void insert(std::uint32_t id, const Bounds& b);
     void update(std::uint32_t id, const Bounds& b);
     void remove(std::uint32_t id);
     // Tightens the occupied range of each level (it only grows between calls).
     void refresh_ranges();
-    // Renumbers the rows once enough entries have come and gone since the last time.
-    void maintain();
+    // Changes whenever an entry is added, removed or moved.
+    std::uint64_t version() const { return version_; }
 
     // f(id) once per entry whose bounds meet the box.
     template <typename F>
@@ -39,26 +39,19 @@ public:
     void raycast(Vec3 origin, Vec3 direction, float max_distance, F&& f);
 
 private:
+    static constexpr int ax[2] = {0, 2};  // the plane's axes, x and z
     struct Range {
-        int lo[3], hi[3];
+        int lo[2], hi[2];
+        bool operator==(const Range&) const = default;
     };
-    struct Entry {
-        int level = -1;
-        Range cells{};
-        std::uint32_t slot = 0;  // index in its level's list
-        std::uint32_t row = 0;   // its box
-    };
-    // The visit mark and the entry's id sit beside the bounds, so that rejecting a neighbour touches one
-    // small record.
     struct Box {
         Vec3 lo, hi;
         std::uint32_t stamp = 0;
-        std::uint32_t id = 0;
         bool meets(const Box& o) const {
             return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
                    hi.z >= o.lo.z;
         }
-        // Entry distance along the ray, if it meets the box before `limit`.
+        // Whether the ray meets the box before `limit`.
         bool ray(Vec3 o, Vec3 inv, float limit) const {
             float t0 = 0.0f, t1 = limit;
             for (int i = 0; i < 3; ++i) {
@@ -75,6 +68,11 @@ private:
             return true;
         }
     };
+    struct Entry {
+        int level = -1;
+        Range cells{};
+        std::uint32_t slot = 0;  // index in its level's list
+    };
     // Most cells hold a few entries, kept in the table itself: a lookup is one probe.
     static constexpr std::uint32_t inline_ids = 4;
     struct Cell {
@@ -90,14 +88,14 @@ private:
         const std::uint32_t* end() const { return data + size; }
     };
     static constexpr std::uint64_t empty_key = ~0ull;
-    static constexpr int coord_bits = 20;
+    static constexpr int coord_bits = 28;
     static constexpr int coord_limit = (1 << (coord_bits - 1)) - 1;
 
     static float cell_size(int level) { return 4.0f * static_cast<float>(1 << (2 * level)); }
     static int choose_level(const Bounds& b);
     static int to_cell(float v, float inv_size);
     static Range range_of(const Bounds& b, int level);
-    static std::uint64_t key(int level, int x, int y, int z);
+    static std::uint64_t key(int level, int x, int z);
     static std::uint64_t hash(std::uint64_t k);
 
     std::size_t find_slot(std::uint64_t k) const;  // table_.size() when absent
@@ -108,10 +106,9 @@ private:
     void grow();
     void file(std::uint32_t id, Entry& e);
     void unfile(Entry& e);
-    void compact();
-    // The box of a row not yet visited in this query, marked as visited now; null when already seen.
-    Box* visit_row(std::uint32_t row) {
-        Box& b = boxes_[row];
+    // The entry's bounds, unless this query has seen it already (entries span several cells).
+    const Box* visit(std::uint32_t id) {
+        Box& b = boxes_[id];
         if (b.stamp == stamp_) return nullptr;
         b.stamp = stamp_;
         return &b;
@@ -119,10 +116,8 @@ private:
     void next_stamp();
 
     std::vector<Entry> entries_;  // by id
-    std::vector<Box> boxes_;      // by row
-    std::vector<std::uint32_t> free_rows_;
-    std::size_t live_ = 0;
-    std::size_t changes_ = 0;  // entries added or removed since the rows were last renumbered
+    std::vector<Box> boxes_;      // by id
+    std::uint64_t version_ = 0;
     std::vector<std::uint32_t> level_ids_[levels + 1];
     Range level_range_[levels];
     std::vector<Cell> table_;
@@ -136,10 +131,10 @@ template <typename F>
 void BroadPhase::query(const Bounds& b, F&& f) {
     next_stamp();
     const Box qb{b.min(), b.max()};
-    auto visit = [&](std::uint32_t row) {
-        if (const Box* bx = visit_row(row); bx && bx->meets(qb)) f(bx->id);
+    auto check = [&](std::uint32_t id) {
+        if (const Box* bx = visit(id); bx && bx->meets(qb)) f(id);
     };
-    for (std::uint32_t id : level_ids_[huge]) visit(entries_[id].row);
+    for (std::uint32_t id : level_ids_[huge]) check(id);
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;
@@ -147,7 +142,7 @@ void BroadPhase::query(const Bounds& b, F&& f) {
         const Range& occ = level_range_[level];
         long long cells = 1;
         bool empty = false;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             r.lo[i] = std::max(r.lo[i], occ.lo[i]);
             r.hi[i] = std::min(r.hi[i], occ.hi[i]);
             if (r.lo[i] > r.hi[i]) empty = true;
@@ -155,13 +150,12 @@ void BroadPhase::query(const Bounds& b, F&& f) {
         }
         if (empty) continue;
         if (cells > static_cast<long long>(ids.size())) {
-            for (std::uint32_t id : ids) visit(entries_[id].row);
+            for (std::uint32_t id : ids) check(id);
             continue;
         }
         for (int x = r.lo[0]; x <= r.hi[0]; ++x)
-            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-                    for (std::uint32_t row : find_cell(key(level, x, y, z))) visit(row);
+            for (int z = r.lo[1]; z <= r.hi[1]; ++z)
+                for (std::uint32_t id : find_cell(key(level, x, z))) check(id);
     }
 }
 
@@ -170,10 +164,10 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
     next_stamp();
     auto inv_of = [](float v) { return v == 0.0f ? infinity : 1.0f / v; };
     const Vec3 inv_d{inv_of(d.x), inv_of(d.y), inv_of(d.z)};
-    auto visit = [&](std::uint32_t row) {
-        if (const Box* bx = visit_row(row); bx && bx->ray(o, inv_d, max_distance)) f(bx->id, max_distance);
+    auto check = [&](std::uint32_t id) {
+        if (const Box* bx = visit(id); bx && bx->ray(o, inv_d, max_distance)) f(id, max_distance);
     };
-    for (std::uint32_t id : level_ids_[huge]) visit(entries_[id].row);
+    for (std::uint32_t id : level_ids_[huge]) check(id);
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;
@@ -182,38 +176,43 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
         // Clip the ray to the level's occupied cells.
         float t0 = 0.0f, t1 = max_distance;
         bool miss = false;
-        for (int i = 0; i < 3 && !miss; ++i) {
-            float lo = static_cast<float>(occ.lo[i]) * size, hi = static_cast<float>(occ.hi[i] + 1) * size;
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (o[i] < lo || o[i] > hi) miss = true;
+        for (int i = 0; i < 2 && !miss; ++i) {
+            const int a = ax[i];
+            const float lo = static_cast<float>(occ.lo[i]) * size,
+                        hi = static_cast<float>(occ.hi[i] + 1) * size;
+            if (std::fabs(d[a]) < 1e-12f) {
+                if (o[a] < lo || o[a] > hi) miss = true;
                 continue;
             }
-            float u = (lo - o[i]) / d[i], v = (hi - o[i]) / d[i];
+            float u = (lo - o[a]) / d[a], v = (hi - o[a]) / d[a];
             if (u > v) std::swap(u, v);
             t0 = std::max(t0, u);
             t1 = std::min(t1, v);
             if (t0 > t1) miss = true;
         }
         if (miss) continue;
-        // A long walk through sparse cells costs more than testing the level's entries directly.
-        float span = std::isfinite(t1) ? (t1 - t0) * inv_size : infinity;
-        if (!(span * 3.0f + 3.0f < static_cast<float>(ids.size()))) {
-            for (std::uint32_t id : ids) visit(entries_[id].row);
+        // A long walk through sparse cells costs more than testing the level's entries directly. (A ray
+        // along y stays in one column, however long.)
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        const float span = flat < 1e-12f ? 0.0f : (t1 - t0) * flat * inv_size;
+        if (!(span * 2.0f + 2.0f < static_cast<float>(ids.size()))) {
+            for (std::uint32_t id : ids) check(id);
             continue;
         }
-        Vec3 p = o + d * t0;
-        int cell[3], step[3];
-        float t_max[3], t_delta[3];
-        for (int i = 0; i < 3; ++i) {
-            cell[i] = std::clamp(to_cell(p[i], inv_size), occ.lo[i], occ.hi[i]);
-            if (d[i] > 1e-12f) {
+        const Vec3 p = o + d * t0;
+        int cell[2], step[2];
+        float t_max[2], t_delta[2];
+        for (int i = 0; i < 2; ++i) {
+            const int a = ax[i];
+            cell[i] = std::clamp(to_cell(p[a], inv_size), occ.lo[i], occ.hi[i]);
+            if (d[a] > 1e-12f) {
                 step[i] = 1;
-                t_max[i] = (static_cast<float>(cell[i] + 1) * size - o[i]) / d[i];
-                t_delta[i] = size / d[i];
-            } else if (d[i] < -1e-12f) {
+                t_max[i] = (static_cast<float>(cell[i] + 1) * size - o[a]) / d[a];
+                t_delta[i] = size / d[a];
+            } else if (d[a] < -1e-12f) {
                 step[i] = -1;
-                t_max[i] = (static_cast<float>(cell[i]) * size - o[i]) / d[i];
-                t_delta[i] = -size / d[i];
+                t_max[i] = (static_cast<float>(cell[i]) * size - o[a]) / d[a];
+                t_delta[i] = -size / d[a];
             } else {
                 step[i] = 0;
                 t_max[i] = infinity;
@@ -222,12 +221,13 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
         }
         float t_enter = t0;
         while (t_enter <= max_distance && t_enter <= t1) {
-            for (std::uint32_t row : find_cell(key(level, cell[0], cell[1], cell[2]))) visit(row);
-            int axis = t_max[0] < t_max[1] ? (t_max[0] < t_max[2] ? 0 : 2) : (t_max[1] < t_max[2] ? 1 : 2);
-            t_enter = t_max[axis];
-            cell[axis] += step[axis];
-            if (cell[axis] < occ.lo[axis] || cell[axis] > occ.hi[axis]) break;
-            t_max[axis] += t_delta[axis];
+            for (std::uint32_t id : find_cell(key(level, cell[0], cell[1]))) check(id);
+            const int i = t_max[0] < t_max[1] ? 0 : 1;
+            if (!std::isfinite(t_max[i])) break;  // straight up or down: one column
+            t_enter = t_max[i];
+            cell[i] += step[i];
+            if (cell[i] < occ.lo[i] || cell[i] > occ.hi[i]) break;
+            t_max[i] += t_delta[i];
         }
     }
 }
