@@ -68,19 +68,28 @@ Vec3 divide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+void Transform::moved() {
+    if (!owner_.moved_ && owner_.attached_) {
+        owner_.moved_ = true;
+        owner_.world_.note_moved(owner_);
+    }
+}
+
 void Transform::set_position(Vec3 p) {
     const Object* par = owner_.parent();
     if (!par) {
         local_pos_ = p;
-        return;
+    } else {
+        const Transform& pt = par->transform();
+        local_pos_ = divide(inverse(pt.rotation()) * (p - pt.position()), pt.lossy_scale());
     }
-    const Transform& pt = par->transform();
-    local_pos_ = divide(inverse(pt.rotation()) * (p - pt.position()), pt.lossy_scale());
+    moved();
 }
 
 void Transform::set_rotation(Quat q) {
     const Object* par = owner_.parent();
     local_rot_ = par ? normalized(inverse(par->transform().rotation()) * q) : normalized(q);
+    moved();
 }
 
 void Transform::look_at(Vec3 target, Vec3 world_up) {
@@ -154,6 +163,8 @@ void Object::set_parent(Object* p, bool keep_world_pose) {
     if (keep_world_pose) {
         transform_.set_position(wp);
         transform_.set_rotation(wr);
+    } else {
+        transform_.moved();
     }
     if (!attached_ || pending_) return;
     const bool now_shown = shown();

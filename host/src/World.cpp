@@ -465,6 +465,14 @@ void World::run_removals() {
     }
 }
 
+void World::take_moved_objects(std::vector<Ref<Object>>& out) {
+    moved_wanted_ = true;
+    out.clear();
+    out.swap(moved_objects_);
+    for (auto& r : out)
+        if (Object* o = r.get()) o->moved_ = false;
+}
+
 // ---- searches --------------------------------------------------------------------------------------
 
 namespace {
@@ -954,6 +962,16 @@ void World::step() {
         perform_scene_load(name);
     }
     if (prefs_) prefs_->flush();
+    if (!moved_wanted_ || moved_objects_.size() > 4 * store_.size() + 64) {
+        // Nobody reads them (no physics in this run), or removed objects pile up while time stands.
+        if (moved_wanted_)
+            std::erase_if(moved_objects_, [](const Ref<Object>& r) { return !r; });
+        else {
+            for (auto& r : moved_objects_)
+                if (Object* o = r.get()) o->moved_ = false;
+            moved_objects_.clear();
+        }
+    }
 }
 
 void World::step_frames(int n) {

@@ -165,11 +165,21 @@ TEST(Physics, ABodyAtRestMeetsStaticCollidersAddedOrMovedBesideIt) {
     gate->add_component<host::BoxCollider>()->is_trigger = true;
     f.frames(1);
     EXPECT_EQ(take(), (Lines{"Cart:enter:Gate"}));
-    // A static collider moved by game code counts once physics is told.
+    // A static collider moved by game code is seen by the next step.
     f.move("/Far", Vec3{0.5f, 0, 0});
-    f.physics().sync_transforms();
     f.frames(1);
     EXPECT_EQ(take(), (Lines{"Cart:enter:Far", "Cart:stay:Gate"}));  // in creation order
+}
+
+TEST(Physics, QueriesSeeAStaticColliderMovedByGameCodeAtOnce) {
+    PhysicsFixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "Wall", "components": [{"type": "BoxCollider"}]}]})");
+    f.frames(1);
+    host::RaycastHit hit;
+    f.move("/Wall", Vec3{20, 0, 0});
+    ASSERT_TRUE(f.physics().raycast(Vec3{20, 0, -10}, Vec3{0, 0, 1}, 100.0f, host::all_layers, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4);
+    EXPECT_FALSE(f.physics().raycast(Vec3{0, 0, -10}, Vec3{0, 0, 1}, 100.0f, host::all_layers, hit));
 }
 
 struct DropCase {

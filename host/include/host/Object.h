@@ -27,11 +27,20 @@ public:
     Vec3 local_position() const { return local_pos_; }
     Quat local_rotation() const { return local_rot_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_pos_ = p; }
-    void set_local_rotation(Quat q) { local_rot_ = normalized(q); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_pos_ = p;
+        moved();
+    }
+    void set_local_rotation(Quat q) {
+        local_rot_ = normalized(q);
+        moved();
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        moved();
+    }
     Vec3 local_euler() const { return to_euler(local_rot_); }
-    void set_local_euler(Vec3 e) { local_rot_ = euler(e); }
+    void set_local_euler(Vec3 e) { set_local_rotation(euler(e)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -46,9 +55,7 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
 
     void translate(Vec3 delta_world) { set_position(position() + delta_world); }
-    void rotate(Vec3 euler_degrees_local) {
-        local_rot_ = normalized(local_rot_ * euler(euler_degrees_local));
-    }
+    void rotate(Vec3 euler_degrees_local) { set_local_rotation(local_rot_ * euler(euler_degrees_local)); }
     void look_at(Vec3 target, Vec3 world_up = Vec3::up());
     void move_to(const Object& other);  // takes the other object's world pose
 
@@ -58,6 +65,9 @@ public:
     Vec3 inverse_transform_direction(Vec3 world) const { return inverse(rotation()) * world; }
 
 private:
+    friend class Object;
+    void moved();  // tells the world, so that services caching poses (physics) see the change
+
     Object& owner_;
     Vec3 local_pos_;
     Quat local_rot_;
@@ -142,6 +152,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
     friend class detail::SceneBuilder;
     friend detail::Handle detail::handle_of(const Object*);
     Object(World& w, std::string name);
@@ -156,6 +167,7 @@ private:
     bool survivor_ = false;
     bool attached_ = false;  // part of the running scene (indexed, found by searches)
     bool dying_ = false;     // about to be freed in a batch
+    bool moved_ = false;     // in the world's list of objects moved by transform
     std::uint32_t handle_ = 0;
     std::uint64_t serial_ = 0;
     std::size_t store_index_ = 0;

@@ -208,7 +208,11 @@ public:
     AppState& app() { return app_; }
     bool quit_requested() const { return app_.quit_requested; }
 
+    // Objects whose pose was set since the last call (their subtrees moved too); each is listed once.
+    void take_moved_objects(std::vector<Ref<Object>>& out);
+
     // ---- internals used by Object, Component and the loader
+    void note_moved(Object& o) { moved_objects_.push_back(Ref<Object>(&o)); }
     void on_component_added(Component& c);
     void activate_tree(Object& o);
     void deactivate_tree(Object& o);
@@ -319,6 +323,8 @@ private:
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<DelayedRemoval> delayed_removals_;
+    std::vector<Ref<Object>> moved_objects_;
+    bool moved_wanted_ = false;  // a service reads the moved objects
 
     std::vector<Invoke> invokes_;  // a heap ordered by InvokeLater
     std::vector<Invoke> invokes_deferred_;

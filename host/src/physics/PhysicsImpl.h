@@ -125,6 +125,8 @@ struct PhysicsImpl {
         movers.query(b, f);
     }
     void refresh_fresh();
+    // Static colliders whose objects game code moved by transform since the last step or query.
+    void apply_moved();
     void relink_all();
     // Body links go stale when a body is switched on or off; a body switched off may be freed soon after.
     void ensure_bodies();
@@ -146,6 +148,8 @@ struct PhysicsImpl {
     bool blocks(const Proxy& q, const Component* mover) const;
     void resolve_controller(CharacterController& cc, std::uint32_t id, WorldPose& pose, Vec3& pos, Vec3 step,
                             bool& grounded);
+    std::vector<Ref<Object>> moved_scratch;
+    std::vector<Object*> walk_scratch;
 };
 
 }  // namespace host::detail

@@ -81,7 +81,29 @@ void PhysicsImpl::ensure_bodies() {
     if (bodies_dirty) relink_all();
 }
 
+void PhysicsImpl::apply_moved() {
+    if (!world) return;
+    world->take_moved_objects(moved_scratch);
+    for (auto& r : moved_scratch) {
+        Object* o = r.get();
+        if (!o) continue;
+        walk_scratch.assign(1, o);
+        while (!walk_scratch.empty()) {
+            Object* x = walk_scratch.back();
+            walk_scratch.pop_back();
+            for (const auto& c : x->components())
+                if (auto* col = ref_cast<Collider>(c.get()); col && col->proxy_ >= 0) {
+                    const auto id = static_cast<std::uint32_t>(col->proxy_);
+                    if (!proxies[id].body) reshape(id, world_pose(*x));  // bodies are re-read every step
+                }
+            for (Object* ch : x->children()) walk_scratch.push_back(ch);
+        }
+    }
+    moved_scratch.clear();
+}
+
 void PhysicsImpl::refresh_fresh() {
+    apply_moved();
     for (std::uint32_t id : fresh) {
         Proxy& p = proxies[id];
         if (!p.live) continue;
