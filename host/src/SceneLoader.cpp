@@ -12,6 +12,7 @@
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
+#include "host/suggest.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -21,35 +22,7 @@ namespace host {
 namespace {
 constexpr std::uintmax_t max_file_bytes = 16u * 1024u * 1024u;
 constexpr int max_depth = 64;
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        cur[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t sub = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
-        }
-        std::swap(prev, cur);
-    }
-    return prev[b.size()];
-}
 }  // namespace
-
-std::string suggest(std::string_view wrong, const std::vector<std::string>& candidates) {
-    std::string best;
-    std::size_t best_d = std::numeric_limits<std::size_t>::max();
-    for (const auto& c : candidates) {
-        const std::size_t d = edit_distance(wrong, c);
-        if (d < best_d) {
-            best_d = d;
-            best = c;
-        }
-    }
-    const std::size_t limit = std::max<std::size_t>(2, wrong.size() / 3);
-    return best_d <= limit ? " (did you mean \"" + best + "\"?)" : std::string();
-}
 
 namespace {
 // Refuses a file nested deeper than the limit before the parser sees it.
