@@ -150,6 +150,7 @@ struct PhysicsImpl {
                             bool& grounded);
     std::vector<Ref<Object>> moved_scratch;
     std::vector<Object*> walk_scratch;
+    std::vector<Component*> recipients_scratch;
 };
 
 }  // namespace host::detail

@@ -418,7 +418,8 @@ bool PhysicsImpl::deliver_side(const Event& e, bool side_a) {
         col.point = e.contact.point;
         col.normal = side_a ? e.contact.normal : -e.contact.normal;
     }
-    std::vector<Component*> recipients;
+    // Deliveries never nest (only a physics step delivers), so one scratch list serves them all.
+    std::vector<Component*>& recipients = recipients_scratch;
     for (Object* target : targets) {
         if (!target) continue;
         recipients.clear();
