@@ -276,7 +276,13 @@ TEST_F(Runner, StepsRegisteredElsewhereParseRunAndAreListed) {
     passes("probe bump 3\nprobe bump 4\nexpect field RunnerProbe.count == 7\n");
     ends("probe bump x\n", 3, "\"x\" is not a whole number (usage: probe bump N)");
     ends("probe bmup 1\n", 3, "unknown step \"probe bmup\" (did you mean \"probe bump\"?)");
-    EXPECT_NE(moxie::app::steps_help().find("\nStand-ins:\n  probe bump N"), std::string::npos);
+    const std::string help = moxie::app::steps_help();
+    const std::size_t group = help.find("\nStand-ins:\n");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t end = help.find("\n\n", group + 1);
+    EXPECT_NE(help.substr(group, end == std::string::npos ? std::string::npos : end - group)
+                  .find("\n  probe bump N"),
+              std::string::npos);
 }
 
 TEST_F(Runner, ObjectsThroughReferenceFields) {

@@ -1,0 +1,55 @@
+// Stand-ins for a player's hands in the shooter: where the character looks, and a bot that plays for it.
+#include "app/session.h"
+#include "app/steps.h"
+#include "host/Component.h"
+#include "host/Object.h"
+#include "host/World.h"
+#include "packages/shooter/CharacterMotor.h"
+
+namespace moxie::app {
+
+namespace {
+
+using pkg::shooter::CharacterMotor;
+
+// The scene's single character, as the game's own search finds it.
+CharacterMotor& motor(Session& s) {
+    const host::ClassInfo& cls = CharacterMotor::static_class();
+    if (host::Component* c = s.world().find_object_of_type(cls)) return static_cast<CharacterMotor&>(*c);
+    const auto& all = s.world().all_of_type(cls);
+    std::string msg = "no shown CharacterMotor in the scene";
+    if (!all.empty()) msg += " (there is one on hidden " + all.front()->object().path() + ")";
+    throw StepError(msg);
+}
+
+const StepRegistrar aim{{.name = "aim",
+                         .usage = "PATH",
+                         .summary = "turn the player's character to face an object",
+                         .group = "Stand-ins",
+                         .parse = [](Args& a) -> Action {
+                             a.count(1);
+                             const ObjectName o = a.object(0);
+                             return [o](Session& s) {
+                                 host::Object& target = o.resolve(s);
+                                 motor(s).aim_at(target);
+                                 return Check::pass();
+                             };
+                         }}};
+
+const StepRegistrar autoplay{
+    {.name = "autoplay",
+     .usage = "on|off",
+     .summary = "the player's character aims at the nearest enemy and fires by itself",
+     .group = "Stand-ins",
+     .parse = [](Args& a) -> Action {
+         a.count(1);
+         const bool on = a.choice(0, {"on", "off"}) == 0;
+         return [on](Session& s) {
+             motor(s).SetAutoplay(on);
+             return Check::pass();
+         };
+     }}};
+
+}  // namespace
+
+}  // namespace moxie::app
