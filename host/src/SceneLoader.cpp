@@ -242,7 +242,7 @@ private:
     };
     struct PendingBinding {
         Binding* out;
-        json spec;
+        json call;  // the binding as written
         Object* holder;
         Object* scope;
         std::string ptr;
@@ -875,7 +875,7 @@ private:
     }
 
     void resolve_binding(PendingBinding& pb) {
-        const json& s = pb.spec;
+        const json& s = pb.call;
         if (!s.is_object())
             return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
         for (auto it = s.begin(); it != s.end(); ++it)
