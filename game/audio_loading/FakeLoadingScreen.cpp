@@ -1,8 +1,6 @@
 #include "game/audio_loading/FakeLoadingScreen.h"
 
-#include <algorithm>
-
-#include "game/ads/Handler.h"
+#include "game/audio_loading/FakeBar.h"
 #include "host/World.h"
 
 namespace game {
@@ -15,20 +13,11 @@ HOST_REGISTER(FakeLoadingScreen) {
 }
 
 void FakeLoadingScreen::on_enable() {
-    fill_ = 0.0f;
-    if (host::Image* bar = filBar.get()) bar->set_fill_amount(0.0f);
-    if (Handler* ads = Handler::Find()) ads->ShowMediumBanner(AdPosition::BottomLeft);
+    FakeBar::begin(fill_, filBar);
 }
 
 void FakeLoadingScreen::on_frame() {
-    if (fill_ < 1.0f) fill_ = std::min(1.0f, fill_ + host::time::delta() * 0.2f);
-    if (host::Image* bar = filBar.get()) bar->set_fill_amount(fill_);
-    if (fill_ >= 0.85f && !medium) {
-        medium = true;
-        if (Handler* ads = Handler::Find()) ads->HideMediumBannerEvent();
-    }
-    if (fill_ >= 1.0f && !oneTime) {
-        oneTime = true;
+    if (FakeBar::advance(fill_, filBar, medium, oneTime)) {
         if (host::Object* next = Screen.get()) next->set_shown(true);
         object().set_shown(false);
     }
