@@ -77,6 +77,7 @@ host::Sequence EnemySpawner::Spawn() {
     if (health < 200.0f) health = static_cast<float>(host::random::range(250, 400));
     if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
         bot->SetHealth(static_cast<int>(host::round_half_away(health)));
+    if (g) g->CountDeathOf(*copy);
     object().set_shown(false);
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/ads/AdsWrapperScript.h"
+#include "game/arena/LevelPlacemenetManager.h"
 #include "game/arena/SoloModeHandlerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/arena/UIManagerScript.h"
@@ -121,6 +122,11 @@ SoloModeHandlerScript* GameManagerScript::solo_handler() const {
     return host::find_object_of_type<SoloModeHandlerScript>();
 }
 
+LevelPlacemenetManager* GameManagerScript::placement_manager() const {
+    if (LevelPlacemenetManager* m = LevelPlacemenetManager::Instance.get()) return m;
+    return host::find_object_of_type<LevelPlacemenetManager>();
+}
+
 void GameManagerScript::on_create() {
     shs = SoundHandlerScript::Find();
     mmStatsHolder = holder();
@@ -148,10 +154,14 @@ void GameManagerScript::on_create() {
             if (host::Object* layout = object_at(levelPlacementHolder, level->envID, "levelPlacementHolder"))
                 layout->set_shown(true);
         }
-        if (SoloModeHandlerScript* solo = solo_handler())
+        if (SoloModeHandlerScript* solo = solo_handler()) {
             totalInLevelEnemy = solo->enemiesInSelectedLevel;
-        else
+        } else if (const LevelPlacemenetManager* placement = placement_manager()) {
+            // A designed level counts its own enemies; its placement manager ends it.
+            totalInLevelEnemy = placement->enemyInSelectedLevel;
+        } else {
             host::log("GameManagerScript: no SoloModeHandlerScript in the solo layout");
+        }
         if (levelsCounters) levelsCounters->text = host::cat("Level : ", h->selectedLevelID + 1);
     }
     if (InGameCashCounter) InGameCashCounter->text = host::str(host::prefs().get_int("haveCoins"));
@@ -189,6 +199,14 @@ void GameManagerScript::SetEnemyCounter() {
         solo->SpawnEnemy();
         host::log("Enemies Being Spawned");
     }
+}
+
+void GameManagerScript::CountDeathOf(host::Object& enemy) {
+    auto* hc = enemy.get_component<pkg::shooter::HealthController>();
+    if (!hc) return;
+    hc->onDead.subscribe(this, [manager = host::Ref<GameManagerScript>(this)](host::Object*) {
+        if (GameManagerScript* m = manager.get()) m->SetEnemyCounter();
+    });
 }
 
 void GameManagerScript::TriggerHeadshot() {

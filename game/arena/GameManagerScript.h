@@ -24,6 +24,7 @@ namespace game {
 class MMStatsHolder;
 class SoundHandlerScript;
 class SoloModeHandlerScript;
+class LevelPlacemenetManager;
 
 // The arena scene's match manager: switches on the chosen mode's content, keeps the match's kill and
 // headshot counts, runs the solo enemy counter and owns the match rules the shooter package applies.
@@ -64,6 +65,8 @@ public:
     void on_enable() override;
 
     void SetEnemyCounter();
+    // Runs the counter once for each death of the enemy (its death event, bound when the copy is made).
+    void CountDeathOf(host::Object& enemy);
     void TriggerHeadshot();
     void EnablingEnemies();
     void EnemyEnableWithDelay();
@@ -99,6 +102,7 @@ protected:
 
 private:
     SoloModeHandlerScript* solo_handler() const;
+    LevelPlacemenetManager* placement_manager() const;
     host::Sequence CashLabel();
 };
 

@@ -125,13 +125,7 @@ void SoloModeHandlerScript::CreateEnemy() {
     if (!copy) return;
     if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
         bot->SetHealth(EnemyHealth(selectedLevelCount, host::random::range(20, 50)));
-    // Each death of a wave enemy runs the match counter once.
-    if (auto* hc = copy->get_component<pkg::shooter::HealthController>()) {
-        host::Ref<GameManagerScript> manager(g);
-        hc->onDead.subscribe(g, [manager](host::Object*) {
-            if (GameManagerScript* m = manager.get()) m->SetEnemyCounter();
-        });
-    }
+    g->CountDeathOf(*copy);
     ++aliveEnemies;
 }
 

@@ -145,6 +145,8 @@ host::Sequence UIManagerScript::ScreenAfter(int screenID, float time) {
     co_await host::wait_real(time);
     if (screen_shown(MissionFailed)) co_return;
     if (screenID == MissionFailed && screen_shown(MissionComplete)) co_return;
+    // Two ends of the same level (the dance and the kill count) ask for the same screen: show it once.
+    if (screen_shown(screenID)) co_return;
     host::Object* screen = arena_detail::object_at(Screens, screenID, "UIManagerScript.Screens");
     if (!screen) co_return;
     screen->set_shown(true);
