@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ArenaFixture.h"
 #include "game/arena/EnemySpawner.h"
 #include "game/arena/LevelComponents.h"
@@ -14,12 +16,16 @@ using nlohmann::json;
 json designed_arena(const json& spawners, bool kill_base) {
     json scene = ArenaTest::base_arena();
     json layout = {{"name", "Level0"}, {"shown", false}, {"children", spawners}};
-    scene["objects"].push_back({{"name", "Placement"},
-                                {"components", json::array({{{"type", "LevelPlacemenetManager"},
-                                                             {"levels", json::array({"/Placement/Level0"})},
-                                                             {"EnemiesInLevel", json::array({2})},
-                                                             {"isKillBAse", json::array({kill_base})}}})},
-                                {"children", json::array({layout})}});
+    // Before the match manager, as when the manager shows the layout holding it.
+    auto& objects = scene["objects"];
+    auto gm_at =
+        std::find_if(objects.begin(), objects.end(), [](const json& o) { return o["name"] == "GM"; });
+    objects.insert(gm_at, json{{"name", "Placement"},
+                               {"components", json::array({{{"type", "LevelPlacemenetManager"},
+                                                            {"levels", json::array({"/Placement/Level0"})},
+                                                            {"EnemiesInLevel", json::array({2})},
+                                                            {"isKillBAse", json::array({kill_base})}}})},
+                               {"children", json::array({layout})}});
     // No arena waves in a designed level.
     ArenaTest::root(scene, "Layouts")["children"][0]["children"].erase(0);
     return scene;
@@ -87,6 +93,23 @@ TEST_F(ArenaTest, KillCountSpawnerFiresOnceAndTheLevelEndsOnKillsAndObjective) {
     fx.seconds(0.2);
     EXPECT_TRUE(shown("/Canvas/Complete"));
     EXPECT_TRUE(placement->isCompleted);
+}
+
+TEST_F(ArenaTest, DesignedLevelCounterShowsThePlacedEnemiesAndCountsTheirDeaths) {
+    load(designed_arena(json::parse(R"([{"name": "Spawner",
+        "components": [{"type": "EnemySpawner", "spawnTime": 1, "health": 300, "isPistol": true}]}])"),
+                        true));
+    EXPECT_EQ(gm()->totalInLevelEnemy, 2);
+    EXPECT_EQ(text("/Canvas/Counter"), "0/2");
+    fx.seconds(1.1);
+    const auto placed = host::find_objects_of_type<game::TPS_EnemyHandlerScript>();
+    ASSERT_EQ(placed.size(), 1u);
+    kill(&placed[0]->object());
+    EXPECT_EQ(text("/Canvas/Counter"), "1/2");
+    // A bot that no spawner made is not the counter's business.
+    kill(spawn_bot());
+    EXPECT_EQ(gm()->totalKilledEnemies, 2);
+    EXPECT_EQ(text("/Canvas/Counter"), "1/2");
 }
 
 TEST_F(ArenaTest, LevelHandlerPlacesThePlayerAndReleasesTheEnemyContainer) {
