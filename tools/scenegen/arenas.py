@@ -377,7 +377,7 @@ def arena(n):
         player(),
         obj("Dead", {"type": "PlayerDyingHandlerScript"}, shown=False),
         match_ui(),
-        obj("TimeManager", {"type": "TimeManagerScript", "UIM": "/UI", "player": "/Player"}),
+        obj("TimeManager", {"type": "TimeManagerScript", "UIM": "/UI", "player": "/Player", "isTime": True}),
         obj("FloatingText", {"type": "FloatingTextController", "popupText": {"template": "Arena_FloatingText"}}),
         obj("WeaponPick", children=[obj("Pickup", shown=False)]),
         obj("Layouts", children=[layout]),
