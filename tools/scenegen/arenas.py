@@ -148,8 +148,13 @@ def canvas(n):
             "headshotTM": "./H", "totalKillTM": "./K", "achievedCoinsTM": "./C", "TimeTag": "./T",
             "btnNext": "./Next", "stars": ["./S0", "./S1", "./S2"],
             "healthBar": "/Canvas/PlayerUI/Health",
-            "objToDisableOnStart": ["/Canvas/Controls"],
-        }, children=[label("Title", "Mission Complete"), *result_texts(),
+            "objToDisableOnStart": ["/Canvas/PlayerUI", "/Canvas/Controls"],
+        },
+            # The stars come out as the screen opens.
+            {"type": "Animator", "defaultState": "Open", "states": {"Open": {"length": 0.1, "events": [
+                {"time": 0, "target": "/Canvas/Complete", "component": "MissionCompleteHandlerScript",
+                 "op": "EnableStar"}]}}},
+            children=[label("Title", "Mission Complete"), *result_texts(),
                      button("Next", "Next", ui("TriggerNextOnClick"), ui("BtnOnNextClick")),
                      button("BtnRestart", "Restart", ui("TriggerNormalClick"), ui("BtnOnRestartClick")),
                      button("BtnMenu", "Main Menu", ui("TriggerBackOnClick"), ui("BtnOnMainClick", "MM")),
