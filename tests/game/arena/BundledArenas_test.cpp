@@ -1,0 +1,86 @@
+// Every solo level of the bundled level list, loaded in its arena: the arena switches on a layout
+// whose enemies the counter can count, so each level can be won.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fixture.h"
+#include "game/arena/EnemySpawner.h"
+#include "game/arena/GameManagerScript.h"
+#include "game/arena/LevelPlacemenetManager.h"
+#include "game/arena/SoloModeHandlerScript.h"
+#include "game/profile/MMStatsHolder.h"
+#include "host/Prefs.h"
+
+namespace {
+
+class BundledArenas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        store = host::Prefs::open(":memory:", error);
+        ASSERT_TRUE(store) << error;
+        host::set_current_prefs(store.get());
+        f.world.set_data_root(MOXIE_DATA_DIR);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(f.world.load_data(&errors));
+    }
+    void TearDown() override { host::set_current_prefs(nullptr); }
+
+    void load(const std::string& scene) {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(f.world.load_scene_now(scene, &errors)) << (errors.empty() ? "" : errors.front());
+        f.frames(1);
+    }
+
+    std::unique_ptr<host::Prefs> store;
+    moxie::test::Fixture f{7};
+};
+
+// Placed spawners below an object, shown or not: each makes one enemy.
+int spawners_under(const host::Object& o) {
+    int n = o.get_component<game::EnemySpawner>() ? 1 : 0;
+    for (const host::Object* c : o.children()) n += spawners_under(*c);
+    return n;
+}
+
+TEST_F(BundledArenas, EveryLevelHasEnemiesItsCounterCanCount) {
+    load("MM");
+    game::MMStatsHolder* holder = game::MMStatsHolder::Instance.get();
+    ASSERT_TRUE(holder);
+    const int levels = static_cast<int>(holder->LevelsData.size());
+    ASSERT_EQ(levels, 100);
+    int designed = 0;
+    for (int i = 0; i < levels; ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        holder = game::MMStatsHolder::Instance.get();
+        ASSERT_TRUE(holder);
+        holder->selectedMode = 0;
+        holder->selectedLevelID = i;
+        const game::_LevelStats* level = holder->Level(i);
+        ASSERT_TRUE(level);
+        const std::string* scene = holder->EnvScene(level->envID);
+        ASSERT_TRUE(scene);
+        load(*scene);
+        const game::GameManagerScript* gm = game::GameManagerScript::Instance.get();
+        ASSERT_TRUE(gm);
+        EXPECT_GT(gm->totalInLevelEnemy, 0);
+        if (const auto* solo = host::find_object_of_type<game::SoloModeHandlerScript>()) {
+            EXPECT_EQ(gm->totalInLevelEnemy, solo->enemiesInSelectedLevel);
+            EXPECT_EQ(solo->onHoldEnemies, solo->enemiesInSelectedLevel);
+            continue;
+        }
+        const auto* placement = game::LevelPlacemenetManager::Instance.get();
+        ASSERT_TRUE(placement) << *scene << " shows neither waves nor a designed level";
+        ++designed;
+        const host::Object* layout = placement->levels.at(static_cast<std::size_t>(i)).get();
+        ASSERT_TRUE(layout && layout->shown());
+        EXPECT_EQ(spawners_under(*layout), placement->enemyInSelectedLevel);
+        EXPECT_EQ(gm->totalInLevelEnemy, placement->enemyInSelectedLevel);
+        EXPECT_TRUE(placement->isKillBAse.at(static_cast<std::size_t>(i)).value);
+    }
+    EXPECT_GT(designed, 0);
+}
+
+}  // namespace
