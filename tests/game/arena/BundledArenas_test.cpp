@@ -2,40 +2,24 @@
 // whose enemies the counter can count, so each level can be won.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "fixture.h"
+#include "../profile/GameFixture.h"
 #include "game/arena/EnemySpawner.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"
 #include "game/arena/SoloModeHandlerScript.h"
 #include "game/profile/MMStatsHolder.h"
-#include "host/Prefs.h"
 
 namespace {
 
-class BundledArenas : public ::testing::Test {
+class BundledArenas : public moxie::test::GameFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        store = host::Prefs::open(":memory:", error);
-        ASSERT_TRUE(store) << error;
-        host::set_current_prefs(store.get());
-        f.world.set_data_root(MOXIE_DATA_DIR);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(f.world.load_data(&errors));
-    }
-    void TearDown() override { host::set_current_prefs(nullptr); }
-
+    void SetUp() override { use_bundled_data(); }
     void load(const std::string& scene) {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(f.world.load_scene_now(scene, &errors)) << (errors.empty() ? "" : errors.front());
-        f.frames(1);
+        load_scene(scene);
+        fx.frames(1);
     }
-
-    std::unique_ptr<host::Prefs> store;
-    moxie::test::Fixture f{7};
 };
 
 // Placed spawners below an object, shown or not: each makes one enemy.
