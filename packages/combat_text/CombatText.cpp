@@ -15,13 +15,17 @@ std::size_t CombatTextService::count(Style s) const {
     return n;
 }
 
+std::string_view CombatTextService::name_of(const host::Object& o) {
+    return names_.of(o);
+}
+
 void show(std::string text, Style style, host::Object* over, host::Object* parent) {
     CombatTextService& svc = combat_text();
     Popup p;
-    p.text = text;
+    p.text = parent ? text : std::move(text);
     p.style = style;
-    p.over = over ? over->path() : std::string();
-    p.parent = parent ? parent->path() : std::string();
+    if (over) p.over = svc.name_of(*over);
+    if (parent) p.parent = svc.name_of(*parent);
     p.frame = host::time::frame();
     // Long soak runs keep the recent history only.
     if (svc.popups.size() >= CombatTextService::max_records)

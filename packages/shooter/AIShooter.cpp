@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "host/World.h"
+#include "host/navigation.h"
 #include "host/physics.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Projectile.h"
@@ -40,12 +41,15 @@ void AIShooter::set_max_health(int value) {
 
 void AIShooter::on_enable() {
     next_fire_ = host::time::now() + first_shot_delay;
+    planned_ = false;
 }
 
 host::Object* AIShooter::find_target() const {
     host::Object* best = nullptr;
     float best_d = std::numeric_limits<float>::max();
-    for (host::Object* o : host::find_all_with_tag(target_tag)) {
+    candidates_.clear();  // the search appends
+    world().find_all_with_tag(target_tag, candidates_);
+    for (host::Object* o : candidates_) {
         if (const auto* hc = o->get_component<HealthController>(); hc && hc->is_dead()) continue;
         const float d = host::sqr_length(o->transform().position() - transform().position());
         if (d < best_d) {
@@ -56,23 +60,56 @@ host::Object* AIShooter::find_target() const {
     return best;
 }
 
+host::NavAgent* AIShooter::navigator() const {
+    auto* agent = object().get_component<host::NavAgent>();
+    if (!agent || !agent->is_active()) return nullptr;
+    for (const host::Component* c : world().all_of_type(host::NavSurface::static_class()))
+        if (c->is_active() && !c->removed() && !c->object().pending_removal()) return agent;
+    return nullptr;
+}
+
+void AIShooter::steer(host::NavAgent& agent, host::Vec3 goal, bool walk) {
+    agent.speed = move_speed;
+    agent.set_is_stopped(!walk);
+    if (!walk) return;
+    const std::int64_t now = world().now_us();
+    if (planned_ && now - planned_at_us_ < static_cast<std::int64_t>(replan_interval * 1e6)) return;
+    const bool lost = !agent.has_path() && !agent.path_pending();
+    if (planned_ && !lost && host::distance(goal, planned_to_) <= replan_distance) return;
+    agent.set_destination(goal);
+    planned_ = true;
+    planned_at_us_ = now;
+    planned_to_ = goal;
+    ++path_requests_;
+}
+
 void AIShooter::on_frame() {
     if (const HealthController* hc = health(); hc && hc->is_dead()) return;
     host::Object* t = find_target();
     target_ = t;
     if (!t) return;
     const host::Vec3 me = transform().position();
-    host::Vec3 flat = t->transform().position() - me;
+    const host::Vec3 goal = t->transform().position();
+    host::Vec3 flat = goal - me;
     flat.y = 0.0f;
     const float dist = host::length(flat);
     if (dist > 1e-4f) transform().set_rotation(host::look_rotation(flat));
-    if (can_move && dist > stop_distance) {
-        const float step = std::min(move_speed * host::time::delta(), dist - stop_distance);
-        const host::Vec3 delta = host::normalized(flat) * step;
-        if (auto* cc = object().get_component<host::CharacterController>(); cc && cc->is_active())
-            cc->move(delta);
-        else
-            transform().translate(delta);
+    const bool walk = can_move && dist > stop_distance;
+    if (host::NavAgent* nav = navigator()) {
+        steer(*nav, goal, walk);
+    } else {
+        // An agent left with a path planned while the surface was there must not carry the bot as well.
+        if (auto* agent = object().get_component<host::NavAgent>();
+            agent && (agent->has_path() || agent->path_pending()))
+            agent->reset_path();
+        if (walk) {
+            const float step = std::min(move_speed * host::time::delta(), dist - stop_distance);
+            const host::Vec3 delta = host::normalized(flat) * step;
+            if (auto* cc = object().get_component<host::CharacterController>(); cc && cc->is_active())
+                cc->move(delta);
+            else
+                transform().translate(delta);
+        }
     }
     if (!can_shoot || dist > attack_range || host::time::now() < next_fire_) return;
     next_fire_ = host::time::now() + fire_interval;

@@ -65,7 +65,9 @@ void CharacterMotor::fire() {
 host::Object* CharacterMotor::nearest_enemy() const {
     host::Object* best = nullptr;
     float best_d = std::numeric_limits<float>::max();
-    for (host::Object* e : host::find_all_with_tag(enemy_tag)) {
+    candidates_.clear();  // the search appends
+    world().find_all_with_tag(enemy_tag, candidates_);
+    for (host::Object* e : candidates_) {
         auto* hc = e->get_component<HealthController>();
         if (!hc || hc->is_dead()) continue;
         const float d = host::sqr_length(e->transform().position() - transform().position());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -47,6 +48,8 @@ public:
     void SetAutoplay(bool on) { autoplay = on; }
 
 private:
+    // Reused by every search, so that a frame allocates nothing.
+    mutable std::vector<host::Object*> candidates_;
     host::Vec3 aim_{0.0f, 0.0f, 1.0f};
     double next_fire_ = 0.0;
     int shots_ = 0;

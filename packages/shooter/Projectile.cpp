@@ -20,6 +20,14 @@ bool within(const host::Object& o, const host::Object* root) {
         if (p == root) return true;
     return false;
 }
+
+// Shots come several times a second: one projectile per run is kept outside the scene and reused, so that a
+// shot makes no object. A shot fired from a hit rule while the spare is in use gets a projectile of its own.
+class ProjectileStock : public host::Service {
+public:
+    host::Ref<Projectile> spare;
+    bool busy = false;
+};
 }  // namespace
 
 ShotLog& shot_log() {
@@ -29,7 +37,11 @@ ShotLog& shot_log() {
 void ShotLog::add(ShotRecord r) {
     // Long soak runs keep the recent history only.
     if (shots.size() >= max_records) shots.erase(shots.begin(), shots.begin() + max_records / 2);
-    shots.push_back(std::move(r));
+    shots.push_back(r);
+}
+
+std::string_view ShotLog::name_of(const host::Object& o) {
+    return names_.of(o);
 }
 
 std::size_t ShotLog::hits_on(std::string_view path) const {
@@ -46,44 +58,59 @@ host::Vec3 aim_point(const host::Object& target) {
 
 host::Collider* Projectile::fire(host::Object& shooter, host::Vec3 origin, host::Vec3 direction, int damage,
                                  int shoot_by_id, int shooter_id, float range) {
-    host::Object* o = host::create_object("Projectile");
-    auto* p = o->add_component<Projectile>();
+    host::World& w = host::World::current();
+    auto& stock = w.ensure_service<ProjectileStock>();
+    const bool reuse = !stock.busy;
+    Projectile* p = reuse ? stock.spare.get() : nullptr;
+    if (!p) {
+        p = reuse ? w.new_object("Projectile", false)->add_component<Projectile>()
+                  : host::create_object("Projectile")->add_component<Projectile>();
+        if (reuse) {
+            p->hits_.reserve(16);
+            stock.spare = p;
+        }
+    }
     p->owner = &shooter;
     p->damage = damage;
     p->shootByID = shoot_by_id;
     p->shooterID = shooter_id;
+    p->isHeadshot = false;
     p->range = range;
     host::Ref<Projectile> ref(p);
+    if (reuse) stock.busy = true;
     host::Collider* hit = p->strike(origin, direction);
-    if (ref) host::remove(&ref->object());
+    if (reuse)
+        stock.busy = false;
+    else if (ref)
+        host::remove(&ref->object());
     return hit;
 }
 
 host::Collider* Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
+    ShotLog& journal = shot_log();
     ShotRecord rec;
-    rec.shooter = owner ? owner->path() : std::string();
+    if (owner) rec.shooter = journal.name_of(*owner);
     rec.damage = damage;
     rec.frame = host::time::frame();
     if (host::sqr_length(direction) <= 0.0f || !(range > 0.0f)) {
-        shot_log().add(std::move(rec));
+        journal.add(rec);
         return nullptr;
     }
     host::PhysicsService& ph = host::physics();
     ph.sync_transforms();
-    std::vector<host::RaycastHit> hits;
-    ph.raycast_all(origin, direction, range, host::default_raycast_layers, hits);
+    ph.raycast_all(origin, direction, range, host::default_raycast_layers, hits_);
     host::Collider* hit = nullptr;
-    for (const auto& h : hits) {
+    for (const auto& h : hits_) {
         if (!h.collider || within(h.collider->object(), owner.get())) continue;
         hit = h.collider;
         break;
     }
     if (!hit) {
-        shot_log().add(std::move(rec));
+        journal.add(rec);
         return nullptr;
     }
-    rec.hit = hit->object().path();
-    shot_log().add(std::move(rec));
+    rec.hit = journal.name_of(hit->object());
+    journal.add(rec);
     host::Ref<host::Collider> hit_ref(hit);
     host::Ref<Projectile> self(this);
     rules().on_projectile_hit(*this, *hit);

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Component.h"
+#include "host/PathNames.h"
 #include "host/Ref.h"
 #include "host/World.h"
 #include "host/math.h"
-
-namespace host {
-class Collider;
-}
+#include "host/physics.h"
 
 namespace pkg::shooter {
 
@@ -34,11 +33,16 @@ public:
                                 int shoot_by_id, int shooter_id, float range = 200.0f);
 
     host::Collider* strike(host::Vec3 origin, host::Vec3 direction);
+
+private:
+    std::vector<host::RaycastHit> hits_;
 };
 
+// Paths are views into the log's own table of names, so that a shot records without allocating; they stay
+// valid as long as the run.
 struct ShotRecord {
-    std::string shooter;
-    std::string hit;  // empty on a miss
+    std::string_view shooter;
+    std::string_view hit;  // empty on a miss
     int damage = 0;
     std::int64_t frame = 0;
 };
@@ -47,9 +51,15 @@ struct ShotRecord {
 class ShotLog : public host::Service {
 public:
     static constexpr std::size_t max_records = 10000;
+    ShotLog() { shots.reserve(max_records); }
     std::vector<ShotRecord> shots;
     void add(ShotRecord r);
     std::size_t hits_on(std::string_view path) const;
+    // The object's path, kept in the log's table of names.
+    std::string_view name_of(const host::Object& o);
+
+private:
+    host::PathNames names_;
 };
 ShotLog& shot_log();
 

@@ -244,6 +244,15 @@ def manager(layout):
     })
 
 
+def ground(cover):
+    """The arena floor: a walkable grid for the bots, with the cover pieces cut out of it and standing on it
+    as solid boxes (they stop shots too)."""
+    return obj("Ground", {"type": "NavSurface", "cellSize": 1, "min": [-40, 0, -40], "max": [40, 0, 40],
+                          "blocked": [{"center": c, "size": [w, 2, d]} for c, w, d in cover]},
+               children=[obj(f"Cover{i}", {"type": "BoxCollider", "size": [w, 2, d]}, position=[c[0], 1, c[2]])
+                         for i, (c, w, d) in enumerate(cover)])
+
+
 # ---- layouts --------------------------------------------------------------------------------------------
 
 def spawn_point(name, p):
@@ -369,8 +378,12 @@ DESIGNED_ARENAS = {3}
 def arena(n):
     if n in DESIGNED_ARENAS:
         layout, path = designed_levels(level_types()), "/Layouts/Designed"
+        cover = [([-14, 0, 4], 2, 8), ([14, 0, 4], 2, 8)]
     else:
         layout, path = waves_layout(n), "/Layouts/Waves"
+        turn = math.radians(40 * (n - 1))
+        cover = [([round(x * math.cos(turn) + z * math.sin(turn), 3), 0,
+                   round(-x * math.sin(turn) + z * math.cos(turn), 3)], 2, 2) for x, z in [(-15, 2), (15, 2)]]
     return {"name": f"Arena_{n}", "objects": [
         sound(),
         obj("Ads", {"type": "AdsWrapperScript"}),
@@ -385,6 +398,7 @@ def arena(n):
         obj("TimeManager", {"type": "TimeManagerScript", "UIM": "/UI", "player": "/Player", "isTime": True}),
         obj("FloatingText", {"type": "FloatingTextController", "popupText": {"template": "Arena_FloatingText"}}),
         obj("WeaponPick", children=[obj("Pickup", shown=False)]),
+        ground(cover),
         obj("Layouts", children=[layout]),
         manager(path),
     ]}
@@ -395,6 +409,7 @@ def enemy(name, ai, health_bar=True):
         {"type": "CapsuleCollider", "center": [0, 1, 0]},
         {"type": "HealthController", "maxHealth": 100},
         {"type": "AIShooter", **ai},
+        {"type": "NavAgent", "speed": ai.get("moveSpeed", 3), "radius": 0.4},
         {"type": "AIWeaponHandler"},
         {"type": "TPS_EnemyHandlerScript", "isSolo": True, "hCanvas": "/HB", "coinEffect": "/Coin",
          "enemyHealthBar": "/HB/Bar", "heads": ["/Heads/A", "/Heads/B"], "smokes": ["/Smoke/A", "/Smoke/B"]},

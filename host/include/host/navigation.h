@@ -77,6 +77,7 @@ private:
 
     Vec3 destination_;
     std::vector<Vec3> corners_;
+    std::vector<Vec3> planned_;  // the next path is worked out here, then swapped in
     std::size_t next_ = 1;
     std::int64_t requested_frame_ = 0;
     Vec3 velocity_;

@@ -71,10 +71,9 @@ void NavAgent::advance(float dt) {
     if (pending_ && requested_frame_ < world().frame()) {
         pending_ = false;
         Vec3 from, to;
-        std::vector<Vec3> path;
         if (nav.sample_position(transform().position(), infinity, from) &&
-            nav.sample_position(destination_, infinity, to) && nav.calculate_path(from, to, path)) {
-            corners_ = std::move(path);
+            nav.sample_position(destination_, infinity, to) && nav.calculate_path(from, to, planned_)) {
+            corners_.swap(planned_);
             next_ = 1;
             has_path_ = true;
         } else {

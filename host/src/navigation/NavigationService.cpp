@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <queue>
+#include <functional>
+#include <utility>
 
 #include "host/log.h"
 #include "host/navigation.h"
@@ -20,6 +21,8 @@ struct Grid {
     std::vector<float> cost;
     std::vector<int> parent;
     std::vector<std::uint32_t> seen, closed;
+    // The open list as a min-heap on estimated cost; kept so that a search allocates nothing once warm.
+    std::vector<std::pair<float, int>> heap;
     std::uint32_t stamp = 0;
 
     int index(int x, int z) const { return z * nx + x; }
@@ -100,18 +103,22 @@ struct Grid {
             const float ax = static_cast<float>(std::abs(x - gx)), az = static_cast<float>(std::abs(z - gz));
             return std::max(ax, az) + (std::sqrt(2.0f) - 1.0f) * std::min(ax, az);
         };
-        using Item = std::pair<float, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
+        heap.clear();
+        const auto push = [this](float f, int c) {
+            heap.emplace_back(f, c);
+            std::push_heap(heap.begin(), heap.end(), std::greater<>());
+        };
         const int start = index(sx, sz), goal = index(gx, gz);
         cost[static_cast<std::size_t>(start)] = 0.0f;
         parent[static_cast<std::size_t>(start)] = -1;
         seen[static_cast<std::size_t>(start)] = stamp;
-        heap.push({h(sx, sz), start});
+        push(h(sx, sz), start);
         static constexpr int dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                            {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         while (!heap.empty()) {
-            const int cur = heap.top().second;
-            heap.pop();
+            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+            const int cur = heap.back().second;
+            heap.pop_back();
             const auto ucur = static_cast<std::size_t>(cur);
             if (closed[ucur] == stamp) continue;
             closed[ucur] = stamp;
@@ -129,7 +136,7 @@ struct Grid {
                 seen[next] = stamp;
                 cost[next] = g;
                 parent[next] = cur;
-                heap.push({g + h(x, z), static_cast<int>(next)});
+                push(g + h(x, z), static_cast<int>(next));
             }
         }
         if (closed[static_cast<std::size_t>(goal)] != stamp) return false;
@@ -178,6 +185,7 @@ struct NavigationService::Impl {
     std::vector<Grid> grids;
     std::vector<int> cells;
     std::vector<Vec3> points;
+    std::vector<Grid*> held;
 
     void build() {
         if (!dirty) return;
@@ -224,15 +232,17 @@ struct NavigationService::Impl {
         }
     }
 
-    // Surfaces on which p is walkable, nearest in height first.
-    std::vector<Grid*> holding(Vec3 p) {
-        std::vector<Grid*> out;
+    // Surfaces on which p is walkable, nearest in height first; valid until the next call.
+    const std::vector<Grid*>& holding(Vec3 p) {
+        held.clear();
         for (Grid& g : grids)
-            if (g.walkable_at(p)) out.push_back(&g);
-        std::stable_sort(out.begin(), out.end(), [p](const Grid* a, const Grid* b) {
-            return std::fabs(a->height - p.y) < std::fabs(b->height - p.y);
-        });
-        return out;
+            if (g.walkable_at(p)) held.push_back(&g);
+        // An insertion sort: stable, in place, and the lists are a handful of surfaces long.
+        for (std::size_t i = 1; i < held.size(); ++i)
+            for (std::size_t j = i;
+                 j > 0 && std::fabs(held[j]->height - p.y) < std::fabs(held[j - 1]->height - p.y); --j)
+                std::swap(held[j], held[j - 1]);
+        return held;
     }
 };
 

@@ -150,6 +150,7 @@ struct PhysicsImpl {
                             bool& grounded);
     std::vector<Ref<Object>> moved_scratch;
     std::vector<Object*> walk_scratch;
+    std::vector<Object*> moved_walk;  // object_moved's own, as it may be called from anywhere
     std::vector<Component*> recipients_scratch;
 };
 

@@ -584,7 +584,8 @@ void PhysicsService::sync_transforms() {
 
 void PhysicsService::object_moved(Object& o) {
     detail::PhysicsImpl& m = *impl_;
-    std::vector<Object*> stack{&o};
+    std::vector<Object*>& stack = m.moved_walk;
+    stack.assign(1, &o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();

@@ -8,6 +8,7 @@
 #include "packages/shooter/EquipSlots.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Projectile.h"
+#include "packages/shooter/Rules.h"
 
 namespace {
 
@@ -100,6 +101,36 @@ TEST(Projectile, SkipsTheShootersOwnCollidersAndReportsMisses) {
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[0].hit, "");
     EXPECT_EQ(shots[1].shooter, "/Hero");
+}
+
+// Shots reuse one projectile; a shot fired from inside a hit rule must not overwrite the one being resolved.
+TEST(Projectile, AShotFiredFromAHitRuleKeepsTheOuterShotIntact) {
+    struct ReturnFire : pkg::shooter::CombatRules {
+        host::Object* hero = nullptr;
+        host::Object* bot = nullptr;
+        int outer_damage_after = 0;
+        void on_projectile_hit(pkg::shooter::Projectile& p, host::Collider& hit) override {
+            if (&hit.object() != bot) return;
+            pkg::shooter::Projectile::fire(*bot, {0, 1, 19.1f}, {0, 0, -1}, 3, 1, 0);
+            outer_damage_after = p.damage;
+        }
+    } rule;
+    pkg::shooter::CombatRules* before = &pkg::shooter::rules();
+    pkg::shooter::install_rules(&rule);
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    rule.hero = f.find("/Hero");
+    rule.bot = f.find("/Bot");
+    pkg::shooter::Projectile::fire(*rule.hero, {0, 1, 0.9f}, {0, 0, 1}, 10, 1, 1);
+    pkg::shooter::install_rules(before);
+    EXPECT_EQ(rule.outer_damage_after, 10);
+    EXPECT_EQ(f.get<HealthController>("/Bot")->health(), 80);
+    EXPECT_EQ(f.get<HealthController>("/Hero")->health(), 97);
+    const auto& shots = pkg::shooter::shot_log().shots;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].hit, "/Bot");
+    EXPECT_EQ(shots[1].shooter, "/Bot");
+    EXPECT_EQ(shots[1].hit, "/Hero");
 }
 
 TEST(CharacterMotor, AutoplayAimsAtTheNearestLiveEnemy) {
