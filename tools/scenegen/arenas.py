@@ -161,6 +161,7 @@ def canvas(n):
                      button("BtnDance", "Dance",
                             call("/Player", "PlayerDanceAnimationHandlerScript", "SetRandomAnimationState"),
                             call("/Player", "PlayerDanceAnimationHandlerScript", "DisableIK")),
+                     button("BtnRate", "Rate Us", ui("TriggerNormalClick"), ui("BtnOnRateUSClick")),
                      *[obj(f"S{i}", shown=False) for i in range(3)]], shown=False),
         obj("Failed", {
             "type": "MissionFailedHandlerScript",
@@ -249,6 +250,7 @@ def ground(cover):
     as solid boxes (they stop shots too)."""
     return obj("Ground", {"type": "NavSurface", "cellSize": 1, "min": [-40, 0, -40], "max": [40, 0, 40],
                           "blocked": [{"center": c, "size": [w, 2, d]} for c, w, d in cover]},
+               {"type": "BoxCollider", "size": [80, 1, 80], "center": [0, -0.5, 0]},
                children=[obj(f"Cover{i}", {"type": "BoxCollider", "size": [w, 2, d]}, position=[c[0], 1, c[2]])
                          for i, (c, w, d) in enumerate(cover)])
 
@@ -407,13 +409,14 @@ def arena(n):
 def enemy(name, ai, health_bar=True):
     return {"name": name, "tag": "Enemy", "components": [
         {"type": "CapsuleCollider", "center": [0, 1, 0]},
-        {"type": "HealthController", "maxHealth": 100},
+        {"type": "HealthController", "maxHealth": 100, "onDead": [
+            {"target": "/", "component": "EnemyWrapperScript", "op": "DropEnemyGun"}]},
         {"type": "AIShooter", **ai},
         {"type": "NavAgent", "speed": ai.get("moveSpeed", 3), "radius": 0.4},
         {"type": "AIWeaponHandler"},
         {"type": "TPS_EnemyHandlerScript", "isSolo": True, "hCanvas": "/HB", "coinEffect": "/Coin",
          "enemyHealthBar": "/HB/Bar", "heads": ["/Heads/A", "/Heads/B"], "smokes": ["/Smoke/A", "/Smoke/B"]},
-        {"type": "EnemyWrapperScript", "HBCanvas": "/HB", "hBar": "/HB/Bar", "Enemy": "/"},
+        {"type": "EnemyWrapperScript", "HBCanvas": "/HB", "hBar": "/HB/Bar", "Enemy": "/", "enemyWeapon": "/Gun"},
     ], "children": [
         {"name": "Head", "tag": "Enemy", "position": [0, 2.25, 0],
          "components": [{"type": "SphereCollider", "radius": 0.25}, {"type": "EnemyHeadshot"}]},
@@ -421,6 +424,8 @@ def enemy(name, ai, health_bar=True):
         {"name": "HB", "components": [{"type": "LookAtPlayerScript", "HB": "/HB"}],
          "children": [{"name": "Bar", "components": [{"type": "Image", "fillAmount": 1}]}]},
         {"name": "Coin", "shown": False},
+        {"name": "Gun", "position": [0.4, 1.2, 0.4], "components": [
+            {"type": "BoxCollider", "size": [0.1, 0.2, 0.6]}, {"type": "Rigidbody", "isKinematic": True}]},
         {"name": "Smoke", "children": [{"name": "A", "shown": False}, {"name": "B", "shown": False}]},
     ]}
 
