@@ -240,7 +240,10 @@ TEST(Record, IdleFramesOnATerminalAreRecordedAndReplay) {
         ASSERT_EQ(t.exit_code(), 0) << t.seen();
     }
     const std::string recording = dir.read("idle.txt");
-    EXPECT_TRUE(std::regex_search(recording, std::regex("\nframes [0-9]+\npress \"Play\"\n"))) << recording;
+    // A state hash falls between the idle frames and the press when the press lands on a hash frame.
+    EXPECT_TRUE(std::regex_search(recording,
+                                  std::regex("\nframes [0-9]+\n(hash [0-9]+ [0-9a-f]+\n)?press \"Play\"\n")))
+        << recording;
     const auto r = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "idle.txt"}, "", dir.path);
     EXPECT_EQ(r.code, 0) << r.err << recording;
 }
