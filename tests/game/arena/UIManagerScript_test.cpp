@@ -67,6 +67,22 @@ TEST_F(ArenaTest, FailureScreenBlocksALaterCompletion) {
     EXPECT_FALSE(shown("/Canvas/Complete"));
 }
 
+TEST_F(ArenaTest, ARequestForAScreenAlreadyShownChangesNothing) {
+    load(base_arena());
+    ui()->TriggerScreen(game::UIManagerScript::MissionComplete, 0.0f);
+    fx.frames(2);
+    ASSERT_TRUE(shown("/Canvas/Complete"));
+    // Something brings the HUD and the clock back while the screen stays up...
+    ui()->ToSetTimeScle(true);
+    ui()->ToSetOtherUI(true);
+    // ...and a late second request for the same screen (a level can end two ways) leaves them so.
+    ui()->TriggerScreen(game::UIManagerScript::MissionComplete, 0.0f);
+    fx.frames(2);
+    EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
+    EXPECT_FALSE(ui()->isGamePause);
+    EXPECT_TRUE(shown("/Canvas/OtherUI"));
+}
+
 TEST_F(ArenaTest, DeathAfterTheCompletionScreenPaysNothingTwice) {
     load(base_arena());
     gm()->totalKilledEnemies = 5;
