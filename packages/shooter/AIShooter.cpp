@@ -63,9 +63,8 @@ host::Object* AIShooter::find_target() const {
 host::NavAgent* AIShooter::navigator() const {
     auto* agent = object().get_component<host::NavAgent>();
     if (!agent || !agent->is_active()) return nullptr;
-    for (const host::Component* c : world().all_of_type(host::NavSurface::static_class()))
-        if (c->is_active() && !c->removed() && !c->object().pending_removal()) return agent;
-    return nullptr;
+    auto* nav = world().service<host::NavigationService>();
+    return nav && nav->has_surface() ? agent : nullptr;
 }
 
 void AIShooter::steer(host::NavAgent& agent, host::Vec3 goal, bool walk) {

@@ -262,13 +262,17 @@ def spawn_point(name, p):
                position=p)
 
 
+def turned(n, x, z):
+    """A point of the wave plan, turned about the arena's centre by 40 degrees per arena."""
+    turn = math.radians(40 * (n - 1))
+    return pos(x * math.cos(turn) + z * math.sin(turn), 0, -x * math.sin(turn) + z * math.cos(turn))
+
+
 def waves_layout(n):
     """Enemy waves: the player starts on one of the player points; enemies come at the layer-19 points
     within the detector's reach (the far one is out of it), else at the fallback points."""
-    turn = math.radians(40 * (n - 1))
-
     def at(x, z):
-        return pos(x * math.cos(turn) + z * math.sin(turn), 0, -x * math.sin(turn) + z * math.cos(turn))
+        return turned(n, x, z)
 
     near = [(0, 14), (-7, 16), (7, 16), (-12, 8), (12, 8)]
     return obj("Waves", children=[
@@ -281,6 +285,13 @@ def waves_layout(n):
         obj("SSpawn", children=[obj(f"S{i}", position=at(x, z)) for i, (x, z) in
                                 enumerate([(0, 12), (-6, 14), (6, 14)])]),
     ], shown=False)
+
+
+def victory_cue():
+    """Shown on the last kill: the player strikes the victory pose, whose end opens the completion screen."""
+    return obj("Victory", {"type": "Animator", "defaultState": "Cue", "states": {"Cue": {"length": 0.1, "events": [
+        {"time": 0, "target": "/Player", "component": "PlayerDanceAnimationHandlerScript",
+         "op": "TriggerVictoryAnimation"}]}}}, shown=False)
 
 
 def spawner(name, p, **fields):
@@ -303,9 +314,7 @@ def designed_levels(levels_env):
             obj("Hint"),
             obj("Floodlights", shown=False),
             obj("Gate"),
-            obj("Victory", {"type": "Animator", "defaultState": "Cue", "states": {"Cue": {"length": 0.1, "events": [
-                {"time": 0, "target": "/Player", "component": "PlayerDanceAnimationHandlerScript",
-                 "op": "TriggerVictoryAnimation"}]}}}, shown=False),
+            victory_cue(),
             obj("Enemies", tag="EnemyContainer", children=[obj("Wave", children=[
                 spawner("Gatehouse", [0, 0, 14], isPistol=True, spawnTime=1),
                 spawner("Yard", [-8, 0, 12], isShotgun=True, spawnTime=60),
@@ -322,9 +331,7 @@ def designed_levels(levels_env):
             obj("StartZone", {"type": "BoxCollider", "size": [6, 3, 6], "isTrigger": True},
                 {"type": "TriggerPopUpOnEnterScript", "message": "Snipers on the roofs!"},
                 {"type": "DisableObjOnEnterScript"}, position=[0, 1, -12]),
-            obj("Victory", {"type": "Animator", "defaultState": "Cue", "states": {"Cue": {"length": 0.1, "events": [
-                {"time": 0, "target": "/Player", "component": "PlayerDanceAnimationHandlerScript",
-                 "op": "TriggerVictoryAnimation"}]}}}, shown=False),
+            victory_cue(),
             obj("Enemies", tag="EnemyContainer", children=[obj("Wave", children=[
                 spawner("RoofWest", [-10, 4, 18], isRifle=True, spawnTime=1),
                 spawner("RoofEast", [10, 4, 18], isRifle=True, spawnTime=2),
@@ -345,8 +352,8 @@ def designed_levels(levels_env):
         # No designed level here has a pick-up objective: each is reached once its enemies are dead.
         "isKillBAse": [True] * len(kinds),
     })]
-    for name, spec in layouts.items():
-        children.append(obj(name, {"type": "LevelHandlerScript", **spec["handler"]}, children=spec["children"](),
+    for name, plan in layouts.items():
+        children.append(obj(name, {"type": "LevelHandlerScript", **plan["handler"]}, children=plan["children"](),
                             shown=False))
     return obj("Designed", children=children, shown=False)
 
@@ -383,9 +390,7 @@ def arena(n):
         cover = [([-14, 0, 4], 2, 8), ([14, 0, 4], 2, 8)]
     else:
         layout, path = waves_layout(n), "/Layouts/Waves"
-        turn = math.radians(40 * (n - 1))
-        cover = [([round(x * math.cos(turn) + z * math.sin(turn), 3), 0,
-                   round(-x * math.sin(turn) + z * math.cos(turn), 3)], 2, 2) for x, z in [(-15, 2), (15, 2)]]
+        cover = [(turned(n, x, z), 2, 2) for x, z in [(-15, 2), (15, 2)]]
     return {"name": f"Arena_{n}", "objects": [
         sound(),
         obj("Ads", {"type": "AdsWrapperScript"}),

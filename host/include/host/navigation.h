@@ -98,6 +98,8 @@ public:
     // The nearest walkable point within max_distance.
     bool sample_position(Vec3 p, float max_distance, Vec3& out);
     bool is_walkable(Vec3 p);
+    // Whether any active surface is there to walk on.
+    bool has_surface();
 
     void after_frame(double dt, double unscaled_dt) override;
 

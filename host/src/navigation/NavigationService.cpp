@@ -265,6 +265,11 @@ bool NavigationService::is_walkable(Vec3 p) {
     return impl_->grids.empty() || !impl_->holding(p).empty();
 }
 
+bool NavigationService::has_surface() {
+    impl_->build();
+    return !impl_->grids.empty();
+}
+
 bool NavigationService::calculate_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
     corners.clear();
     Impl& m = *impl_;
