@@ -146,10 +146,16 @@ public:
 
     bool build_scene(const json& doc) {
         if (!doc.is_object()) return fail("", "", "a scene is a JSON object with \"name\" and \"objects\"");
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "name" && it.key() != "objects" && it.key() != "assets")
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() == "generated_by") {
+                if (!it->is_string())
+                    error("/generated_by", "", "\"generated_by\" names the script that wrote the file");
+            } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets") {
                 error("/" + pointer_escape(it.key()), "",
-                      "unknown key \"" + it.key() + "\"" + suggest(it.key(), {"name", "objects", "assets"}));
+                      "unknown key \"" + it.key() + "\"" +
+                          suggest(it.key(), {"name", "objects", "assets", "generated_by"}));
+            }
+        }
         auto n = doc.find("name");
         if (n == doc.end() || !n->is_string() || n->get_ref<const std::string&>().empty())
             error("/name", "", "a scene needs a \"name\" string");
@@ -355,6 +361,11 @@ private:
             const std::string p = ptr + "/" + pointer_escape(k);
             const json& v = *it;
             if (k == "name" || k == "template") continue;
+            if (k == "generated_by" && template_ && ptr.empty()) {
+                // The root of a template file may name the script that wrote it.
+                if (!v.is_string()) error(p, what, "\"generated_by\" names the script that wrote the file");
+                continue;
+            }
             if (k == "tag") {
                 if (v.is_string())
                     o->tag_ = v.get<std::string>();

@@ -197,6 +197,19 @@ TEST(SceneLoader, TemplatesRemapTheirPathsOnEveryCopy) {
     EXPECT_EQ(copy->find("Child")->get_component<Probe>()->other.get(), copy);
 }
 
+TEST(SceneLoader, GeneratedFilesNameTheirScriptAtTheTopOnly) {
+    Fixture f;
+    f.add_template("Gen", R"({"name": "Gen", "generated_by": "tools/scenegen/x.py",
+                              "children": [{"name": "Child"}]})");
+    f.load(
+        R"({"name": "S", "generated_by": "tools/scenegen/x.py", "objects": [{"name": "P", "template": "Gen"}]})");
+    EXPECT_NE(f.find("/P/Child"), nullptr);
+    has_error(f.try_load(R"({"name": "S", "generated_by": 3, "objects": []})"),
+              "scene S: /generated_by: \"generated_by\" names the script that wrote the file");
+    has_error(f.try_load(R"({"name": "S", "objects": [{"name": "A", "generated_by": "x"}]})"),
+              "scene S: /objects/0/generated_by (/A): unknown key \"generated_by\"");
+}
+
 TEST(SceneLoader, UnknownSceneNamesAreLoggedAndNeverBecomePaths) {
     Fixture f;
     f.load(R"({"name": "S", "objects": []})");
