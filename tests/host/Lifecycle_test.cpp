@@ -146,6 +146,32 @@ TEST(Lifecycle, RemovalIsDeferredAndItsCallsComeAtTheEndOfTheFrame) {
     EXPECT_EQ(take_journal(), (std::vector<std::string>{"A:disable", "A:remove"}));
 }
 
+TEST(Lifecycle, RemovingAParentRemovesItsChildrenInTheSameStep) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [
+        {"name": "P", "children": [{"name": "C", "components": [{"type": "Probe", "frames": true}]}]}]})");
+    f.frames(1);
+    take_journal();
+    host::Ref<Object> child(f.find("/P/C"));
+    f.world.remove(f.find("/P"));
+    f.frames(1);  // the child is pending with its parent: no frame call, then its disabled and removed calls
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"C:disable", "C:remove"}));
+    EXPECT_FALSE(child);
+}
+
+TEST(Lifecycle, DelayedRemovalCountsScaledTime) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "A"}]})");
+    host::Ref<Object> a(f.find("/A"));
+    f.world.set_time_scale(0.0f);
+    f.world.remove(a.get(), 0.1);
+    f.seconds(1.0);
+    EXPECT_TRUE(a);
+    f.world.set_time_scale(1.0f);
+    f.seconds(0.15);
+    EXPECT_FALSE(a);
+}
+
 TEST(Lifecycle, DelayedRemovalFiresOnAHiddenObject) {
     Fixture f;
     f.load(R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/World.h"
 #include "host/log.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +256,20 @@ TEST_F(PrefsTest, FlushWritesOnlyTheChangesInOneTransaction) {
     EXPECT_EQ(store->get_int("k0"), 100);
     EXPECT_FALSE(store->has_key("k1"));
     EXPECT_EQ(store->get_float("k2"), 2.5f);
+}
+
+TEST_F(PrefsTest, AFrameWithChangesCommitsThemAtItsEnd) {
+    auto store = reopen();
+    host::World world;
+    world.set_prefs(store.get());
+    world.step();
+    const auto before = store->flush_count();
+    store->set_int("haveCoins", 1250);
+    world.step();
+    EXPECT_EQ(store->flush_count(), before + 1);
+    // What a crash right after this frame would leave on disk.
+    EXPECT_EQ(reopen()->get_int("haveCoins"), 1250);
+    world.set_prefs(nullptr);
 }
 
 // Content of the multi-page value written with counter n, so that a torn frame shows.

@@ -35,11 +35,13 @@ public:
     host::Event<> onFire;
     host::Event<int> onCount;
     std::vector<host::Ref<Probe>> probes;
+    host::Ref<Probe> probe;
 };
 HOST_REGISTER(Trigger) {
     r.field<&Trigger::onFire>("onFire");
     r.field<&Trigger::onCount>("onCount");
     r.field<&Trigger::probes>("probes");
+    r.field<&Trigger::probe>("probe");
 }
 
 bool has_error(const std::vector<std::string>& errors, const std::string& text) {
@@ -68,6 +70,10 @@ TEST(SceneLoader, FaultsNameTheFilePlaceObjectAndFieldWithANearMiss) {
          "scene S: /objects/0/components/0/counter (/A, Probe.counter): expected an integer, got string"},
         {R"({"name": "S", "objects": [{"name": "A", "shwn": false}]})",
          "scene S: /objects/0/shwn (/A): unknown key \"shwn\" (did you mean \"shown\"?)"},
+        {R"({"name": "S", "objects": [{"name": "Bare"}, {"name": "A", "components": [{"type": "Trigger",
+             "probe": "/Bare"}]}]})",
+         "scene S: /objects/1/components/0/probe (/A, Trigger.probe): object \"/Bare\" has no Probe "
+         "component"},
         {R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Trigger",
              "onFire": [{"target": "/A", "component": "Probe", "op": "Bump"}]}]}]})",
          "scene S: /objects/0/components/0/onFire/0/target (/A, Trigger.onFire): object \"/A\" has no Probe "
@@ -195,6 +201,17 @@ TEST(SceneLoader, TemplatesRemapTheirPathsOnEveryCopy) {
     host::Object* copy = f.world.instantiate(*f.world.load_template("Pair"));
     EXPECT_EQ(copy->get_component<Probe>()->other.get(), copy->find("Child"));
     EXPECT_EQ(copy->find("Child")->get_component<Probe>()->other.get(), copy);
+}
+
+TEST(SceneLoader, APathInATemplateMayNotClimbAboveItsRoot) {
+    Fixture f;
+    f.add_template("T", R"({"name": "T", "components": [{"type": "Probe", "other": "../T"}]})");
+    EXPECT_EQ(f.world.load_template("T"), nullptr);
+    EXPECT_TRUE(
+        f.logged("template T: /components/0/other (/T, Probe.other): object \"../T\" not found (did you mean "
+                 "\"/T\"?)"));
+    EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"name": "T", "template": "T"}]})").empty());
+    EXPECT_EQ(f.find("/T"), nullptr);
 }
 
 TEST(SceneLoader, GeneratedFilesNameTheirScriptAtTheTopOnly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fixture.h"
 #include "host/World.h"
 #include "probes.h"
@@ -112,6 +114,29 @@ TEST_F(SeqFixture, ScaledWaitsFreezeAtTimeScaleZeroWhileRealWaitsGoOn) {
     EXPECT_EQ(journal().back(), "tick@13");
 }
 
+TEST_F(SeqFixture, DelayedCallsWaitInScaledTime) {
+    f.world.set_time_scale(0.0f);
+    s->invoke("Delayed", 0.1);
+    f.seconds(1.0);
+    EXPECT_TRUE(journal().empty());
+    f.world.set_time_scale(1.0f);
+    f.seconds(0.15);
+    EXPECT_EQ(journal().size(), 1u);
+}
+
+TEST_F(SeqFixture, ANegativeOrNaNTimeScaleIsZeroAndStopsTheScaledClock) {
+    const float scales[] = {-1.0f, -1e-6f, -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (float scale : scales) {
+        f.world.set_time_scale(scale);
+        EXPECT_EQ(f.world.time_scale(), 0.0f) << scale;
+        const auto before = f.world.now_us();
+        f.frames(10);
+        EXPECT_EQ(f.world.now_us(), before) << scale;
+        EXPECT_EQ(f.world.delta(), 0.0) << scale;
+    }
+}
+
 TEST_F(SeqFixture, TinyTimeScaleStillAdvancesTheScaledClock) {
     f.world.set_time_scale(0.00001f);
     const auto before = f.world.now_us();
@@ -196,6 +221,14 @@ TEST_F(SeqFixture, DelayedCallsFireInDueOrderOncePerFrameAndCancel) {
     EXPECT_EQ(journal().size(), 3u);
 }
 
+TEST_F(SeqFixture, ARepeatingCallIsReArmedFromItsDueTime) {
+    // Every 25 ms at 60 frames per second: due at 0, 25, 50 … 1000 ms, so 41 calls in the first second.
+    // Re-armed from the frame it fired in instead, it would fire only every second frame (30 calls).
+    s->invoke_repeating("Delayed", 0.0, 0.025);
+    f.frames(60);
+    EXPECT_EQ(journal().size(), 41u);
+}
+
 TEST_F(SeqFixture, ACallRequestedWhileFiringIsDueNextFrame) {
     s->invoke("Again", 0);
     f.frames(3);
@@ -206,6 +239,19 @@ TEST_F(SeqFixture, AnUnknownOperationIsOneLoggedError) {
     s->invoke("Nope", 0);
     EXPECT_TRUE(f.logged("[host] /A: Sequencer has no operation \"Nope\" without parameters to invoke"));
     f.frames(1);
+}
+
+TEST_F(SeqFixture, RemovingTheComponentEndsItsSequencesAndItsObjectStays) {
+    auto h = s->start_sequence(s->Waits(0.02, 5));
+    ASSERT_TRUE(host::sequence_running(h));
+    host::Ref<host::Object> a(&s->object());
+    f.world.remove(s);
+    f.frames(1);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->get_component<Sequencer>(), nullptr);
+    EXPECT_FALSE(host::sequence_running(h));
+    f.frames(10);
+    EXPECT_TRUE(journal().empty());
 }
 
 TEST_F(SeqFixture, RemovalCancelsDelayedCallsAndSequences) {

@@ -133,6 +133,24 @@ TEST_F(ArenaTest, RandomEnemyLevelsDrawTheirTotalAndWriteItBack) {
     EXPECT_EQ(gm()->totalInLevelEnemy, n);
 }
 
+TEST(SoloWaves, TheFirstRandomLevelDrawsEachOfThreeToSixEnemiesAndNoOther) {
+    std::set<int> totals;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        std::string error;
+        auto store = host::Prefs::open(":memory:", error);
+        host::set_current_prefs(store.get());
+        moxie::test::Fixture f(seed);
+        f.add_template("Bot", ArenaTest::bot_template().dump());
+        json scene = ArenaTest::base_arena();
+        ArenaTest::holder_of(scene)["LevelsData"][0]["isRandonEnemies"] = true;
+        f.load(scene.dump());
+        auto* solo = host::find_object_of_type<SoloModeHandlerScript>();
+        ASSERT_TRUE(solo);
+        totals.insert(solo->enemiesInSelectedLevel);
+    }
+    EXPECT_EQ(totals, (std::set<int>{3, 4, 5, 6}));
+}
+
 TEST_F(ArenaTest, PlayerStartsOnASpawnPointAndEnemiesOnTheFallbackPoints) {
     load(base_arena());
     EXPECT_EQ(find("/Player")->transform().position(), (host::Vec3{0, 0, -10}));

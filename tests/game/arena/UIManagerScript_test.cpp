@@ -32,6 +32,9 @@ TEST_P(HeadshotTest, AtMostOneHeadshotCountsPerFiveSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, HeadshotTest,
                          ::testing::Values(HeadshotCase{"ThreeSecondsApart", 3.0, 0, 1},
+                                           // The banner is gone by 4.5 s: the window alone refuses it.
+                                           HeadshotCase{"FourAndAHalfSecondsApart", 4.5, 0, 1},
+                                           HeadshotCase{"JustOverFiveSecondsApart", 5.1, 0, 2},
                                            HeadshotCase{"SixSecondsApart", 6.0, 0, 2},
                                            HeadshotCase{"SquadMode", 6.0, 1, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
