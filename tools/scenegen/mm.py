@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Writes the arena shooter's main menu scene, data/scenes/MM.json.
+
+The menu is a canvas of panels; the controller (`MMHandler` on /Menu) switches between its screens by index,
+in the order of SCREENS. A screen is a function below that returns its panel. The solo levels and the
+arenas (with their entry fees) come from tools/scenegen/arena_levels.json, shared with arenas.py.
+
+    tools/scenegen/mm.py            # rewrites the file
+    tools/scenegen/mm.py --check    # exit 1 when the file differs from what this script writes
+"""
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the generators
+
+import scenegen as sg
+import shooter
+from scenegen import obj, component, call, label, button, image, text
+
+LEVELS_PER_PAGE = 26   # the level screen's `multiplier`: buttons on the page template
+LEVEL_PAGES = 4
+LEVEL_LIMIT = 100      # level numbers beyond it are hidden: raise it (and LEVEL_PAGES) for more levels
+
+MODES = [("Solo", "Solo"), ("Squad", "Squad"), ("FreeForAll", "Free For All")]  # name, caption; ids 0, 1, 2
+LANGUAGES = ["English", "Español", "Français"]                     # flag picture lang_<i>
+COUNTRY_FLAGS = 20                                                  # pictures flag_0 ... flag_19
+MORE_GAMES_LINK = "https://play.example.com/store/apps/developer?id=Moxie+Games"
+
+HOME_BUTTONS = [  # name, caption, MMHandler operation
+    ("BtnPlay", "Play", "OnBtnPlayClick"),
+    ("BtnModes", "Modes", "BtnOnMapClick"),
+    ("BtnSettings", "Settings", "BtnOnSettingClick"),
+    ("BtnProfile", "Profile", "BtnOnPlayerProfileIconClick"),
+    ("BtnRanks", "Ranks", "BtnOnRankClick"),
+    ("BtnFreeCoins", "Free Coins", "BtnOnFreeCoinsClick"),
+    ("BtnMoreGames", "More Games", "BtnOnMoreGameClick"),
+    ("BtnBack", "Back", "BtnOnBackClick"),
+]
+
+
+def menu(op, *args):
+    return call("/Menu", "MMHandler", op, *args)
+
+
+def menu_button(name, caption, *ops):
+    return button(name, caption, *[menu(op) for op in ops])
+
+
+def play():
+    return menu_button("BtnPlay", "Play", "OnBtnPlayClick")
+
+
+def next_(op="TriggerModeSelectionNext"):
+    return menu_button("BtnNext", "Next", op)
+
+
+def back():
+    return menu_button("BtnBack", "Back", "BtnOnBackClick")
+
+
+def home():
+    return menu_button("BtnHome", "Home", "BtnHomeClick")
+
+
+def panel(name, *children, controller=None, shown=False):
+    """A panel of the canvas, hidden until its screen opens."""
+    components = [controller] if controller else []
+    fields = {} if shown else {"shown": False}
+    return obj(name, *components, children=children, **fields)
+
+
+def mark():
+    """A selection mark: an image shown on the chosen entry of a list."""
+    return obj("Mark", image(), shown=False)
+
+
+# ---- screens, in MMHandler's screen order -------------------------------------------------------------
+
+def home_screen():
+    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], shown=True)
+
+
+def mode_screen():
+    here = "/Canvas/Map"
+    names = [name for name, _ in MODES]
+    buttons = [obj(name, sg.on_click(call(here, "ModeSelectionHandlerScript", "OnModeSelectWithID", i)),
+                   text(caption), children=[mark()])
+               for i, (name, caption) in enumerate(MODES)]
+    return panel("Map", *buttons, play(), next_(), back(),
+                 controller=component("ModeSelectionHandlerScript", modeIsSelected=[f"./{n}/Mark" for n in names]))
+
+
+def level_button(n):
+    """Button n of the page template; the level screen numbers the copies as it builds the pages."""
+    return obj(f"L{n}",
+               sg.on_click(call(".", "LevelSelectionScreenHandler", "LevelClick", "."), menu("BtnLevelClicklSFX")),
+               component("LevelSelectionScreenHandler"),
+               children=[obj("Highlight", image("level_button"), shown=False), label("Number", "0")])
+
+
+def level_screen():
+    here = "/Canvas/Levels"
+    return panel(
+        "Levels",
+        panel("PageTemplate", *[level_button(n) for n in range(1, LEVELS_PER_PAGE + 1)]),
+        obj("Pages"),
+        obj("BtnPreviousPage", sg.on_click(call(here, "LevelSelectionHandler", "BtnOnPreviousScreenClick"),
+                                           interactable=False), text("Previous Page")),
+        button("BtnNextPage", "Next Page", call(here, "LevelSelectionHandler", "BtnOnNextScreenClick")),
+        play(), next_(), back(),
+        controller=component("LevelSelectionHandler", screenPrefab="./PageTemplate", screenParentObj="./Pages",
+                             screenCount=LEVEL_PAGES, levelLimit=LEVEL_LIMIT, multiplier=LEVELS_PER_PAGE,
+                             screenBtns=["./BtnPreviousPage", "./BtnNextPage"], sceneLoader="/Loader",
+                             levelBtnSprites=["level_button", "level_button_locked"]))
+
+
+def settings_screen():
+    languages = [obj(f"Lang{i}", sg.on_click(menu("BtnOnLanguageFlagClick", i)), image(f"lang_{i}"), text(name),
+                     children=[obj("Selected", image(), shown=False)])
+                 for i, name in enumerate(LANGUAGES)]
+    return panel(
+        "Settings",
+        sg.slider("Music", 0.6, menu("SetMusic")),
+        sg.slider("Sound", 0.5, menu("SetSound")),
+        sg.slider("Sensitivity", 1.0, menu("AdjustSensitivity"), lo=0.1, hi=3.0),
+        obj("Languages", children=languages),
+        label("LanguageName", LANGUAGES[0]),
+        obj("LanguageFlag", image("lang_0")),
+        home())
+
+
+def loadout_screen():
+    return panel("Loadout", label("Stores", "Characters, weapons and companions"), play(),
+                 next_("BtnTriggerModeSelectionScreen"),
+                 menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back())
+
+
+def profile_screen():
+    return panel("Profile", label("Coins", "0"), obj("Flag", image()), home())
+
+
+def free_coins_screen():
+    return panel("FreeCoins", label("Offer", "Watch a video for free coins"), home())
+
+
+def arena_screen():
+    here = "/Canvas/Arenas"
+    arenas = [obj(f"Arena{n}", sg.on_click(call(here, "EnvSelectionScript", "BtnOnEnvClick", n - 1)),
+                  text(f"Arena {n}"), children=[label("Fee", str(a["fee"])), mark()])
+              for n, a in enumerate(shooter.ARENAS, start=1)]
+    names = [a["name"] for a in arenas]
+    return panel(
+        "Arenas", *arenas,
+        panel("NotEnoughCoins", label("Message", "Not enough coins"),
+              button("BtnOk", "OK", sg.set_shown(f"{here}/NotEnoughCoins", False))),
+        play(), next_(), back(),
+        controller=component("EnvSelectionScript", btnEnv=[f"./{n}" for n in names],
+                             isSelectedImg=[f"./{n}/Mark" for n in names],
+                             envAmount=[a["fee"] for a in shooter.ARENAS], notEnoughCoins="./NotEnoughCoins",
+                             playAmount=0, coinText="/Canvas/TopBar/Coins"))
+
+
+def lobby_screen():
+    return panel("Lobby", label("Teams", "Squad lobby"), menu_button("BtnStartMatch", "Start Match", "TriggerGameplay"),
+                 home())
+
+
+def ranks_screen():
+    return panel("Ranks", label("Board", "Rank boards"), home())
+
+
+def exit_screen():
+    return panel("Exit", label("Question", "Quit the game?"),
+                 menu_button("BtnYes", "Yes", "BtnYesSFX", "OnExitPanelClick"),
+                 menu_button("BtnNo", "No", "BtnNoSFX", "BtnHomeClick"))
+
+
+SCREENS = [home_screen, mode_screen, level_screen, settings_screen, loadout_screen, profile_screen,
+           free_coins_screen, arena_screen, lobby_screen, ranks_screen, exit_screen]
+
+
+# ---- the scene ----------------------------------------------------------------------------------------
+
+def top_bar():
+    return obj("TopBar", children=[label("Coins", "0"), label("Name", ""), obj("Flag", image()),
+                                   label("Kills", "0"), label("Headshots", "0")])
+
+
+def canvas(screens):
+    return obj("Canvas", component("Canvas"), children=[
+        obj("Logo", image()),
+        top_bar(),
+        *screens,
+        panel("Country", label("Title", "Choose your country"),
+              button("BtnCountryOk", "OK", sg.set_shown("/Canvas/Country", False), menu("TriggerMMProfileT"))),
+        panel("Tutorial", label("Hint", "Tap Play to start")),
+        obj("Arrow", image(), shown=False),
+    ])
+
+
+def controller(screens):
+    languages = "/Canvas/Settings/Languages"
+    return obj("Menu", component(
+        "MMHandler",
+        screen=[f"/Canvas/{s['name']}" for s in screens],
+        logo="/Canvas/Logo",
+        coinsCounter="/Canvas/TopBar/Coins",
+        coinTextProfile="/Canvas/Profile/Coins",
+        playerKills="/Canvas/TopBar/Kills",
+        playerHeadshots="/Canvas/TopBar/Headshots",
+        playerNameTag="/Canvas/TopBar/Name",
+        flagsSprites=[f"flag_{i}" for i in range(COUNTRY_FLAGS)],
+        selectedPlayerFlag="/Canvas/TopBar/Flag",
+        profileFlag="/Canvas/Profile/Flag",
+        btnFlags=[f"{languages}/Lang{i}" for i in range(len(LANGUAGES))],
+        selectedImage=[f"{languages}/Lang{i}/Selected" for i in range(len(LANGUAGES))],
+        flagsName=list(LANGUAGES),
+        flagsSprites_=[f"lang_{i}" for i in range(len(LANGUAGES))],
+        flagNameT="/Canvas/Settings/LanguageName",
+        mmFlagImage="/Canvas/Settings/LanguageFlag",
+        CountrySelectionScreen="/Canvas/Country",
+        arrow="/Canvas/Arrow",
+        mmTutorial=["/Canvas/Tutorial"],
+        moreGameLink=MORE_GAMES_LINK,
+        LSH="/Canvas/Levels",
+    ))
+
+
+def main_menu():
+    screens = [s() for s in SCREENS]
+    return sg.scene(
+        "MM",
+        obj("Profile", component("GameplayStatistic", isCleared=False)),
+        obj("Holder", component("MMStatsHolder", envSceneName=shooter.arena_scenes(),
+                                LevelsData=[dict(lv) for lv in shooter.LEVELS])),
+        shooter.sound(),
+        shooter.ads(),
+        shooter.loader(),
+        canvas(screens),
+        controller(screens),
+    )
+
+
+def files():
+    return {sg.scene_path("MM"): main_menu()}
+
+
+if __name__ == "__main__":
+    sys.exit(sg.main(["mm"]))
