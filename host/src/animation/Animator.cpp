@@ -296,12 +296,33 @@ void Animator::advance(double dt) {
 
 // ---- parameters ------------------------------------------------------------------------------------
 
+namespace {
+// By name without making a key string: a write in a steady frame allocates nothing.
+template <typename M>
+auto find_param(M& m, std::string_view name) {
+    auto it = m.begin();
+    while (it != m.end() && it->first != name) ++it;
+    return it;
+}
+template <typename M, typename V>
+void write_param(M& m, std::string_view name, V v) {
+    if (auto it = find_param(m, name); it != m.end())
+        it->second = v;
+    else
+        m.emplace(std::string(name), v);
+}
+template <typename M, typename V>
+V read_param(const M& m, std::string_view name, V otherwise) {
+    auto it = find_param(m, name);
+    return it == m.end() ? otherwise : it->second;
+}
+}  // namespace
+
 Animator::ParamKind Animator::kind_of(std::string_view name) const {
-    const std::string key(name);
-    if (triggers_.count(key)) return ParamKind::Trigger;
-    if (bools_.count(key)) return ParamKind::Bool;
-    if (ints_.count(key)) return ParamKind::Int;
-    if (floats_.count(key)) return ParamKind::Float;
+    if (find_param(triggers_, name) != triggers_.end()) return ParamKind::Trigger;
+    if (find_param(bools_, name) != bools_.end()) return ParamKind::Bool;
+    if (find_param(ints_, name) != ints_.end()) return ParamKind::Int;
+    if (find_param(floats_, name) != floats_.end()) return ParamKind::Float;
     return ParamKind::None;
 }
 
@@ -315,36 +336,32 @@ bool Animator::claim(std::string_view name, ParamKind kind) {
 }
 
 void Animator::set_bool(std::string_view name, bool v) {
-    if (claim(name, ParamKind::Bool)) bools_[std::string(name)] = v;
+    if (claim(name, ParamKind::Bool)) write_param(bools_, name, v);
 }
 bool Animator::get_bool(std::string_view name) const {
-    auto it = bools_.find(std::string(name));
-    return it != bools_.end() && it->second;
+    return read_param(bools_, name, false);
 }
 void Animator::set_int(std::string_view name, int v) {
-    if (claim(name, ParamKind::Int)) ints_[std::string(name)] = v;
+    if (claim(name, ParamKind::Int)) write_param(ints_, name, v);
 }
 int Animator::get_int(std::string_view name) const {
-    auto it = ints_.find(std::string(name));
-    return it == ints_.end() ? 0 : it->second;
+    return read_param(ints_, name, 0);
 }
 void Animator::set_float(std::string_view name, float v) {
-    if (claim(name, ParamKind::Float)) floats_[std::string(name)] = v;
+    if (claim(name, ParamKind::Float)) write_param(floats_, name, v);
 }
 float Animator::get_float(std::string_view name) const {
-    auto it = floats_.find(std::string(name));
-    return it == floats_.end() ? 0.0f : it->second;
+    return read_param(floats_, name, 0.0f);
 }
 void Animator::set_trigger(std::string_view name) {
-    if (claim(name, ParamKind::Trigger)) triggers_[std::string(name)] = true;
+    if (claim(name, ParamKind::Trigger)) write_param(triggers_, name, true);
 }
 void Animator::reset_trigger(std::string_view name) {
     if (!claim(name, ParamKind::Trigger)) return;
-    if (auto it = triggers_.find(std::string(name)); it != triggers_.end()) it->second = false;
+    if (auto it = find_param(triggers_, name); it != triggers_.end()) it->second = false;
 }
 bool Animator::get_trigger(std::string_view name) const {
-    auto it = triggers_.find(std::string(name));
-    return it != triggers_.end() && it->second;
+    return read_param(triggers_, name, false);
 }
 
 // ---- scene data ------------------------------------------------------------------------------------
