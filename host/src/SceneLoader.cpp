@@ -534,6 +534,11 @@ private:
             }
             read_value(*f->type, f, *it, f->addr(comp), p, o, scope, cwhat + "." + k);
         }
+        std::vector<FieldFault> faults;
+        for (const ClassInfo* k = cls; k; k = k->base)
+            if (k->check) k->check(*comp, faults);
+        for (const FieldFault& f : faults)
+            error(ptr + f.ptr, cwhat + (f.what.empty() ? "" : "." + f.what), f.msg);
     }
 
     void read_value(const TypeDesc& t, const FieldInfo* f, const json& v, void* addr, const std::string& ptr,

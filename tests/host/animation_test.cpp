@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "fixture.h"
 #include "host/World.h"
@@ -214,6 +220,318 @@ TEST(Animator, HostOperationsAreBindableByName) {
     ASSERT_TRUE(f.get<host::Button>("/Back")->press());
     EXPECT_EQ(a->current_state(), "Idle");
     EXPECT_FALSE(ps->is_playing());
+}
+
+// A scene with the animator given on /Hero and a probe at /Probe for its events.
+std::string machine(std::string_view animator) {
+    return R"({"name": "S", "objects": [{"name": "Hero", "components": [{"type": "Animator", )" +
+           std::string(animator) + R"(}]}, {"name": "Probe", "components": [{"type": "AnimTestProbe"}]}]})";
+}
+
+constexpr const char* hit_probe =
+    R"({"time": 0, "target": "/Probe", "component": "AnimTestProbe", "op": "Hit"})";
+
+TEST(AnimatorTransitions, ATriggerFiresItsTransitionOnceAndStaysSetUntilConsumed) {
+    Fixture f;
+    f.load(machine(std::string(R"("defaultState": "Idle", "triggers": {"Fire": false}, "states": {
+        "Idle": {"length": 1, "loop": true, "transitions": [{"to": "Shoot", "conditions": [{"param": "Fire"}]}]},
+        "Shoot": {"length": 0.5, "events": [)") +
+                   hit_probe + R"(], "transitions": [{"to": "Idle", "exitTime": 1}]}})"));
+    auto* a = animator(f);
+    auto* probe = f.get<AnimTestProbe>("/Probe");
+    f.frames(3);
+    EXPECT_EQ(a->current_state(), "Idle");
+    a->set_trigger("Fire");
+    f.frames(1);
+    EXPECT_EQ(a->current_state(), "Shoot");
+    EXPECT_EQ(a->state_time(), 0.0f) << "a switch enters its state at time 0";
+    EXPECT_FALSE(a->get_trigger("Fire")) << "the transition consumed its trigger";
+    f.seconds(2.0);
+    EXPECT_EQ(a->current_state(), "Idle");
+    EXPECT_EQ(probe->hits, 1) << "one trigger, one shot";
+    // Set where no transition tests it, a trigger waits for one that does.
+    a->set_trigger("Fire");
+    f.frames(1);
+    a->set_trigger("Fire");
+    EXPECT_EQ(a->current_state(), "Shoot");
+    f.seconds(0.3);
+    EXPECT_TRUE(a->get_trigger("Fire"));
+    f.seconds(0.4);
+    EXPECT_EQ(a->current_state(), "Shoot") << "back in Idle, the waiting trigger fired again";
+    EXPECT_FALSE(a->get_trigger("Fire"));
+    // A reset trigger fires nothing.
+    f.seconds(1.0);
+    a->set_trigger("Fire");
+    a->reset_trigger("Fire");
+    f.seconds(1.0);
+    EXPECT_EQ(a->current_state(), "Idle");
+    EXPECT_EQ(probe->hits, 3);
+}
+
+TEST(AnimatorTransitions, ExitTimeIsNormalisedAndRecursInEveryPassOfALoop) {
+    struct Case {
+        const char* what;
+        const char* state;   // the state the machine starts in, with its transition to "Out"
+        int speed_x10;       // state speed, in tenths
+        double go_at;        // seconds after which the bool "Go" is set; negative: never needed
+        double left_by;      // the switch has happened by then (seconds)...
+        double stayed_till;  // ...and not before this
+    };
+    const Case cases[] = {
+        {"once, at half of a one-shot", R"({"length": 2, "transitions": [{"to": "Out", "exitTime": 0.5}]})",
+         10, -1, 1.02, 0.98},
+        {"past its length", R"({"length": 1, "transitions": [{"to": "Out", "exitTime": 1.5}]})", 10, -1, 1.52,
+         1.48},
+        {"in the third pass of a loop",
+         R"({"length": 1, "loop": true, "transitions": [{"to": "Out", "exitTime": 2.25}]})", 10, -1, 2.27,
+         2.23},
+        // A condition met early in a pass waits for that pass's exit time; met later, it goes at once.
+        {"the next pass's exit time",
+         R"({"length": 1, "loop": true, "transitions": [{"to": "Out", "exitTime": 0.5, "conditions": [{"param": "Go"}]}]})",
+         10, 1.2, 1.52, 1.48},
+        {"at once, past the exit time in its pass",
+         R"({"length": 1, "loop": true, "transitions": [{"to": "Out", "exitTime": 0.5, "conditions": [{"param": "Go"}]}]})",
+         10, 1.7, 1.72, 1.69},
+        // 0.07 of a pass per frame: 0.98 to 1.05 crosses 0.99 and the loop point in one frame.
+        {"crossed with the loop point in one frame",
+         R"({"length": 1, "loop": true, "transitions": [{"to": "Out", "exitTime": 0.99}]})", 42, -1,
+         15.5 / 60, 13.9 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.load(machine(
+            std::string(
+                R"("defaultState": "In", "bools": {"Go": false}, "states": {"Out": {"length": 1}, "In": )") +
+            c.state + "}"));
+        auto* a = animator(f);
+        a->states["In"].speed = static_cast<float>(c.speed_x10) / 10.0f;
+        if (c.go_at >= 0) {
+            f.seconds(c.go_at);
+            a->set_bool("Go", true);
+        }
+        f.seconds(c.stayed_till - (c.go_at >= 0 ? c.go_at : 0.0));
+        EXPECT_EQ(a->current_state(), "In");
+        f.seconds(c.left_by - c.stayed_till);
+        EXPECT_EQ(a->current_state(), "Out");
+    }
+}
+
+TEST(AnimatorTransitions, AnyStateTransitionsComeFirstAndRestartTheirStateOnlyWhenAllowed) {
+    Fixture f;
+    f.load(machine(
+        R"("defaultState": "Idle", "triggers": {"Hit": false, "Jump": false}, "bools": {"Dead": false},
+        "anyState": [
+          {"to": "Dead", "conditions": [{"param": "Dead"}]},
+          {"to": "Hurt", "toSelf": true, "conditions": [{"param": "Hit"}]}],
+        "states": {
+          "Idle": {"length": 1, "loop": true, "transitions": [
+            {"to": "Jump", "conditions": [{"param": "Jump"}]},
+            {"to": "Jump", "conditions": [{"param": "Hit"}]}]},
+          "Jump": {"length": 1, "transitions": [{"to": "Idle", "exitTime": 1}]},
+          "Hurt": {"length": 1, "transitions": [{"to": "Idle", "exitTime": 1}]},
+          "Dead": {"length": 1}})"));
+    auto* a = animator(f);
+    f.frames(2);
+    a->set_trigger("Hit");
+    f.frames(1);
+    EXPECT_EQ(a->current_state(), "Hurt") << "an any-state transition is tried before the state's own";
+    f.seconds(0.5);
+    a->set_trigger("Hit");
+    f.frames(1);
+    EXPECT_EQ(a->current_state(), "Hurt");
+    EXPECT_EQ(a->state_time(), 0.0f) << "toSelf restarts the state it is in";
+    a->set_trigger("Jump");
+    f.frames(1);
+    a->set_bool("Dead", true);
+    f.frames(1);
+    EXPECT_EQ(a->current_state(), "Dead") << "from a state with no transition of its own";
+    f.seconds(0.5);
+    EXPECT_EQ(a->current_state(), "Dead");
+    EXPECT_GT(a->normalized_time(), 0.45f)
+        << "without toSelf a condition that stays true does not restart it";
+    EXPECT_TRUE(a->get_trigger("Jump")) << "the trigger of a transition not taken stays set";
+}
+
+TEST(AnimatorTransitions, AnEventFiresOncePerPassInTheStateThatOwnsIt) {
+    Fixture f;
+    // 1/64 s frames land exactly on the ends of passes, where an event at a state's end time lies.
+    f.world.set_frame_delta_us(15625);
+    f.load(R"({"name": "S", "objects": [
+        {"name": "Hero", "components": [{"type": "Animator", "defaultState": "Idle", "triggers": {"Attack": false},
+          "states": {
+            "Idle": {"length": 0.5, "loop": true, "events": [
+                {"time": 0.25, "target": "/Probe", "component": "AnimTestProbe", "op": "Hit"},
+                {"time": 0.5, "target": "/Probe", "component": "AnimTestProbe", "op": "AddBoth", "args": [0, 1]}],
+              "transitions": [{"to": "Attack", "conditions": [{"param": "Attack"}]}]},
+            "Attack": {"length": 0.5, "events": [
+                {"time": 0.5, "target": "/Probe", "component": "AnimTestProbe", "op": "AddBoth", "args": [1, 0]}],
+              "transitions": [{"to": "Idle", "exitTime": 1}]}}}]},
+        {"name": "Probe", "components": [{"type": "AnimTestProbe"}]}]})");
+    auto* a = animator(f);
+    auto* probe = f.get<AnimTestProbe>("/Probe");
+    f.frames(64);  // two passes of Idle: the second one's end event belongs to the next frame
+    EXPECT_EQ(probe->hits, 2);
+    EXPECT_EQ(probe->sum, 1);
+    a->set_trigger("Attack");
+    f.frames(1);
+    ASSERT_EQ(a->current_state(), "Attack");
+    EXPECT_EQ(probe->sum, 2);
+    f.frames(32);  // exactly Attack's length: its end event fires, then it is left for Idle
+    EXPECT_EQ(a->current_state(), "Idle");
+    EXPECT_EQ(probe->sum, 12);
+    EXPECT_EQ(probe->hits, 2) << "Idle's events do not fire while Attack plays";
+    f.frames(64);
+    EXPECT_EQ(probe->hits, 4);
+    EXPECT_EQ(probe->sum, 13);
+}
+
+TEST(AnimatorTransitions, ConditionsTestEachParameterType) {
+    struct Case {
+        const char* params;     // declarations, with their defaults
+        const char* condition;  // the transition's one condition
+        void (*set)(host::Animator&);
+        bool goes;
+    };
+    using A = host::Animator;
+    const Case cases[] = {
+        {R"("bools": {"B": false})", R"({"param": "B"})", [](A&) {}, false},
+        {R"("bools": {"B": false})", R"({"param": "B"})", [](A& a) { a.set_bool("B", true); }, true},
+        {R"("bools": {"B": true})", R"({"param": "B", "op": "ifNot"})", [](A&) {}, false},
+        {R"("bools": {"B": true})", R"({"param": "B", "op": "ifNot"})", [](A& a) { a.set_bool("B", false); },
+         true},
+        {R"("bools": {"B": true})", R"({"param": "B"})", [](A&) {}, true},  // a declared default counts
+        {R"("ints": {"N": 0})", R"({"param": "N", "op": "greater", "value": 2})",
+         [](A& a) { a.set_int("N", 2); }, false},
+        {R"("ints": {"N": 0})", R"({"param": "N", "op": "greater", "value": 2})",
+         [](A& a) { a.set_int("N", 3); }, true},
+        {R"("ints": {"N": 5})", R"({"param": "N", "op": "less", "value": 2})",
+         [](A& a) { a.set_int("N", 2); }, false},
+        {R"("ints": {"N": 5})", R"({"param": "N", "op": "less", "value": -2})",
+         [](A& a) { a.set_int("N", -3); }, true},
+        {R"("ints": {"N": 0})", R"({"param": "N", "op": "equals", "value": 4})",
+         [](A& a) { a.set_int("N", 4); }, true},
+        {R"("ints": {"N": 4})", R"({"param": "N", "op": "notEquals", "value": 4})", [](A&) {}, false},
+        {R"("ints": {"N": 4})", R"({"param": "N", "op": "notEquals", "value": 4})",
+         [](A& a) { a.set_int("N", 1); }, true},
+        {R"("floats": {"F": 0})", R"({"param": "F", "op": "greater", "value": 0.5})",
+         [](A& a) { a.set_float("F", 0.5f); }, false},
+        {R"("floats": {"F": 0})", R"({"param": "F", "op": "greater", "value": 0.5})",
+         [](A& a) { a.set_float("F", 0.51f); }, true},
+        {R"("floats": {"F": 1})", R"({"param": "F", "op": "less", "value": 0.5})",
+         [](A& a) { a.set_float("F", 0.49f); }, true},
+        {R"("floats": {"F": 0.25})", R"({"param": "F", "op": "equals", "value": 0.25})", [](A&) {}, true},
+        {R"("floats": {"F": 0.25})", R"({"param": "F", "op": "notEquals", "value": 0.25})", [](A&) {}, false},
+        {R"("triggers": {"T": false})", R"({"param": "T"})", [](A&) {}, false},
+        {R"("triggers": {"T": false})", R"({"param": "T"})", [](A& a) { a.set_trigger("T"); }, true},
+        // A write of another type than the declared one is refused: the trigger stays unset.
+        {R"("triggers": {"T": false})", R"({"param": "T"})", [](A& a) { a.set_bool("T", true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.params) + " " + c.condition);
+        Fixture f;
+        f.load(machine(std::string(R"("defaultState": "Idle", )") + c.params +
+                       R"(, "states": {"Go": {"length": 1}, "Idle": {"length": 1, "loop": true,
+                           "transitions": [{"to": "Go", "conditions": [)" +
+                       c.condition + "]}]}}"));
+        auto* a = animator(f);
+        c.set(*a);
+        f.frames(2);
+        EXPECT_EQ(a->current_state(), c.goes ? "Go" : "Idle");
+    }
+    Fixture f;
+    f.load(machine(R"("triggers": {"T": false}, "states": {"Idle": {"length": 1}})"));
+    animator(f)->set_bool("T", true);
+    EXPECT_TRUE(f.logged("[host] /Hero: Animator parameter \"T\" is a trigger, not a bool"));
+    EXPECT_FALSE(animator(f)->get_bool("T"));
+}
+
+TEST(AnimatorTransitions, TheRunnerReadsStateTimeAndParametersAsFields) {
+    Fixture f;
+    f.load(machine(
+        R"("defaultState": "Idle", "ints": {"Combo": 2}, "states": {"Idle": {"length": 2, "loop": true}})"));
+    auto* a = animator(f);
+    f.seconds(1.0);
+    a->set_int("Combo", 7);
+    a->set_trigger("Undeclared");
+    const host::ClassInfo& cls = a->class_info();
+    auto field = [&](const char* key) { return cls.find_field(key)->addr(a); };
+    EXPECT_EQ(*static_cast<const std::string*>(field("state")), "Idle");
+    EXPECT_NEAR(*static_cast<const float*>(field("normalizedTime")), 0.5f, 0.01f);
+    EXPECT_EQ(*static_cast<const float*>(field("normalizedTime")), a->normalized_time());
+    using IntMap = std::map<std::string, int>;
+    using BoolMap = std::map<std::string, bool>;
+    EXPECT_EQ(*static_cast<const IntMap*>(field("ints")), (IntMap{{"Combo", 7}}));
+    EXPECT_EQ(*static_cast<const BoolMap*>(field("triggers")), (BoolMap{{"Undeclared", true}}));
+}
+
+TEST(AnimatorTransitions, ABadStateMachineIsALoadErrorNamingFileObjectAndState) {
+    const std::string bad =
+        machine(R"("defaultState": "Idel", "triggers": {"Fire": false}, "bools": {"Armed": true},
+        "ints": {"Combo": 0, "Fire": 1},
+        "anyState": [{"to": "Dead", "conditions": [{"param": "Armed"}]}],
+        "states": {
+          "Idle": {"length": 1, "transitions": [
+            {"to": "Jmup", "conditions": [{"param": "Fier"}]},
+            {"to": "Jump", "conditions": [{"param": "Armed", "op": "greater"}, {"param": "Combo", "op": "if"}]},
+            {"to": "Jump", "conditions": [{"param": "Fire", "op": "ifNot"}, {"param": "Combo", "op": "equals", "value": 1.5}]},
+            {"to": "Jump"}]},
+          "Jump": {"length": 1}})");
+    const std::string obj = "/objects/0/components/0";
+    auto where = [&](const std::string& ptr, const std::string& field) {
+        return "scene S: " + obj + ptr + " (/Hero, Animator." + field + "): ";
+    };
+    const std::vector<std::string> expected = {
+        where("/ints/Fire", "ints[\"Fire\"]") + "parameter \"Fire\" is declared as a trigger and as an int",
+        where("/defaultState", "defaultState") + "no state \"Idel\" (did you mean \"Idle\"?)",
+        where("/states/Idle/transitions/0/to", "states[\"Idle\"].transitions[0].to") +
+            "no state \"Jmup\" (did you mean \"Jump\"?)",
+        where("/states/Idle/transitions/0/conditions/0/param",
+              "states[\"Idle\"].transitions[0].conditions[0].param") +
+            "no parameter \"Fier\" (did you mean \"Fire\"?)",
+        where("/states/Idle/transitions/1/conditions/0/op",
+              "states[\"Idle\"].transitions[1].conditions[0].op") +
+            "parameter \"Armed\" is a bool: it is tested with \"if\" or \"ifNot\", not \"greater\"",
+        where("/states/Idle/transitions/1/conditions/1/op",
+              "states[\"Idle\"].transitions[1].conditions[1].op") +
+            "parameter \"Combo\" is an int: it is tested with \"greater\", \"less\", \"equals\" or "
+            "\"notEquals\", "
+            "not \"if\"",
+        where("/states/Idle/transitions/2/conditions/0/op",
+              "states[\"Idle\"].transitions[2].conditions[0].op") +
+            "parameter \"Fire\" is a trigger: it is tested with \"if\", not \"ifNot\"",
+        where("/states/Idle/transitions/2/conditions/1/value",
+              "states[\"Idle\"].transitions[2].conditions[1].value") +
+            "parameter \"Combo\" is an int: 1.5 is not a whole number",
+        where("/states/Idle/transitions/3", "states[\"Idle\"].transitions[3]") +
+            "a transition needs a condition or an exit time",
+        where("/anyState/0/to", "anyState[0].to") + "no state \"Dead\"",
+    };
+    Fixture f;
+    EXPECT_EQ(f.try_load(bad), expected);
+
+    // `moxie check` reports the same, naming the file.
+    const std::string path = ::testing::TempDir() + "animator_check_" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream out(path);
+        out << machine(
+            R"("defaultState": "Idle", "states": {"Idle": {"length": 1, "transitions": [{"to": "Rnu", "exitTime": 1}]}, "Run": {"length": 1}})");
+    }
+    std::vector<std::string> errors, warnings;
+    EXPECT_EQ(f.world.check_file(path, errors, warnings), 1);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{path + ": " + obj +
+                                        "/states/Idle/transitions/0/to (/Hero, "
+                                        "Animator.states[\"Idle\"].transitions[0].to): no state \"Rnu\" "
+                                        "(did you mean \"Run\"?)"}));
+    std::remove(path.c_str());
+
+    // The live read-outs are not scene data.
+    EXPECT_EQ(
+        f.try_load(machine(R"("state": "Idle", "states": {"Idle": {"length": 1}})")),
+        (std::vector<std::string>{where("/state", "state") +
+                                  "\"state\" is the animator's current state and is read-only; scene data "
+                                  "gives \"defaultState\""}));
 }
 
 TEST(LegacyAnimation, PlaysListedClipsForTheirLength) {

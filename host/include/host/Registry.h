@@ -505,6 +505,14 @@ enum HookBits : std::uint32_t {
     hook_first_frame = 1u << 3,
 };
 
+// A fault that spans fields, found once scene data has filled a component: a JSON pointer and a field
+// path below the component, and the message.
+struct FieldFault {
+    std::string ptr;
+    std::string what;
+    std::string msg;
+};
+
 struct ClassInfo {
     std::string name;
     const ClassInfo* base = nullptr;
@@ -513,6 +521,7 @@ struct ClassInfo {
     Component* (*factory)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    void (*check)(const Component&, std::vector<FieldFault>&) = nullptr;
 
     bool is_a(const ClassInfo& other) const {
         for (const ClassInfo* c = this; c; c = c->base)
@@ -569,6 +578,12 @@ public:
     template <auto M>
     ClassBuilder& op(const char* name) {
         c_.ops.push_back(detail::make_op<M, Component>(name));
+        return *this;
+    }
+    // `r.check<&check_animator>()`: the loader runs it after scene data has filled the component.
+    template <auto F>
+    ClassBuilder& check() {
+        c_.check = [](const Component& c, std::vector<FieldFault>& out) { F(static_cast<const T&>(c), out); };
         return *this;
     }
 

@@ -11,6 +11,7 @@
 #include "host/Component.h"
 #include "host/Event.h"
 #include "host/Ref.h"
+#include "host/Registry.h"
 #include "host/World.h"
 #include "host/math.h"
 
@@ -25,22 +26,49 @@ struct AnimEvent {
     Binding call;
 };
 
+// How a condition tests its parameter: a trigger is set ("if"); a bool is true ("if") or false
+// ("ifNot"); an int or a float compares with the condition's value.
+enum class AnimConditionOp : std::uint8_t { If, IfNot, Greater, Less, Equals, NotEquals };
+HOST_ENUM(AnimConditionOp, "if", "ifNot", "greater", "less", "equals", "notEquals")
+
+struct AnimCondition {
+    HOST_RECORD_DECL
+    std::string param;
+    AnimConditionOp op = AnimConditionOp::If;
+    float value = 0.0f;
+};
+
+// Leaves a state for `to` once every condition holds and the exit time, when it has one, is reached.
+struct AnimTransition {
+    HOST_RECORD_DECL
+    std::string to;
+    std::vector<AnimCondition> conditions;
+    float exit_time = -1.0f;  // normalised state time; negative: none
+    float duration = 0.0f;    // accepted, but every switch is instantaneous
+    bool to_self = false;     // an any-state transition may restart the state it leads to
+};
+
 struct AnimState {
     HOST_RECORD_DECL
     float length = 1.0f;  // seconds at speed 1
     bool loop = false;
     float speed = 1.0f;
     std::vector<AnimEvent> events;
+    std::vector<AnimTransition> transitions;  // tried in order
 };
 
-// A state machine without transitions: the current state plays in scaled time times speed, after every
-// frame's updates, and fires its events as its time crosses them. Parameters are stored for the game's
-// rules to read. While the animator is not active, writes are ignored and reads return what is stored.
+// A state machine of one layer. The current state plays in scaled time times speed, after every frame's
+// updates, and fires its events as its time crosses them; then the first transition whose conditions
+// hold (any-state transitions first, then the state's own) switches to its state at time 0, consuming
+// the triggers it tested. Parameters are declared by type in scene data with their defaults; a write to
+// a name not declared makes it, of the type written. While the animator is not active, writes are
+// ignored and reads return what is stored.
 class Animator : public Component {
     HOST_COMPONENT(Animator, Component)
 public:
     std::string default_state;
     std::map<std::string, AnimState> states;
+    std::vector<AnimTransition> any_state;
     float speed = 1.0f;
 
     // Restarts the state at time 0, even when it is already playing.
@@ -48,13 +76,13 @@ public:
     void play();  // the default state
     // Holds the current state where it is.
     void stop();
-    bool is_playing() const { return state_ && playing_; }
+    bool is_playing() const { return playing_ && find_state(); }
     const std::string& current_state() const { return current_; }
-    bool is_in_state(std::string_view state) const { return state_ && current_ == state; }
+    bool is_in_state(std::string_view state) const { return find_state() && current_ == state; }
     // State time over state length: passes 1 and keeps growing, also in looping states.
     float normalized_time() const;
     float state_time() const { return static_cast<float>(time_); }
-    float state_length() const { return state_ ? state_->length : 0.0f; }
+    float state_length() const;
 
     void set_bool(std::string_view name, bool v);
     bool get_bool(std::string_view name) const;
@@ -72,36 +100,53 @@ public:
     // Called once per frame by the animation service.
     void advance(double dt);
 
+    // Faults of scene data that span fields: unknown states, conditions that do not fit their parameter.
+    static void check_scene_data(const Animator& a, std::vector<FieldFault>& out);
+
+    // Parameters by type, declared with their defaults by scene data; they hold the live values.
+    static constexpr auto bools_member() { return &Animator::bools_; }
+    static constexpr auto ints_member() { return &Animator::ints_; }
+    static constexpr auto floats_member() { return &Animator::floats_; }
+    static constexpr auto triggers_member() { return &Animator::triggers_; }
+    // Read-outs for the runner; scene data may not set them.
+    static constexpr auto state_member() { return &Animator::current_; }
+    static constexpr auto normalized_time_member() { return &Animator::normalized_; }
+
 private:
-    enum class ParamKind : std::uint8_t { Bool, Int, Float, Trigger };
-    struct Param {
-        std::string name;
-        ParamKind kind;
-        bool b = false;
-        int i = 0;
-        float f = 0.0f;
-    };
+    enum class ParamKind : std::uint8_t { None, Bool, Int, Float, Trigger };
     struct Call {
         double time;
         Binding binding;
     };
     struct StateCalls {
-        const AnimState* state;
+        std::string state;
         std::vector<Call> calls;  // by time
     };
 
+    static const char* kind_name(ParamKind k);
+    static std::string a_kind(ParamKind k);  // "a bool", "an int"
     bool writable() const;
-    Param* param(std::string_view name, ParamKind kind, bool create);
-    const Param* param(std::string_view name, ParamKind kind) const;
+    const AnimState* find_state() const;
+    ParamKind kind_of(std::string_view name) const;
+    bool claim(std::string_view name, ParamKind kind);
+    bool holds(const AnimCondition& c) const;
+    bool exit_reached(const AnimTransition& t, const AnimState& s, double n0, double n1) const;
+    const AnimTransition* pick(const AnimState& s, double n0, double n1) const;
+    // A state's events are read once, when the animator is made or first enters the state.
     const StateCalls& calls_of(const std::string& name, const AnimState& s);
-    void enter(const std::string& name, const AnimState& s);
-    void fire(const Call& c);
+    void enter(const std::string& name);
+    // Fires the current state's events in [t0, t1), or [t0, t1] when closed; false once one of them
+    // changed the state or switched the animator off.
+    bool fire_between(const AnimState& s, double t0, double t1, bool closed);
+    void set_time(double t);
 
-    std::vector<Param> params_;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, bool> triggers_;
     std::deque<StateCalls> calls_;  // a deque: entries stay put while an event resolves another state
-    const AnimState* state_ = nullptr;
-    const StateCalls* state_calls_ = nullptr;
     std::string current_;
+    float normalized_ = 0.0f;
     double time_ = 0.0;
     std::uint64_t entries_ = 0;  // counts state entries, so an event that changes the state ends the walk
     bool playing_ = false;

@@ -4,6 +4,7 @@
 #include "host/Object.h"
 #include "host/animation.h"
 #include "host/log.h"
+#include "host/suggest.h"
 
 namespace host {
 
@@ -12,17 +13,40 @@ HOST_RECORD(AnimEvent) {
     r.field<&AnimEvent::call>("*");
 }
 
+HOST_RECORD(AnimCondition) {
+    r.field<&AnimCondition::param>("param");
+    r.field<&AnimCondition::op>("op");
+    r.field<&AnimCondition::value>("value");
+}
+
+HOST_RECORD(AnimTransition) {
+    r.field<&AnimTransition::to>("to");
+    r.field<&AnimTransition::conditions>("conditions");
+    r.field<&AnimTransition::exit_time>("exitTime").range(0, 1e7);
+    r.field<&AnimTransition::duration>("duration").range(0, 1e7);
+    r.field<&AnimTransition::to_self>("toSelf");
+}
+
 HOST_RECORD(AnimState) {
     r.field<&AnimState::length>("length").range(0, 1e7);
     r.field<&AnimState::loop>("loop");
     r.field<&AnimState::speed>("speed").range(0, 1000);
     r.field<&AnimState::events>("events");
+    r.field<&AnimState::transitions>("transitions");
 }
 
 HOST_REGISTER(Animator) {
     r.field<&Animator::default_state>("defaultState");
     r.field<&Animator::states>("states");
+    r.field<&Animator::any_state>("anyState");
     r.field<&Animator::speed>("speed").range(0, 1000);
+    r.field<Animator::bools_member()>("bools");
+    r.field<Animator::ints_member()>("ints");
+    r.field<Animator::floats_member()>("floats");
+    r.field<Animator::triggers_member()>("triggers");
+    r.field<Animator::state_member()>("state");
+    r.field<Animator::normalized_time_member()>("normalizedTime");
+    r.check<&Animator::check_scene_data>();
     r.op<static_cast<void (Animator::*)(std::string_view)>(&Animator::play)>("Play");
     r.op<static_cast<void (Animator::*)()>(&Animator::play)>("Play");
     r.op<&Animator::stop>("Stop");
@@ -36,7 +60,63 @@ HOST_REGISTER(Animator) {
 namespace {
 // A frame that spans more passes of a looping state than this fires the events of the last ones only.
 constexpr long long max_passes_per_frame = 64;
+
+std::string pointer_key(std::string_view key) {
+    std::string s;
+    for (char ch : key) {
+        if (ch == '~')
+            s += "~0";
+        else if (ch == '/')
+            s += "~1";
+        else
+            s += ch;
+    }
+    return s;
+}
+
+bool compare(double have, AnimConditionOp op, double want) {
+    switch (op) {
+        case AnimConditionOp::Greater:
+            return have > want;
+        case AnimConditionOp::Less:
+            return have < want;
+        case AnimConditionOp::Equals:
+            return have == want;
+        case AnimConditionOp::NotEquals:
+            return have != want;
+        case AnimConditionOp::If:
+        case AnimConditionOp::IfNot:
+            break;
+    }
+    return false;
+}
+
+const char* op_name(AnimConditionOp op) {
+    static const char* const names[] = {"if", "ifNot", "greater", "less", "equals", "notEquals"};
+    const auto i = static_cast<std::size_t>(op);
+    return i < std::size(names) ? names[i] : "?";
+}
 }  // namespace
+
+const char* Animator::kind_name(ParamKind k) {
+    switch (k) {
+        case ParamKind::Bool:
+            return "bool";
+        case ParamKind::Int:
+            return "int";
+        case ParamKind::Float:
+            return "float";
+        case ParamKind::Trigger:
+            return "trigger";
+        case ParamKind::None:
+            break;
+    }
+    return "parameter";
+}
+
+std::string Animator::a_kind(ParamKind k) {
+    return (k == ParamKind::Int ? "an " : "a ") + std::string(kind_name(k));
+}
 
 void Animator::on_create() {
     world().ensure_service<AnimationService>().add(*this);
@@ -47,15 +127,13 @@ void Animator::on_create() {
 }
 
 void Animator::on_enable() {
-    auto it = default_state.empty() ? states.end() : states.find(default_state);
-    if (it != states.end()) {
-        enter(it->first, it->second);
+    if (!default_state.empty() && states.count(default_state)) {
+        enter(default_state);
         return;
     }
-    state_ = nullptr;
-    state_calls_ = nullptr;
     current_.clear();
     time_ = 0.0;
+    normalized_ = 0.0f;
     playing_ = false;
 }
 
@@ -63,10 +141,21 @@ bool Animator::writable() const {
     return is_active() && !removed() && !object().pending_removal();
 }
 
-const Animator::StateCalls& Animator::calls_of(const std::string& /*name*/, const AnimState& s) {
+const AnimState* Animator::find_state() const {
+    if (current_.empty()) return nullptr;
+    auto it = states.find(current_);
+    return it == states.end() ? nullptr : &it->second;
+}
+
+float Animator::state_length() const {
+    const AnimState* s = find_state();
+    return s ? s->length : 0.0f;
+}
+
+const Animator::StateCalls& Animator::calls_of(const std::string& name, const AnimState& s) {
     for (const auto& sc : calls_)
-        if (sc.state == &s) return sc;
-    StateCalls sc{&s, {}};
+        if (sc.state == name) return sc;
+    StateCalls sc{name, {}};
     for (const AnimEvent& e : s.events)
         if (!e.call.op.empty()) sc.calls.push_back(Call{static_cast<double>(e.time), e.call});
     std::stable_sort(sc.calls.begin(), sc.calls.end(),
@@ -75,13 +164,17 @@ const Animator::StateCalls& Animator::calls_of(const std::string& /*name*/, cons
     return calls_.back();
 }
 
-void Animator::enter(const std::string& name, const AnimState& s) {
-    state_calls_ = &calls_of(name, s);
-    state_ = &s;
+void Animator::enter(const std::string& name) {
     current_ = name;
     time_ = 0.0;
+    normalized_ = 0.0f;
     playing_ = true;
     ++entries_;
+}
+
+void Animator::set_time(double t) {
+    time_ = t;
+    normalized_ = normalized_time();
 }
 
 void Animator::play(std::string_view state) {
@@ -91,7 +184,7 @@ void Animator::play(std::string_view state) {
         log_warning("[host] " + object().path() + ": Animator has no state \"" + std::string(state) + "\"");
         return;
     }
-    enter(it->first, it->second);
+    enter(it->first);
 }
 
 void Animator::play() {
@@ -103,94 +196,255 @@ void Animator::stop() {
 }
 
 float Animator::normalized_time() const {
-    if (!state_) return 0.0f;
-    if (state_->length <= 0.0f) return 1.0f;
-    return static_cast<float>(time_ / static_cast<double>(state_->length));
+    const AnimState* s = find_state();
+    if (!s) return 0.0f;
+    if (s->length <= 0.0f) return 1.0f;
+    return static_cast<float>(time_ / static_cast<double>(s->length));
 }
 
-void Animator::fire(const Call& c) {
-    call_binding(c.binding);
+bool Animator::fire_between(const AnimState& s, double t0, double t1, bool closed) {
+    const StateCalls& sc = calls_of(current_, s);
+    if (sc.calls.empty()) return true;
+    const std::uint64_t entry = entries_;
+    // Each event belongs to the frame whose window [t0, t1) holds its time: once per pass, never twice.
+    // The closed form takes the events at t1 itself that end a pass, for a state left at t1.
+    auto inside = [&](double at, double local) {
+        return closed ? at == t1 && local > 0.0 : at >= t0 && at < t1;
+    };
+    const double length = s.length;
+    if (s.loop && length > 0.0) {
+        const long long k1 = static_cast<long long>(std::floor(t1 / length));
+        // From the pass before t0's: an event at the very end of a pass lies on the next pass's start.
+        const long long k0 =
+            std::max({static_cast<long long>(std::floor(t0 / length)) - 1, k1 - max_passes_per_frame, 0LL});
+        for (long long k = k0; k <= k1; ++k)
+            for (const Call& c : sc.calls) {
+                if (!inside(static_cast<double>(k) * length + c.time, c.time)) continue;
+                call_binding(c.binding);
+                if (entries_ != entry || !writable()) return false;
+            }
+        return true;
+    }
+    for (const Call& c : sc.calls) {
+        if (!inside(c.time, c.time)) continue;
+        call_binding(c.binding);
+        if (entries_ != entry || !writable()) return false;
+    }
+    return true;
+}
+
+bool Animator::holds(const AnimCondition& c) const {
+    if (auto it = triggers_.find(c.param); it != triggers_.end())
+        return c.op == AnimConditionOp::If && it->second;
+    if (auto it = bools_.find(c.param); it != bools_.end())
+        return c.op == AnimConditionOp::If ? it->second : c.op == AnimConditionOp::IfNot && !it->second;
+    if (auto it = ints_.find(c.param); it != ints_.end())
+        return compare(static_cast<double>(it->second), c.op, static_cast<double>(c.value));
+    if (auto it = floats_.find(c.param); it != floats_.end())
+        return compare(static_cast<double>(it->second), c.op, static_cast<double>(c.value));
+    return false;
+}
+
+bool Animator::exit_reached(const AnimTransition& t, const AnimState& s, double n0, double n1) const {
+    if (t.exit_time < 0.0f) return true;
+    const double e = t.exit_time;
+    if (n1 < e) return false;
+    if (!s.loop || e >= 1.0 || !(s.length > 0.0f)) return true;
+    // A looping state reaches an exit time below 1 in every pass, and may leave from there to the pass's
+    // end: the frame ends past it, or crossed it and the loop point together.
+    return n1 - std::floor(n1) >= e || std::floor(n1 - e) + e >= n0;
+}
+
+const AnimTransition* Animator::pick(const AnimState& s, double n0, double n1) const {
+    auto ready = [&](const AnimTransition& t) {
+        if (!states.count(t.to) || !exit_reached(t, s, n0, n1)) return false;
+        for (const AnimCondition& c : t.conditions)
+            if (!holds(c)) return false;
+        return true;
+    };
+    for (const AnimTransition& t : any_state)
+        if ((t.to_self || t.to != current_) && ready(t)) return &t;
+    for (const AnimTransition& t : s.transitions)
+        if (ready(t)) return &t;
+    return nullptr;
 }
 
 void Animator::advance(double dt) {
-    if (!state_ || !playing_ || !writable()) return;
-    const double rate = static_cast<double>(speed) * static_cast<double>(state_->speed);
+    if (!playing_ || !writable()) return;
+    const AnimState* s = find_state();
+    if (!s) return;
+    const double rate = static_cast<double>(speed) * static_cast<double>(s->speed);
     if (!(rate > 0.0) || !(dt > 0.0)) return;
     const double t0 = time_;
     const double t1 = t0 + dt * rate;
-    time_ = t1;
-    const StateCalls* sc = state_calls_;
-    if (!sc || sc->calls.empty()) return;
-    const std::uint64_t entry = entries_;
-    // Each event belongs to the frame whose window [t0, t1) holds its time: once per pass, never twice.
-    const double length = state_->length;
-    if (state_->loop && length > 0.0) {
-        const long long k1 = static_cast<long long>(std::floor(t1 / length));
-        const long long k0 =
-            std::max(static_cast<long long>(std::floor(t0 / length)), k1 - max_passes_per_frame);
-        for (long long k = k0; k <= k1; ++k)
-            for (const Call& c : sc->calls) {
-                const double at = static_cast<double>(k) * length + c.time;
-                if (at < t0 || at >= t1) continue;
-                fire(c);
-                if (entries_ != entry || !writable()) return;
-            }
-        return;
-    }
-    for (const Call& c : sc->calls) {
-        if (c.time < t0 || c.time >= t1) continue;
-        fire(c);
-        if (entries_ != entry || !writable()) return;
-    }
+    set_time(t1);
+    if (!fire_between(*s, t0, t1, false)) return;
+    // An event may have changed the states: look the current one up again.
+    s = find_state();
+    if (!s) return;
+    const double length = s->length;
+    const double n0 = length > 0.0 ? t0 / length : 1.0;
+    const double n1 = length > 0.0 ? t1 / length : 1.0;
+    const AnimTransition* picked = pick(*s, n0, n1);
+    if (!picked) return;
+    const AnimTransition t = *picked;  // the end-of-state events below may change the states
+    if (!fire_between(*s, t1, t1, true)) return;
+    for (const AnimCondition& c : t.conditions)
+        if (auto it = triggers_.find(c.param); it != triggers_.end()) it->second = false;
+    if (states.count(t.to)) enter(t.to);
 }
 
 // ---- parameters ------------------------------------------------------------------------------------
 
-Animator::Param* Animator::param(std::string_view name, ParamKind kind, bool create) {
-    for (auto& p : params_)
-        if (p.kind == kind && p.name == name) return &p;
-    if (!create) return nullptr;
-    params_.push_back(Param{std::string(name), kind});
-    return &params_.back();
+namespace {
+// By name without making a key string: a write in a steady frame allocates nothing.
+template <typename M>
+auto find_param(M& m, std::string_view name) {
+    auto it = m.begin();
+    while (it != m.end() && it->first != name) ++it;
+    return it;
+}
+template <typename M, typename V>
+void write_param(M& m, std::string_view name, V v) {
+    if (auto it = find_param(m, name); it != m.end())
+        it->second = v;
+    else
+        m.emplace(std::string(name), v);
+}
+template <typename M, typename V>
+V read_param(const M& m, std::string_view name, V otherwise) {
+    auto it = find_param(m, name);
+    return it == m.end() ? otherwise : it->second;
+}
+}  // namespace
+
+Animator::ParamKind Animator::kind_of(std::string_view name) const {
+    if (find_param(triggers_, name) != triggers_.end()) return ParamKind::Trigger;
+    if (find_param(bools_, name) != bools_.end()) return ParamKind::Bool;
+    if (find_param(ints_, name) != ints_.end()) return ParamKind::Int;
+    if (find_param(floats_, name) != floats_.end()) return ParamKind::Float;
+    return ParamKind::None;
 }
 
-const Animator::Param* Animator::param(std::string_view name, ParamKind kind) const {
-    for (const auto& p : params_)
-        if (p.kind == kind && p.name == name) return &p;
-    return nullptr;
+bool Animator::claim(std::string_view name, ParamKind kind) {
+    if (!writable()) return false;
+    const ParamKind have = kind_of(name);
+    if (have == ParamKind::None || have == kind) return true;
+    log_warning("[host] " + object().path() + ": Animator parameter \"" + std::string(name) + "\" is " +
+                a_kind(have) + ", not " + a_kind(kind));
+    return false;
 }
 
 void Animator::set_bool(std::string_view name, bool v) {
-    if (writable()) param(name, ParamKind::Bool, true)->b = v;
+    if (claim(name, ParamKind::Bool)) write_param(bools_, name, v);
 }
 bool Animator::get_bool(std::string_view name) const {
-    const Param* p = param(name, ParamKind::Bool);
-    return p && p->b;
+    return read_param(bools_, name, false);
 }
 void Animator::set_int(std::string_view name, int v) {
-    if (writable()) param(name, ParamKind::Int, true)->i = v;
+    if (claim(name, ParamKind::Int)) write_param(ints_, name, v);
 }
 int Animator::get_int(std::string_view name) const {
-    const Param* p = param(name, ParamKind::Int);
-    return p ? p->i : 0;
+    return read_param(ints_, name, 0);
 }
 void Animator::set_float(std::string_view name, float v) {
-    if (writable()) param(name, ParamKind::Float, true)->f = v;
+    if (claim(name, ParamKind::Float)) write_param(floats_, name, v);
 }
 float Animator::get_float(std::string_view name) const {
-    const Param* p = param(name, ParamKind::Float);
-    return p ? p->f : 0.0f;
+    return read_param(floats_, name, 0.0f);
 }
 void Animator::set_trigger(std::string_view name) {
-    if (writable()) param(name, ParamKind::Trigger, true)->b = true;
+    if (claim(name, ParamKind::Trigger)) write_param(triggers_, name, true);
 }
 void Animator::reset_trigger(std::string_view name) {
-    if (!writable()) return;
-    if (Param* p = param(name, ParamKind::Trigger, false)) p->b = false;
+    if (!claim(name, ParamKind::Trigger)) return;
+    if (auto it = find_param(triggers_, name); it != triggers_.end()) it->second = false;
 }
 bool Animator::get_trigger(std::string_view name) const {
-    const Param* p = param(name, ParamKind::Trigger);
-    return p && p->b;
+    return read_param(triggers_, name, false);
+}
+
+// ---- scene data ------------------------------------------------------------------------------------
+
+void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out) {
+    if (!a.current_.empty())
+        out.push_back({"/state", "state",
+                       "\"state\" is the animator's current state and is read-only; "
+                       "scene data gives \"defaultState\""});
+    if (a.normalized_ != 0.0f)
+        out.push_back({"/normalizedTime", "normalizedTime", "\"normalizedTime\" is read-only"});
+
+    std::vector<std::string> state_names;
+    for (const auto& [name, s] : a.states) state_names.push_back(name);
+    std::vector<std::string> param_names;
+    std::map<std::string, ParamKind> kinds;
+    auto declare = [&](const char* key, ParamKind kind, const auto& map) {
+        for (const auto& [name, v] : map) {
+            auto [it, fresh] = kinds.emplace(name, kind);
+            if (fresh) {
+                param_names.push_back(name);
+                continue;
+            }
+            out.push_back({std::string("/") + key + "/" + pointer_key(name),
+                           std::string(key) + "[\"" + name + "\"]",
+                           "parameter \"" + name + "\" is declared as " + a_kind(it->second) + " and as " +
+                               a_kind(kind)});
+        }
+    };
+    declare("triggers", ParamKind::Trigger, a.triggers_);
+    declare("bools", ParamKind::Bool, a.bools_);
+    declare("ints", ParamKind::Int, a.ints_);
+    declare("floats", ParamKind::Float, a.floats_);
+
+    if (!a.default_state.empty() && !a.states.count(a.default_state))
+        out.push_back({"/defaultState", "defaultState",
+                       "no state \"" + a.default_state + "\"" + suggest(a.default_state, state_names)});
+
+    auto check = [&](const AnimTransition& t, const std::string& ptr, const std::string& what) {
+        if (t.to.empty())
+            out.push_back({ptr + "/to", what + ".to", "a transition needs a \"to\" state"});
+        else if (!a.states.count(t.to))
+            out.push_back(
+                {ptr + "/to", what + ".to", "no state \"" + t.to + "\"" + suggest(t.to, state_names)});
+        if (t.conditions.empty() && t.exit_time < 0.0f)
+            out.push_back({ptr, what, "a transition needs a condition or an exit time"});
+        for (std::size_t j = 0; j < t.conditions.size(); ++j) {
+            const AnimCondition& c = t.conditions[j];
+            const std::string cp = ptr + "/conditions/" + std::to_string(j);
+            const std::string cw = what + ".conditions[" + std::to_string(j) + "]";
+            auto k = kinds.find(c.param);
+            if (k == kinds.end()) {
+                out.push_back({cp + "/param", cw + ".param",
+                               c.param.empty()
+                                   ? std::string("a condition needs a \"param\"")
+                                   : "no parameter \"" + c.param + "\"" + suggest(c.param, param_names)});
+                continue;
+            }
+            const bool flag = k->second == ParamKind::Trigger || k->second == ParamKind::Bool;
+            const bool fits = k->second == ParamKind::Trigger ? c.op == AnimConditionOp::If
+                              : k->second == ParamKind::Bool
+                                  ? c.op == AnimConditionOp::If || c.op == AnimConditionOp::IfNot
+                                  : c.op != AnimConditionOp::If && c.op != AnimConditionOp::IfNot;
+            if (!fits) {
+                const char* takes = k->second == ParamKind::Trigger ? "\"if\""
+                                    : flag                          ? "\"if\" or \"ifNot\""
+                                           : "\"greater\", \"less\", \"equals\" or \"notEquals\"";
+                out.push_back({cp + "/op", cw + ".op",
+                               "parameter \"" + c.param + "\" is " + a_kind(k->second) +
+                                   ": it is tested with " + takes + ", not \"" + op_name(c.op) + "\""});
+            } else if (k->second == ParamKind::Int && std::floor(c.value) != c.value) {
+                out.push_back(
+                    {cp + "/value", cw + ".value",
+                     "parameter \"" + c.param + "\" is an int: " + str(c.value) + " is not a whole number"});
+            }
+        }
+    };
+    for (const auto& [name, s] : a.states)
+        for (std::size_t i = 0; i < s.transitions.size(); ++i)
+            check(s.transitions[i], "/states/" + pointer_key(name) + "/transitions/" + std::to_string(i),
+                  "states[\"" + name + "\"].transitions[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < a.any_state.size(); ++i)
+        check(a.any_state[i], "/anyState/" + std::to_string(i), "anyState[" + std::to_string(i) + "]");
 }
 
 }  // namespace host
