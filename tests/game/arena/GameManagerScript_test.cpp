@@ -64,6 +64,7 @@ TEST_F(ArenaTest, ShotsCarryTheShootersIdentityAndHeadShotsCountThroughTheUI) {
     EXPECT_EQ(gm()->totalHeadshot, 0);
 
     health(bot)->shootByID = 0;
+    fx.seconds(motor->fire_interval);
     motor->aim_at(bot->transform().position() + host::Vec3{0, 2.3f, 0});
     motor->fire();
     EXPECT_EQ(gm()->totalHeadshot, 1);
