@@ -105,6 +105,20 @@ TEST_F(ArenaTest, AKillThroughTheGunOrTheHeadIsCreditedToTheShooter) {
     }
 }
 
+// A headshot needs a live target: the head of a bot that is already down counts nothing (it would pay 600).
+TEST_F(ArenaTest, AHeadshotOnACorpseIsNotCounted) {
+    load(base_arena());
+    host::Object* bot = spawn_bot({0, 0, 0});
+    auto* motor = find("/Player")->get_component<pkg::shooter::CharacterMotor>();
+    kill(bot);
+    motor->aim_at(bot->transform().position() + host::Vec3{0, 2.3f, 0});
+    ASSERT_TRUE(motor->fire());
+    EXPECT_EQ(pkg::shooter::shot_log().hits_on(bot->path() + "/Head"), 1u);
+    EXPECT_EQ(gm()->totalHeadshot, 0);
+    EXPECT_FALSE(shown("/Canvas/Headshot"));
+    EXPECT_FALSE(ui()->isHeadshot);
+}
+
 TEST_F(ArenaTest, CashLabelRisesByTenStepsOf10To69AndStoresNothing) {
     store->set_int("haveCoins", 1000);
     load(base_arena());
