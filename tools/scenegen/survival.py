@@ -16,6 +16,7 @@ import scenegen as sg
 from scenegen import obj, component, call, label, text, animator, state, event, transition, when
 
 MENU = "SurvivalMenu"
+MAIN_MENU = "MM"  # the arena shooter's main menu, whose home screen leads here
 
 GAMES = [  # the menu's buttons: object name, caption, scene
     ("BtnRedLight", "Red Light, Green Light", "RedLightGreenLight"),
@@ -86,7 +87,8 @@ def finish_line(*components, **fields):
 
 def survival_menu():
     return sg.scene(MENU, canvas(label("Title", "SURVIVAL GAMES"),
-                                 *[button(name, caption, load(scene)) for name, caption, scene in GAMES]))
+                                 *[button(name, caption, load(scene)) for name, caption, scene in GAMES],
+                                 button("BtnMainMenu", "Main Menu", load(MAIN_MENU))))
 
 
 # ---- red light, green light -----------------------------------------------------------------------------
