@@ -23,7 +23,7 @@ using game::DollGameManager;
 constexpr const char* kScene = R"({
   "name": "RLGLTest",
   "assets": {"clips": {"shot": {"length": 0.4}, "song": {"length": 5}, "laser": {"length": 5}, "run": {"length": 1}},
-             "pictures": {"crowd0": {}, "crowd1": {}, "crowd2": {}}},
+             "pictures": {"crowd0": {}, "crowd1": {}, "crowd2": {}}, "materials": {"crowd": {}}},
   "objects": [
     {"name": "Director", "components": [{"type": "DollGameManager", "holdTostart": "/Hold", "gameplayStart": "/Play",
       "mainPlayer": "/Player", "AiPlayers": ["/Bot1", "/NoBot", "/Bot2"], "timerText": "/Timer",
@@ -61,7 +61,8 @@ constexpr const char* kScene = R"({
       {"type": "TweenPath", "duration": 20, "waypoints": [[4, 0, 40]]},
       {"type": "AiRunning", "mainObject": ["./Body"], "ragDoll": "./Rag"}],
      "children": [{"name": "Body"}, {"name": "Rag", "shown": false}]},
-    {"name": "Crowd", "components": [{"type": "CrowdAnimation", "crowdTexture": ["crowd0", "crowd1", "crowd2"]}]},
+    {"name": "Crowd", "components": [{"type": "Renderer", "materials": ["crowd"]},
+      {"type": "CrowdAnimation", "crowdMaterial": "crowd", "crowdTexture": ["crowd0", "crowd1", "crowd2"]}]},
     {"name": "EmptyCrowd", "components": [{"type": "CrowdAnimation"}]}
   ]
 })";
@@ -303,14 +304,20 @@ TEST_F(SurvivalRedLight, NoBotsMeansNoSong) {
     EXPECT_FALSE(f.get<host::AudioSource>("/Doll")->is_playing());
 }
 
-TEST_F(SurvivalRedLight, CrowdFlipsFramesAndAnEmptyCrowdIsSkipped) {
-    auto* crowd = f.get<game::CrowdAnimation>("/Crowd");
-    ASSERT_NE(crowd->main_texture(), nullptr);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd0");
+// The frames go to the billboard's material, so its renderer shows them.
+TEST_F(SurvivalRedLight, CrowdFlipsItsMaterialsFramesAndAnEmptyCrowdIsSkipped) {
+    const auto& shown = f.get<host::Renderer>("/Crowd")->textures();
+    auto frame = [&]() -> std::string {
+        if (shown.size() != 1) return "(slots: " + std::to_string(shown.size()) + ")";
+        auto it = shown[0].find("_MainTex");
+        return it == shown[0].end() || !it->second ? "(none)" : it->second->name;
+    };
+    EXPECT_EQ(frame(), "crowd0");
     f.seconds(0.17);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd1");
+    EXPECT_EQ(frame(), "crowd1");
     f.seconds(0.32);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd0");  // round again
+    EXPECT_EQ(frame(), "crowd0");  // round again
+    EXPECT_EQ(f.get<game::CrowdAnimation>("/Crowd")->main_texture(), f.world.picture("crowd0"));
     EXPECT_EQ(f.get<game::CrowdAnimation>("/EmptyCrowd")->main_texture(), nullptr);
 }
 
