@@ -177,6 +177,8 @@ void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
 void UIManagerScript::BtnOnResumeClick() {
     if (host::Object* s = arena_detail::object_at(Screens, Pause, "UIManagerScript.Screens"))
         s->set_shown(false);
+    // A result screen that opened over the pause stays as it is: the match is over.
+    if (screen_shown(MissionComplete) || screen_shown(MissionFailed)) return;
     host::time::set_scale(1.0f);
     isGamePause = false;
     set_shown(otherUI, true);

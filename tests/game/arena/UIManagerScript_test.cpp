@@ -117,6 +117,29 @@ TEST_F(ArenaTest, PauseAndResumeRestoreWhatThePauseHid) {
     EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
 }
 
+// Paused in the seconds before a result screen, which then opens over the pause screen: Resume closes the
+// pause screen and leaves the result paused, with no HUD over it.
+TEST_F(ArenaTest, ResumeUnderAResultScreenOnlyClosesThePause) {
+    for (int screen : {game::UIManagerScript::MissionComplete, game::UIManagerScript::MissionFailed}) {
+        SCOPED_TRACE(screen);
+        load(base_arena());
+        ui()->TriggerScreen(screen, screen == game::UIManagerScript::MissionComplete ? 7.0f : 0.5f);
+        fx.seconds(0.2);
+        ui()->TriggerScreenWithoutDelay(game::UIManagerScript::Pause);
+        fx.seconds(8.0);
+        ASSERT_TRUE(shown("/Canvas/Pause"));
+        ASSERT_TRUE(
+            shown(screen == game::UIManagerScript::MissionComplete ? "/Canvas/Complete" : "/Canvas/Failed"));
+
+        ui()->BtnOnResumeClick();
+        EXPECT_FALSE(shown("/Canvas/Pause"));
+        EXPECT_TRUE(ui()->isGamePause);
+        EXPECT_FLOAT_EQ(host::time::scale(), 0.00001f);
+        EXPECT_FALSE(shown("/Canvas/OtherUI"));
+        EXPECT_FALSE(shown("/Canvas/PlayerUI"));
+    }
+}
+
 TEST_F(ArenaTest, NextLoadsTheNextLevelsArenaAndStopsAtTheLast) {
     load(base_arena());
     ui()->BtnOnNextClick();
