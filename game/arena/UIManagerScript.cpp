@@ -119,6 +119,11 @@ bool UIManagerScript::screen_shown(int screenID) const {
 }
 
 void UIManagerScript::TriggerScreen(int screenID, float time) {
+    // Check first, act second: a request the hidden UI cannot serve must not hide the controls either.
+    if (!object().shown()) {
+        host::log("UIManagerScript: hidden; screen request dropped");
+        return;
+    }
     if (screenID == MissionFailed) {
         // The match is already won: a death on the completion screen must not open (and pay) a second
         // result screen.
@@ -133,10 +138,6 @@ void UIManagerScript::TriggerScreen(int screenID, float time) {
         }
         set_shown(touchControlLayer, false);
         set_shown(playerUI, false);
-    }
-    if (!object().shown()) {
-        host::log("UIManagerScript: hidden; screen request dropped");
-        return;
     }
     start_sequence(ScreenAfter(screenID, time));
 }
@@ -167,6 +168,10 @@ host::Sequence UIManagerScript::FadeDeathFilter(host::Ref<host::ColorFilter> fil
 }
 
 void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
+    if (!object().shown()) {
+        host::log("UIManagerScript: hidden; screen request dropped");
+        return;
+    }
     if (screenID == Pause) {
         if (SoundHandlerScript* s = router()) s->TriggerBtnPauseSfx();
         set_shown(playerUI, false);

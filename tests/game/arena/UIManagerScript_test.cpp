@@ -140,6 +140,39 @@ TEST_F(ArenaTest, ResumeUnderAResultScreenOnlyClosesThePause) {
     }
 }
 
+// A screen request the hidden UI cannot serve changes nothing: the controls, the HUD and the filter stay
+// as they were, and the request made once the UI is back opens the screen.
+TEST_F(ArenaTest, AFailureRequestOnAHiddenUIIsDroppedBeforeItHidesAnything) {
+    json scene = base_arena();
+    root(scene, "Canvas")["children"].push_back(json::parse(R"({"name": "Touch"})"));
+    root(scene, "Canvas")["children"].push_back(
+        json::parse(R"({"name": "Fade", "components": [{"type": "ColorFilter", "enabled": false}]})"));
+    auto& ui_fields = root(scene, "UI")["components"][0];
+    ui_fields["touchControlLayer"] = "/Canvas/Touch";
+    ui_fields["dieEffect"] = "/Canvas/Fade";
+    load(scene);
+    auto* fade = fx.get<host::ColorFilter>("/Canvas/Fade");
+    find("/UI")->set_shown(false);
+    ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
+    fx.seconds(0.5);
+    EXPECT_TRUE(fx.logged("UIManagerScript: hidden; screen request dropped"));
+    EXPECT_TRUE(shown("/Canvas/Touch"));
+    EXPECT_TRUE(shown("/Canvas/PlayerUI"));
+    EXPECT_FALSE(fade->enabled());
+    EXPECT_FALSE(host::audio().played("die"));
+    EXPECT_FALSE(shown("/Canvas/Failed"));
+    ui()->TriggerScreenWithoutDelay(game::UIManagerScript::Pause);
+    EXPECT_TRUE(shown("/Canvas/PlayerUI"));
+    EXPECT_EQ(fx.log_count("UIManagerScript: hidden; screen request dropped"), 2u);
+
+    find("/UI")->set_shown(true);
+    ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
+    fx.frames(2);
+    EXPECT_TRUE(shown("/Canvas/Failed"));
+    EXPECT_FALSE(shown("/Canvas/Touch"));
+    EXPECT_TRUE(fade->enabled());
+}
+
 TEST_F(ArenaTest, NextLoadsTheNextLevelsArenaAndStopsAtTheLast) {
     load(base_arena());
     ui()->BtnOnNextClick();
