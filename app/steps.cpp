@@ -351,6 +351,17 @@ host::Object& ObjectName::resolve(Session& s) const {
     throw StepError("no object " + quote(text_));
 }
 
+ComponentTarget ComponentTarget::parse(const Args& a, std::size_t rest) {
+    ComponentTarget t;
+    if (a.size() == rest + 2) {
+        t.object = a.object(0);
+        t.member = parse_class_member(a[1], false);
+    } else {
+        t.member = parse_class_member(a[0], false);
+    }
+    return t;
+}
+
 host::Component& ComponentTarget::resolve(Session& s) const {
     const host::ClassInfo& cls = *member.cls;
     if (object) {
@@ -430,7 +441,7 @@ std::vector<const StepDef*> StepRegistry::all() const {
 
 std::vector<std::string> StepRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& e : defs()) out.push_back(e.name);
+    for (const StepDef* d : all()) out.push_back(d->name);
     return out;
 }
 
