@@ -12,6 +12,7 @@
 #include "app/snapshot.h"
 #include "app/steps.h"
 #include "app/text.h"
+#include "app/verify.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -237,6 +238,27 @@ int run_main(int argc, char** argv) {
     replay->footer(
         "Exit codes: 0 the same, 4 the state differs, 1 an expectation failed, 3 invalid recording.");
 
+    // ---- verify
+    auto* verify = cli.add_subcommand(
+        "verify", "Run each scenario three times and report the first frame whose state differs");
+    std::vector<std::string> verify_files;
+    int verify_every = 1;
+    bool trace_only = false;
+    verify->add_option("files", verify_files, "scenario files or recordings")->required();
+    verify->add_option("--every", verify_every, "frames between state comparisons (default 1: every frame)")
+        ->check(CLI::Range(1, 1000000));
+    verify
+        ->add_option("--time-limit", time_limit, "simulated seconds a scenario may last (exit code 2 beyond)")
+        ->check(CLI::Range(0.0, 1e9));
+    // The fresh-process run: prints its result and state hashes for the process that started it.
+    verify->add_flag("--trace-only", trace_only)->group("");
+    add_run_options(verify);
+    verify->footer(
+        "Each scenario runs twice in this process and once in a fresh one, its state hashed as every frame\n"
+        "ends and after its last step. Exit codes: 0 the runs agree and the scenario passed, 4 the runs\n"
+        "differ, otherwise the scenario's own (1 an expectation failed, 2 the simulated-time limit, 3 "
+        "invalid).");
+
     // ---- check, look, tree
     auto* check = cli.add_subcommand("check", "Load and validate all scene data (and the given files)");
     std::vector<std::string> check_files;
@@ -292,6 +314,22 @@ int run_main(int argc, char** argv) {
         if (*run) {
             rc.colour = colour_enabled(1);
             return run_scenarios(run_files, rc, jobs, junit, std::cout, std::cerr);
+        }
+        if (*verify) {
+            VerifyOptions vo;
+            vo.run = rc;
+            vo.every = verify_every;
+            if (trace_only) {
+                if (verify_files.size() != 1) {
+                    print_error("--trace-only takes one file");
+                    return exit_usage;
+                }
+                std::cout << encode_traced(traced_run(verify_files.front(), vo));
+                std::cout.flush();
+                return exit_ok;
+            }
+            vo.run.colour = colour_enabled(1);
+            return verify_scenarios(verify_files, vo, std::cout, std::cerr);
         }
         if (*replay) {
             rc.check_hashes = true;

@@ -134,7 +134,8 @@ TEST(Usage, BadCommandLinesExit64AndHelpExits0) {
     EXPECT_EQ(run_moxie({"frobnicate"}).code, 64);
     EXPECT_EQ(run_moxie({"run"}).code, 64);
     EXPECT_EQ(run_moxie({"run", "-j", "0", "x.txt"}).code, 64);
-    for (const char* sub : {"run", "play", "check", "look", "tree", "profile", "record", "replay", "help"}) {
+    for (const char* sub :
+         {"run", "play", "check", "look", "tree", "profile", "record", "replay", "verify", "help"}) {
         const auto r = run_moxie({sub, "--help"});
         EXPECT_EQ(r.code, 0) << sub;
         EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;
@@ -148,7 +149,8 @@ TEST(Help, StepsListsEveryRegisteredStep) {
     const auto r = run_moxie({"help", "steps"});
     ASSERT_EQ(r.code, 0);
     for (const auto& name : moxie::app::StepRegistry::get().names()) {
-        if (name == "probe bump") continue;  // registered by runner_test.cpp, so only in this program
+        // Registered by runner_test.cpp and verify_test.cpp, so only in this program.
+        if (name == "probe bump" || name == "verify leak") continue;
         EXPECT_NE(r.out.find("\n  " + name + " "), std::string::npos) << name;
     }
 }

@@ -3,6 +3,7 @@
 // cannot show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -501,18 +502,20 @@ TEST_F(Runner, StateHashFollowsTheState) {
     moxie::app::SessionOptions so;
     so.data_dir = MOXIE_DATA_DIR;
     std::ostringstream out;
-    auto hash_after = [&](const std::string& extra) {
+    auto hash_after = [&](const std::function<void(moxie::app::Session&)>& change) {
         moxie::app::Session s(so, out);
         EXPECT_TRUE(s.world().add_scene_file(dir_.file("probe.json")));
         EXPECT_TRUE(s.world().load_scene_now("ProbeScene"));
         s.frames(3);
-        if (!extra.empty()) s.prefs().set_int(extra, 1);
+        if (change) change(s);
         return moxie::app::state_hash(s.world(), &s.prefs());
     };
-    const std::string a = hash_after(""), b = hash_after(""), c = hash_after("k");
+    const std::string a = hash_after(nullptr), b = hash_after(nullptr);
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, c);
     EXPECT_EQ(a.size(), 16u);
+    // A profile entry, and a random number drawn that nothing has used yet.
+    EXPECT_NE(a, hash_after([](moxie::app::Session& s) { s.prefs().set_int("k", 1); }));
+    EXPECT_NE(a, hash_after([](moxie::app::Session& s) { s.world().random().next_u32(); }));
 }
 
 }  // namespace runner_test
