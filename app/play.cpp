@@ -367,15 +367,17 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         if (due - paced > 4) {
             paced = due - 4;
         }
+        // Counted by the world's clock: a frame that ran and then hit the time limit still ran.
+        const std::int64_t before = s.world().frame();
         try {
             while (paced < due) {
-                s.frame();
                 ++paced;
-                ++idle_frames;
+                s.frame();
             }
         } catch (const std::exception& e) {
             err << "\n" << e.what() << "\n";
         }
+        idle_frames += s.world().frame() - before;
         const std::int64_t next_us = (paced + 1) * o.frame_us - elapsed;
         return static_cast<int>(std::max<std::int64_t>(1, next_us / 1000));
     };

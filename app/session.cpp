@@ -3,10 +3,12 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/files.h"
 #include "app/snapshot.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -68,23 +70,20 @@ void Session::use_fresh_profile() {
 }
 
 void Session::use_profile_copy(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StepError("cannot read the profile " + quote(path));
-    std::string head(16, '\0');
-    in.read(head.data(), 16);
-    const bool sqlite = in.gcount() == 16 && head == std::string("SQLite format 3\0", 16);
-    in.close();
+    std::string bytes, error;
+    if (!read_file(path, bytes, error)) throw StepError(error);
     const std::string copy = make_temp_dir() + "/profile.db";
-    if (sqlite) {
-        std::error_code ec;
-        fs::copy_file(path, copy, ec);
-        if (ec) throw StepError("cannot copy the profile " + quote(path) + ": " + ec.message());
+    if (bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) {
+        std::ofstream out(copy, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw StepError("cannot copy the profile " + quote(path) + " to " + copy);
         open_profile(copy);
         return;
     }
     // The text form that `moxie profile show` prints: `int KEY VALUE`, `float KEY VALUE`, `string KEY
     // "TEXT"`.
-    std::ifstream text(path);
+    std::istringstream text(bytes);
     std::vector<std::tuple<int, std::string, std::string>> entries;
     std::string line, err;
     int n = 0;
@@ -97,8 +96,8 @@ void Session::use_profile_copy(const std::string& path) {
         if (t.size() != 3) throw StepError(where + "expected int|float|string KEY VALUE");
         const int type = t[0].text == "int" ? 0 : t[0].text == "float" ? 1 : t[0].text == "string" ? 2 : -1;
         if (type < 0) throw StepError(where + "expected int, float or string, not " + quote(t[0].text));
-        if (type == 0 && !parse_integer(t[2].text))
-            throw StepError(where + quote(t[2].text) + " is not an int");
+        if (const auto i = parse_integer(t[2].text); type == 0 && (!i || *i < INT32_MIN || *i > INT32_MAX))
+            throw StepError(where + quote(t[2].text) + " is not a 32-bit int");
         if (type == 1 && !parse_number(t[2].text))
             throw StepError(where + quote(t[2].text) + " is not a number");
         entries.emplace_back(type, t[1].text, t[2].text);

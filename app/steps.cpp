@@ -451,10 +451,9 @@ std::string steps_help() {
         "where unambiguous, by a button's label in quotes (\"Play\"), or through a reference field of the\n"
         "scene's single component of a class (MMHandler.screen[4]). [PATH] CLASS.MEMBER without PATH means\n"
         "the scene's single shown CLASS. Durations: 2s, 0.5s, 250ms. `~` takes a POSIX extended regular\n"
-        "expression and matches anywhere in the value (anchor it with ^ and $). Input steps run the frame "
-        "that\n"
-        "delivers them. Any expectation may end in `within Ns`: it is then checked every frame until it\n"
-        "holds or N simulated seconds have passed.\n";
+        "expression without back-references and matches anywhere in a value of up to 4096 characters\n"
+        "(anchor it with ^ and $). Input steps run the frame that delivers them. Any expectation may end\n"
+        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n";
     std::string group;
     for (const StepDef* d : StepRegistry::get().all()) {
         if (d->group != group) {

@@ -358,6 +358,24 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
     ends("expect field RunnerProbe.label != \"probe\"\n", 1, "expected: != \"probe\"\n  observed: \"probe\"");
 }
 
+// `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
+TEST_F(Runner, RegularExpressionsHaveNoBackReferencesAndBoundedTexts) {
+    // A backslash and a digit inside a bracket expression are two plain characters.
+    passes(
+        "pref set string k \"a\\\\1]\"\n"
+        "expect pref string k ~ \"^a[\\\\1]+]$\"\n"
+        "expect pref string k ~ \"^a[]\\\\1]+$\"\n"
+        "expect pref string k ~ \"^a[[:punct:]\\\\1]+$\"\n"
+        "expect pref string k ~ \"^a\\\\\\\\1\"\n");
+    ends("expect pref string k ~ \"(a)\\1\"\n", 3,
+         "\"(a)\\\\1\" refers back to a group (\\1); `~` takes no back-references");
+    ends("expect field RunnerProbe.label ~ \"([a-z]+)[[:space:]]\\2\"\n", 3, "refers back to a group (\\2)");
+    const std::string longest(4096, 'a');
+    passes("pref set string k \"" + longest + "\"\nexpect pref string k ~ \"^a+$\"\n");
+    ends("pref set string k \"" + longest + "b\"\nexpect pref string k ~ \"(a|aa)*c\"\n", 3,
+         "`~` matches texts of up to 4096 characters; this one has 4097");
+}
+
 TEST_F(Runner, CallsDispatchByArgumentShape) {
     passes(
         "call RunnerProbe.Mix 3 2.5 true \"x y\"\n"
