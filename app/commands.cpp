@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/files.h"
 #include "app/play.h"
 #include "app/run.h"
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "app/steps.h"
 #include "app/text.h"
+#include "app/verify.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -193,7 +195,7 @@ int run_main(int argc, char** argv) {
     int jobs = 1;
     std::string junit;
     double time_limit = 3600.0;
-    run->add_option("files", run_files, "scenario files")->required();
+    run->add_option("files", run_files, "scenario files, or folders of them")->required();
     run->add_option("-j,--jobs", jobs, "scenarios run at once, each in a process of its own")
         ->check(CLI::Range(1, 256));
     run->add_option("--junit", junit, "also write the results as JUnit XML to this file");
@@ -201,6 +203,9 @@ int run_main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e9));
     add_run_options(run);
     run->footer(
+        "A folder stands for the scenario files (*.txt) directly inside it, in name order; a folder with "
+        "none\n"
+        "is bad usage. Scenario files are regular files of at most 16 MiB.\n"
         "Exit codes: 0 all passed, 1 an expectation failed, 2 a simulated-time limit was hit, 3 invalid "
         "scenario\n"
         "or scene data, 64 bad usage, 70 internal error. `moxie help steps` lists the steps.");
@@ -236,6 +241,27 @@ int run_main(int argc, char** argv) {
     add_run_options(replay);
     replay->footer(
         "Exit codes: 0 the same, 4 the state differs, 1 an expectation failed, 3 invalid recording.");
+
+    // ---- verify
+    auto* verify = cli.add_subcommand(
+        "verify", "Run each scenario three times and report the first frame whose state differs");
+    std::vector<std::string> verify_files;
+    int verify_every = 1;
+    bool trace_only = false;
+    verify->add_option("files", verify_files, "scenario files or recordings, or folders of them")->required();
+    verify->add_option("--every", verify_every, "frames between state comparisons (default 1: every frame)")
+        ->check(CLI::Range(1, 1000000));
+    verify
+        ->add_option("--time-limit", time_limit, "simulated seconds a scenario may last (exit code 2 beyond)")
+        ->check(CLI::Range(0.0, 1e9));
+    // The fresh-process run: prints its result and state hashes for the process that started it.
+    verify->add_flag("--trace-only", trace_only)->group("");
+    add_run_options(verify);
+    verify->footer(
+        "Each scenario runs twice in this process and once in a fresh one, its state hashed as every frame\n"
+        "ends and after its last step. Exit codes: 0 the runs agree and the scenario passed, 4 the runs\n"
+        "differ, otherwise the scenario's own (1 an expectation failed, 2 the simulated-time limit, 3 "
+        "invalid).");
 
     // ---- check, look, tree
     auto* check = cli.add_subcommand("check", "Load and validate all scene data (and the given files)");
@@ -290,8 +316,34 @@ int run_main(int argc, char** argv) {
         rc.frame_us = frame_us_of(frame_ms);
         rc.time_limit = time_limit;
         if (*run) {
+            std::vector<std::string> files;
+            if (std::string error; !expand_scenario_files(run_files, files, error)) {
+                print_error(error);
+                return exit_usage;
+            }
             rc.colour = colour_enabled(1);
-            return run_scenarios(run_files, rc, jobs, junit, std::cout, std::cerr);
+            return run_scenarios(files, rc, jobs, junit, std::cout, std::cerr);
+        }
+        if (*verify) {
+            VerifyOptions vo;
+            vo.run = rc;
+            vo.every = verify_every;
+            if (trace_only) {
+                if (verify_files.size() != 1) {
+                    print_error("--trace-only takes one file");
+                    return exit_usage;
+                }
+                std::cout << encode_traced(traced_run(verify_files.front(), vo));
+                std::cout.flush();
+                return exit_ok;
+            }
+            std::vector<std::string> files;
+            if (std::string error; !expand_scenario_files(verify_files, files, error)) {
+                print_error(error);
+                return exit_usage;
+            }
+            vo.run.colour = colour_enabled(1);
+            return verify_scenarios(files, vo, std::cout, std::cerr);
         }
         if (*replay) {
             rc.check_hashes = true;

@@ -237,36 +237,44 @@ std::string format_frame_ms(std::int64_t us) {
 }
 
 // The scenario a `record` session writes: every step that ran, the frames that passed while the player
-// was idle, and a state hash every few frames. A hash line comes before the step during which it was
-// taken, so that a replay knows to stop there.
+// was idle, and after each line the state hashes of the frames it ran (one every few frames), taken as
+// each frame ended; a line that ran no frame can be followed by the hash of the state it left.
 class Recorder {
 public:
     Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {}
     bool ok() const { return static_cast<bool>(file_); }
     void line(const std::string& s) {
-        for (const auto& h : hashes_) file_ << h << "\n";
+        write(s);
+        for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_ << s << "\n";
         file_.flush();
     }
     void frame_done(Session& s) {
         if (s.world().frame() % every_ == 0) take_hash(s);
     }
     void take_hash(Session& s) {
-        const std::string h =
-            "hash " + std::to_string(s.world().frame()) + " " + state_hash(s.world(), &s.prefs());
-        if (hashes_.empty() || hashes_.back() != h) hashes_.push_back(h);
+        hashes_.push_back("hash " + std::to_string(s.world().frame()) + " " +
+                          state_hash(s.world(), &s.prefs()));
     }
-    void flush_hashes() {
-        for (const auto& h : hashes_) file_ << h << "\n";
+    // The state the session ended in, unless the last line's hashes already say it.
+    void finish(Session& s) {
+        take_hash(s);
+        if (hashes_.back() == last_) hashes_.clear();
+        for (const auto& h : hashes_) write(h);
         hashes_.clear();
         file_.flush();
     }
 
 private:
+    void write(const std::string& s) {
+        file_ << s << "\n";
+        last_ = s;
+    }
+
     std::ofstream file_;
     int every_;
-    std::vector<std::string> hashes_;
+    std::vector<std::string> hashes_;  // taken since the last line
+    std::string last_;
 };
 
 std::string pref_lines(const host::Prefs& p) {
@@ -313,6 +321,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         }
         s.after_frame = [&rec](Session& x) { rec->frame_done(x); };
     }
+    // The recording starts from the profile as the session found it: whatever the first scene does to it
+    // at start, the replay does again.
+    const std::string start_prefs = pref_lines(s.prefs());
     std::string start;
     try {
         start = load_start_scene(s, o.scene, so.base_dir);
@@ -325,10 +336,11 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         rec->line("seed " + std::to_string(o.seed));
         if (o.frame_us != 16667) rec->line("frame-ms " + format_frame_ms(o.frame_us));
         rec->line("profile fresh");
-        const std::string prefs = pref_lines(s.prefs());
-        if (!prefs.empty()) rec->line(prefs.substr(0, prefs.size() - 1));
-        if (!start.empty()) rec->line(start);
-        rec->take_hash(s);
+        if (!start_prefs.empty()) rec->line(start_prefs.substr(0, start_prefs.size() - 1));
+        if (!start.empty()) {
+            rec->take_hash(s);
+            rec->line(start);
+        }
     }
     if (start.empty()) out << "(no scene: the build list is empty; use load or load-file)\n";
     out << screen_snapshot(s.world());
@@ -355,15 +367,17 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         if (due - paced > 4) {
             paced = due - 4;
         }
+        // Counted by the world's clock: a frame that ran and then hit the time limit still ran.
+        const std::int64_t before = s.world().frame();
         try {
             while (paced < due) {
-                s.frame();
                 ++paced;
-                ++idle_frames;
+                s.frame();
             }
         } catch (const std::exception& e) {
             err << "\n" << e.what() << "\n";
         }
+        idle_frames += s.world().frame() - before;
         const std::int64_t next_us = (paced + 1) * o.frame_us - elapsed;
         return static_cast<int>(std::max<std::int64_t>(1, next_us / 1000));
     };
@@ -418,7 +432,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             err << paint(colour, "31", "stopped: ") << e.what() << "\n";
         }
         if (rec) {
-            if (ran && step->def->group != "Output")
+            // Output changes nothing, and a hash typed at the prompt is not one this recording took.
+            if (ran && step->def->group != "Output" && step->def->group != "Replay")
                 rec->line(step->text);
             else if (s.world().frame() > before)
                 rec->line("frames " + std::to_string(s.world().frame() - before));
@@ -432,8 +447,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (rec) {
         flush_idle();
-        rec->take_hash(s);
-        rec->flush_hashes();
+        rec->finish(s);
     }
     return exit_ok;
 }

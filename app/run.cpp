@@ -29,6 +29,57 @@ int combine_codes(int a, int b) {
     return a;
 }
 
+// ---- results across processes
+
+void put_field(std::string& buf, const std::string& s) {
+    buf += std::to_string(s.size()) + ":" + s;
+}
+
+bool take_field(const std::string& buf, std::size_t& pos, std::string& s) {
+    const std::size_t colon = buf.find(':', pos);
+    if (colon == std::string::npos) return false;
+    std::size_t n = 0;
+    try {
+        n = std::stoul(buf.substr(pos, colon - pos));
+    } catch (...) {
+        return false;
+    }
+    if (colon + 1 + n > buf.size()) return false;
+    s = buf.substr(colon + 1, n);
+    pos = colon + 1 + n;
+    return true;
+}
+
+std::string encode_result(const ScenarioResult& r) {
+    std::string b;
+    put_field(b, std::to_string(r.code));
+    put_field(b, std::to_string(r.frames));
+    put_field(b, std::to_string(r.time_us));
+    put_field(b, std::to_string(r.seed));
+    put_field(b, std::to_string(r.hashes));
+    put_field(b, r.message);
+    put_field(b, r.out);
+    return b;
+}
+
+bool decode_result(const std::string& b, std::size_t& pos, ScenarioResult& r) {
+    std::string f[7];
+    for (auto& x : f)
+        if (!take_field(b, pos, x)) return false;
+    try {
+        r.code = std::stoi(f[0]);
+        r.frames = std::stoll(f[1]);
+        r.time_us = std::stoll(f[2]);
+        r.seed = std::stoull(f[3]);
+        r.hashes = std::stoull(f[4]);
+    } catch (...) {
+        return false;
+    }
+    r.message = f[5];
+    r.out = f[6];
+    return true;
+}
+
 namespace {
 
 std::string indent(const std::string& text, const std::string& by) {
@@ -91,22 +142,34 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
         return r;
     }
     s.set_check_hashes(cfg.check_hashes);
+    s.set_trace(cfg.trace, cfg.trace_every);
     const Step* at = nullptr;
+    const auto is_hash = [](const Step& st) { return st.def->name == "hash"; };
     try {
-        for (const Step& step : sc.steps) {
-            at = &step;
-            const Check c = s.execute(step);
-            if (!c.ok) {
-                r.code = exit_expectation;
-                r.message = where(sc, at, s.world()) + step.text + "\n" + "  expected: " + c.expected + "\n" +
-                            "  observed: " + c.observed + "\n" + "  screen:\n" +
-                            indent(screen_snapshot(s.world()), "    ");
-                break;
+        const std::size_t n = sc.steps.size();
+        for (std::size_t i = 0; i < n;) {
+            const Step& step = sc.steps[i];
+            // The hash lines after a step are known before it runs; hash lines ahead of every other step
+            // stand for the state the run starts in.
+            std::size_t next = is_hash(step) ? i : i + 1;
+            for (; next < n && is_hash(sc.steps[next]); ++next) {
+                at = &sc.steps[next];
+                s.execute(sc.steps[next]);
             }
-        }
-        if (r.code == exit_ok) {
-            at = nullptr;
-            s.finish_hashes();
+            at = &step;
+            const std::int64_t before = s.world().frame();
+            if (!is_hash(step)) {
+                const Check c = s.execute(step);
+                if (!c.ok) {
+                    r.code = exit_expectation;
+                    r.message = where(sc, at, s.world()) + step.text + "\n" + "  expected: " + c.expected +
+                                "\n" + "  observed: " + c.observed + "\n" + "  screen:\n" +
+                                indent(screen_snapshot(s.world()), "    ");
+                    break;
+                }
+            }
+            s.settle_hashes(before);
+            i = next;
         }
     } catch (const StepError& e) {
         r.code = exit_invalid;
@@ -118,63 +181,13 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
         r.code = exit_internal;
         r.message = where(sc, at, s.world()) + "internal error: " + e.what() + "\n";
     }
+    // The state the run ended in, after its last step (which may have run no frame).
+    if (cfg.trace) cfg.trace->push_back(s.trace_entry());
     r.frames = s.world().frame();
     r.time_us = s.world().unscaled_now_us();
     r.seed = s.seed();
     r.hashes = s.hashes_checked();
     return r;
-}
-
-// ---- results across processes
-
-void put(std::string& buf, const std::string& s) {
-    buf += std::to_string(s.size()) + ":" + s;
-}
-
-bool take(const std::string& buf, std::size_t& pos, std::string& s) {
-    const std::size_t colon = buf.find(':', pos);
-    if (colon == std::string::npos) return false;
-    std::size_t n = 0;
-    try {
-        n = std::stoul(buf.substr(pos, colon - pos));
-    } catch (...) {
-        return false;
-    }
-    if (colon + 1 + n > buf.size()) return false;
-    s = buf.substr(colon + 1, n);
-    pos = colon + 1 + n;
-    return true;
-}
-
-std::string encode(const ScenarioResult& r) {
-    std::string b;
-    put(b, std::to_string(r.code));
-    put(b, std::to_string(r.frames));
-    put(b, std::to_string(r.time_us));
-    put(b, std::to_string(r.seed));
-    put(b, std::to_string(r.hashes));
-    put(b, r.message);
-    put(b, r.out);
-    return b;
-}
-
-bool decode(const std::string& b, ScenarioResult& r) {
-    std::size_t pos = 0;
-    std::string f[7];
-    for (auto& x : f)
-        if (!take(b, pos, x)) return false;
-    try {
-        r.code = std::stoi(f[0]);
-        r.frames = std::stoll(f[1]);
-        r.time_us = std::stoll(f[2]);
-        r.seed = std::stoull(f[3]);
-        r.hashes = std::stoull(f[4]);
-    } catch (...) {
-        return false;
-    }
-    r.message = f[5];
-    r.out = f[6];
-    return true;
 }
 
 struct Child {
@@ -221,7 +234,7 @@ void run_in_processes(const std::vector<std::string>& files, const RunConfig& cf
                     r.message = files[next] + ": internal error: " + e.what() + "\n";
                 }
                 r.out = out.str();
-                write_all(fds[1], encode(r));
+                write_all(fds[1], encode_result(r));
                 ::close(fds[1]);
                 std::cout.flush();
                 _exit(0);
@@ -252,7 +265,8 @@ void run_in_processes(const std::vector<std::string>& files, const RunConfig& cf
             }
             ScenarioResult& r = results[c.index];
             r.file = files[c.index];
-            if (!decode(c.data, r)) {
+            std::size_t pos = 0;
+            if (!decode_result(c.data, pos, r)) {
                 r.code = exit_internal;
                 r.message = files[c.index] + ": internal error: the scenario's process ended " +
                             (WIFSIGNALED(status) ? "on signal " + std::to_string(WTERMSIG(status))

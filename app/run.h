@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/session.h"
+
 namespace moxie::app {
 
 struct RunConfig {
@@ -15,6 +17,9 @@ struct RunConfig {
     double time_limit = 3600.0;
     bool check_hashes = false;  // replay: stop at the first recorded state hash that differs
     bool colour = false;
+    // verify: the state at the end of every `trace_every`-th frame, then after the last step
+    std::vector<TraceEntry>* trace = nullptr;
+    int trace_every = 1;
 };
 
 struct ScenarioResult {
@@ -38,6 +43,12 @@ ScenarioResult run_scenario_text(std::string_view text, const std::string& file,
 // "N passed, N failed". Returns the exit code.
 int run_scenarios(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
                   const std::string& junit, std::ostream& out, std::ostream& err);
+
+// A result passed from one process to another, as length-prefixed fields.
+void put_field(std::string& buf, const std::string& s);
+bool take_field(const std::string& buf, std::size_t& pos, std::string& s);
+std::string encode_result(const ScenarioResult& r);
+bool decode_result(const std::string& buf, std::size_t& pos, ScenarioResult& r);
 
 // The exit code that stands for several results: the most serious.
 int combine_codes(int a, int b);

@@ -1,8 +1,8 @@
 #include "app/scenario.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "app/files.h"
 
 namespace moxie::app {
 
@@ -76,16 +76,14 @@ Scenario parse_scenario(std::string_view text, const std::string& file, std::vec
 }
 
 Scenario load_scenario(const std::string& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file + ": cannot read the scenario");
+    std::string text, error;
+    if (!read_file(file, text, error)) {
+        errors.push_back(error);
         Scenario sc;
         sc.file = file;
         return sc;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse_scenario(ss.str(), file, errors);
+    return parse_scenario(text, file, errors);
 }
 
 }  // namespace moxie::app

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/files.h"
 #include "app/snapshot.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -68,23 +70,20 @@ void Session::use_fresh_profile() {
 }
 
 void Session::use_profile_copy(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StepError("cannot read the profile " + quote(path));
-    std::string head(16, '\0');
-    in.read(head.data(), 16);
-    const bool sqlite = in.gcount() == 16 && head == std::string("SQLite format 3\0", 16);
-    in.close();
+    std::string bytes, error;
+    if (!read_file(path, bytes, error)) throw StepError(error);
     const std::string copy = make_temp_dir() + "/profile.db";
-    if (sqlite) {
-        std::error_code ec;
-        fs::copy_file(path, copy, ec);
-        if (ec) throw StepError("cannot copy the profile " + quote(path) + ": " + ec.message());
+    if (bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) {
+        std::ofstream out(copy, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw StepError("cannot copy the profile " + quote(path) + " to " + copy);
         open_profile(copy);
         return;
     }
     // The text form that `moxie profile show` prints: `int KEY VALUE`, `float KEY VALUE`, `string KEY
     // "TEXT"`.
-    std::ifstream text(path);
+    std::istringstream text(bytes);
     std::vector<std::tuple<int, std::string, std::string>> entries;
     std::string line, err;
     int n = 0;
@@ -97,8 +96,8 @@ void Session::use_profile_copy(const std::string& path) {
         if (t.size() != 3) throw StepError(where + "expected int|float|string KEY VALUE");
         const int type = t[0].text == "int" ? 0 : t[0].text == "float" ? 1 : t[0].text == "string" ? 2 : -1;
         if (type < 0) throw StepError(where + "expected int, float or string, not " + quote(t[0].text));
-        if (type == 0 && !parse_integer(t[2].text))
-            throw StepError(where + quote(t[2].text) + " is not an int");
+        if (const auto i = parse_integer(t[2].text); type == 0 && (!i || *i < INT32_MIN || *i > INT32_MAX))
+            throw StepError(where + quote(t[2].text) + " is not a 32-bit int");
         if (type == 1 && !parse_number(t[2].text))
             throw StepError(where + quote(t[2].text) + " is not a number");
         entries.emplace_back(type, t[1].text, t[2].text);
@@ -127,10 +126,22 @@ std::string Session::resolve_path(const std::string& p) const {
 
 void Session::frame() {
     world_->step();
-    if (check_hashes_ && !hashes_.empty()) check_hash_now();
+    if (trace_ && world_->frame() % trace_every_ == 0) trace_->push_back(trace_entry());
+    if (!hashes_.empty()) {
+        if (auto it = hashes_.find(world_->frame()); it != hashes_.end()) {
+            const std::string recorded = std::move(it->second);
+            hashes_.erase(it);
+            check_hash(world_->frame(), recorded);
+        }
+    }
     if (after_frame) after_frame(*this);
     if (world_->unscaled_now_us() > time_limit_us_)
         throw RunStop(2, "the simulated-time limit of " + seconds_text(time_limit_us_) + " was hit");
+}
+
+TraceEntry Session::trace_entry() const {
+    return {world_->frame(), world_->unscaled_now_us(), current_ ? current_->line : 0,
+            state_hash(*world_, prefs_.get())};
 }
 
 void Session::frames(std::int64_t n) {
@@ -174,34 +185,42 @@ Check Session::execute(const Step& step) {
 
 void Session::expect_hash(std::int64_t frame_no, std::string hex) {
     if (!check_hashes_) return;
-    hashes_[frame_no] = std::move(hex);
-    if (frame_no <= world_->frame()) check_hash_now();
+    auto [it, added] = hashes_.emplace(frame_no, hex);
+    if (!added && it->second != hex)
+        throw StepError("the recording has two different state hashes for frame " + std::to_string(frame_no));
 }
 
-void Session::check_hash_now() {
-    const std::int64_t f = world_->frame();
-    auto it = hashes_.begin();
-    if (it->first < f)
-        throw RunStop(4, "the recording has a state hash at frame " + std::to_string(it->first) +
-                             ", which this run passed without stopping at (now frame " + std::to_string(f) +
-                             ")");
-    if (it->first != f) return;
+void Session::check_hash(std::int64_t f, const std::string& recorded) {
     const std::string got = state_hash(*world_, prefs_.get());
-    if (got != it->second)
+    if (got != recorded)
         throw RunStop(4, "state differs at frame " + std::to_string(f) + " (time " +
-                             seconds_text(world_->unscaled_now_us()) + "): recorded " + it->second +
+                             seconds_text(world_->unscaled_now_us()) + "): recorded " + recorded +
                              ", replayed " + got +
                              (hashes_checked_ ? "; it last matched at frame " + std::to_string(last_matched_)
                                               : std::string("; no earlier hash matched")));
     ++hashes_checked_;
     last_matched_ = f;
-    hashes_.erase(it);
 }
 
-void Session::finish_hashes() {
-    if (!check_hashes_ || hashes_.empty()) return;
-    throw RunStop(4, "the recording has a state hash at frame " + std::to_string(hashes_.begin()->first) +
-                         " but the replay ended at frame " + std::to_string(world_->frame()));
+void Session::settle_hashes(std::int64_t frame_before) {
+    if (hashes_.empty()) return;
+    const std::int64_t now = world_->frame();
+    auto it = hashes_.begin();
+    if (now == frame_before && it->first == now) {
+        const std::string recorded = std::move(it->second);
+        hashes_.erase(it);
+        check_hash(now, recorded);
+        if (hashes_.empty()) return;
+        it = hashes_.begin();
+    }
+    const std::int64_t f = it->first;
+    hashes_.clear();
+    const std::string ran = now == frame_before       ? "ran no frame"
+                            : now == frame_before + 1 ? "ran frame " + std::to_string(now)
+                                                      : "ran frames " + std::to_string(frame_before + 1) +
+                                                            " to " + std::to_string(now);
+    throw RunStop(4, "the recording has a state hash for frame " + std::to_string(f) +
+                         " after this step, which " + ran + " in the replay");
 }
 
 }  // namespace moxie::app

@@ -40,6 +40,14 @@ struct SessionOptions {
     std::string base_dir = ".";
 };
 
+// The state at one moment of a run, for comparing runs.
+struct TraceEntry {
+    std::int64_t frame = 0;
+    std::int64_t time_us = 0;
+    int line = 0;  // of the step that was running; 0 between steps
+    std::string hash;
+};
+
 // A parsed step: where it was written, what it does, and for expectations how long it may take to hold.
 struct Step {
     int line = 0;
@@ -91,12 +99,23 @@ public:
     std::size_t& cursor(std::string_view name) { return cursors_[std::string(name)]; }
 
     // ---- recorded state hashes (replay)
+    // In a recording, the `hash` lines after a step are the state hashes of frames that step ran, taken
+    // as each frame ended; after a step that ran no frame, the hash of the state it left. Replay hands
+    // them over before running the step (expect_hash), Session::frame checks each as its frame ends, and
+    // settle_hashes checks the rest once the step is done.
     void set_check_hashes(bool on) { check_hashes_ = on; }
     bool check_hashes() const { return check_hashes_; }
     void expect_hash(std::int64_t frame, std::string hex);
-    // Throws RunStop(4) when the recording has a hash for a frame the run never reached.
-    void finish_hashes();
+    // Throws RunStop(4) for a hash that differs, or one for a frame the step did not run.
+    void settle_hashes(std::int64_t frame_before);
     std::size_t hashes_checked() const { return hashes_checked_; }
+
+    // ---- `moxie verify`: the state hash at the end of every frame, in order
+    void set_trace(std::vector<TraceEntry>* trace, int every = 1) {
+        trace_ = trace;
+        trace_every_ = every < 1 ? 1 : every;
+    }
+    TraceEntry trace_entry() const;
 
     // Paths in steps are relative to the scenario.
     std::string resolve_path(const std::string& p) const;
@@ -105,7 +124,7 @@ public:
 
 private:
     void open_profile(const std::string& path);
-    void check_hash_now();
+    void check_hash(std::int64_t frame, const std::string& recorded);
     std::string make_temp_dir();
 
     SessionOptions options_;
@@ -115,7 +134,9 @@ private:
     std::vector<std::string> data_errors_;
     std::vector<std::string> temp_dirs_;
     std::map<std::string, std::size_t> cursors_;
-    std::map<std::int64_t, std::string> hashes_;
+    std::map<std::int64_t, std::string> hashes_;  // recorded hashes the current step must reach
+    std::vector<TraceEntry>* trace_ = nullptr;
+    int trace_every_ = 1;
     std::size_t hashes_checked_ = 0;
     std::int64_t last_matched_ = 0;
     bool check_hashes_ = false;

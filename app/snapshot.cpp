@@ -9,6 +9,7 @@
 #include "host/Component.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
+#include "host/Random.h"
 #include "host/World.h"
 #include "host/audio.h"
 #include "host/log.h"
@@ -125,9 +126,13 @@ void tree_object(const host::Object& o, int depth, std::string& out) {
 void dump_fields(const host::ClassInfo& cls, const host::Component& c, std::string& out) {
     // Base classes first, so a field's place does not depend on how deep the class is.
     if (cls.base) dump_fields(*cls.base, c, out);
-    for (const auto& f : cls.fields)
-        out +=
-            "    " + f.key + " = " + format_value(*f.type, f.addr(const_cast<host::Component*>(&c))) + "\n";
+    for (const auto& f : cls.fields) {
+        out += "    ";
+        out += f.key;
+        out += " = ";
+        out += format_value(*f.type, f.addr(const_cast<host::Component*>(&c)));
+        out += '\n';
+    }
 }
 
 void dump_object(const host::Object& o, std::string& out) {
@@ -141,8 +146,12 @@ void dump_object(const host::Object& o, std::string& out) {
            ", " + host::str(q.w) + "] scale [" + host::str(s.x) + ", " + host::str(s.y) + ", " +
            host::str(s.z) + "]\n";
     for (const auto& c : o.components()) {
-        out += "  " + c->class_info().name + (c->enabled() ? " on" : " off") +
-               (c->is_active() ? " active" : "") + (c->removed() ? " removed" : "") + "\n";
+        out += "  ";
+        out += c->class_info().name;
+        out += c->enabled() ? " on" : " off";
+        if (c->is_active()) out += " active";
+        if (c->removed()) out += " removed";
+        out += '\n';
         dump_fields(c->class_info(), *c, out);
     }
     for (const host::Object* ch : o.children()) dump_object(*ch, out);
@@ -170,6 +179,9 @@ std::string state_dump(const host::World& w, const host::Prefs* prefs) {
            std::to_string(app.quality_level) + " orientation " + quote(app.orientation) + " sleep " +
            std::to_string(app.sleep_timeout) + " vibrations " + std::to_string(app.vibrations) + " memory " +
            std::to_string(app.device_memory_mb) + " online " + (app.internet_reachable ? "1" : "0") + "\n";
+    // The random stream, read from a copy: two runs that drew different numbers differ from there on.
+    host::Random stream = const_cast<host::World&>(w).random();
+    out += "random " + std::to_string(stream.next_u32()) + "\n";
     for (const auto& u : app.opened_urls) out += "url " + quote(u) + "\n";
     if (const auto* a = w.service<host::AudioService>())
         for (const auto& p : a->plays())

@@ -21,9 +21,9 @@ std::string log_line_text(std::size_t index);
 // The object tree (below `root`, or all of it) with each object's shown state and components.
 std::string scene_tree(const host::World& w, const host::Object* root = nullptr);
 
-// Everything the run's outcome depends on that can be read back — the clocks, every object with its
-// pose and every registered field of every component, the profile and the application state — in a
-// fixed order, so that two runs in the same state give the same text.
+// Everything the run's outcome depends on that can be read back — the clocks, the random stream, every
+// object with its pose and every registered field of every component, the profile and the application
+// state — in a fixed order, so that two runs in the same state give the same text.
 std::string state_dump(const host::World& w, const host::Prefs* prefs);
 // 64-bit FNV-1a of the dump, as 16 hex digits.
 std::string state_hash(const host::World& w, const host::Prefs* prefs);

@@ -351,6 +351,17 @@ host::Object& ObjectName::resolve(Session& s) const {
     throw StepError("no object " + quote(text_));
 }
 
+ComponentTarget ComponentTarget::parse(const Args& a, std::size_t rest) {
+    ComponentTarget t;
+    if (a.size() == rest + 2) {
+        t.object = a.object(0);
+        t.member = parse_class_member(a[1], false);
+    } else {
+        t.member = parse_class_member(a[0], false);
+    }
+    return t;
+}
+
 host::Component& ComponentTarget::resolve(Session& s) const {
     const host::ClassInfo& cls = *member.cls;
     if (object) {
@@ -430,7 +441,7 @@ std::vector<const StepDef*> StepRegistry::all() const {
 
 std::vector<std::string> StepRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& e : defs()) out.push_back(e.name);
+    for (const StepDef* d : all()) out.push_back(d->name);
     return out;
 }
 
@@ -440,10 +451,9 @@ std::string steps_help() {
         "where unambiguous, by a button's label in quotes (\"Play\"), or through a reference field of the\n"
         "scene's single component of a class (MMHandler.screen[4]). [PATH] CLASS.MEMBER without PATH means\n"
         "the scene's single shown CLASS. Durations: 2s, 0.5s, 250ms. `~` takes a POSIX extended regular\n"
-        "expression and matches anywhere in the value (anchor it with ^ and $). Input steps run the frame "
-        "that\n"
-        "delivers them. Any expectation may end in `within Ns`: it is then checked every frame until it\n"
-        "holds or N simulated seconds have passed.\n";
+        "expression without back-references and matches anywhere in a value of up to 4096 characters\n"
+        "(anchor it with ^ and $). Input steps run the frame that delivers them. Any expectation may end\n"
+        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n";
     std::string group;
     for (const StepDef* d : StepRegistry::get().all()) {
         if (d->group != group) {

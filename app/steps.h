@@ -1,20 +1,27 @@
 #pragma once
 
 // The step language shared by scenario files and the `play` prompt, and the registry that code adds
-// steps to. A step is registered once, beside the code it drives:
+// steps to. Steps live in app/, one file per group of `moxie help steps` (steps_setup.cpp,
+// steps_input.cpp, steps_standins.cpp, …); each step is one registrar at namespace scope there:
 //
-//   static const moxie::app::StepRegistrar wheel_next{{
-//       .name = "wheel next", .usage = "INDEX", .summary = "the next spin lands on piece INDEX",
-//       .group = "Stand-ins",
-//       .parse = [](moxie::app::Args& a) -> moxie::app::Action {
-//           a.count(1);
-//           const int index = a.integer(0);
-//           return [index](moxie::app::Session& s) { ...; return moxie::app::Check{}; };
-//       }}};
+//   const StepRegistrar autoplay_step{
+//       {.name = "autoplay",
+//        .usage = "on|off",
+//        .summary = "the player's character aims at the nearest enemy and fires by itself",
+//        .group = "Stand-ins",
+//        .parse = [](Args& a) -> Action {
+//            a.count(1);
+//            const bool on = a.choice(0, {"on", "off"}) == 0;
+//            return [on](Session& s) {
+//                motor(s).SetAutoplay(on);
+//                return Check::pass();
+//            };
+//        }}};
 //
 // Parsing checks everything that can be checked before the run (arguments, class, field and operation
 // names) and throws StepError; the action resolves objects when it runs and throws StepError for a name
-// that is not there.
+// that is not there. An action that runs frames runs them through the Session (`s.frame()`), never the
+// world directly, so that recording, replay and the time limit see every frame.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +42,7 @@ class Component;
 namespace moxie::app {
 
 class Session;
+class Args;
 
 // A step that cannot run as written: a bad argument, or a name (object, class, field, operation) that
 // does not exist. Exit code 3.
@@ -97,6 +105,8 @@ private:
 // `[PATH] CLASS.MEMBER`: the component of that class on PATH, or the scene's single one found as the
 // game's own search finds it.
 struct ComponentTarget {
+    // `[PATH] CLASS.FIELD` at the front of the arguments, with `rest` more arguments after it.
+    static ComponentTarget parse(const Args& a, std::size_t rest);
     std::optional<ObjectName> object;
     ClassMember member;
     host::Component& resolve(Session& s) const;
@@ -174,7 +184,7 @@ public:
     // The step named by the first one or two words; `words` is how many it took.
     const StepDef* find(const std::vector<Token>& tokens, std::size_t& words) const;
     const StepDef* find(std::string_view name) const;
-    // In group order, then by name.
+    // In group order, then by name (whatever order the files registered them in).
     std::vector<const StepDef*> all() const;
     std::vector<std::string> names() const;
 

@@ -8,7 +8,6 @@
 #include "host/Object.h"
 #include "host/World.h"
 #include "host/input.h"
-#include "host/physics.h"
 #include "host/ui.h"
 
 namespace moxie::app {
@@ -34,209 +33,190 @@ Check refused(const std::string& want, const host::Component& w, bool interactab
     return Check::fail(want, "refused: " + unusable(w, interactable));
 }
 
-host::Collider& collider_on(Session& s, const ObjectName& n) {
-    host::Object& o = n.resolve(s);
-    if (auto* c = o.get_component<host::Collider>()) return *c;
-    throw StepError(o.path() + " has no collider");
-}
-
-[[maybe_unused]] const bool registered = [] {
-    auto& r = StepRegistry::get();
-    r.add(
-        {.name = "press",
-         .usage = "PATH|\"Label\"",
-         .summary =
-             "press a button (or toggle) as a player's touch would; refused when hidden or not interactable",
-         .group = "Input",
-         .parse = [](Args& a) -> Action {
-             a.count(1);
-             const ObjectName o = a.object(0);
-             return [o](Session& s) {
-                 host::Object& obj = o.resolve(s);
-                 if (auto* b = obj.get_component<host::Button>()) {
-                     if (!host::input().press_button(*b))
-                         return refused("a button that can be pressed", *b, b->interactable);
-                     // The press is checked again when the frame delivers it: the game may have hidden
-                     // the button in between. This runs right after the press, in the same input phase,
-                     // before the end of the frame can remove the button (a press that loads a scene).
-                     auto refusal = std::make_shared<std::string>();
-                     s.world().post_input(
-                         [ref = host::Ref<host::Button>(b), before = b->press_count(), refusal] {
-                             if (host::Button* now = ref.get(); !now)
-                                 *refusal = "the button was removed before the press arrived";
-                             else if (now->press_count() == before)
-                                 *refusal = "refused when delivered: " + unusable(*now, now->interactable);
-                         });
-                     s.frame();
-                     if (!refusal->empty()) return Check::fail("the press delivered", *refusal);
-                     return Check::pass();
-                 } else if (auto* t = obj.get_component<host::Toggle>()) {
-                     if (!host::input().press_toggle(*t))
-                         return refused("a toggle that can be pressed", *t, t->interactable);
-                 } else {
-                     throw StepError(obj.path() + " has no Button or Toggle");
-                 }
+const StepRegistrar press_step{
+    {.name = "press",
+     .usage = "PATH|\"Label\"",
+     .summary =
+         "press a button (or toggle) as a player's touch would; refused when hidden or not interactable",
+     .group = "Input",
+     .parse = [](Args& a) -> Action {
+         a.count(1);
+         const ObjectName o = a.object(0);
+         return [o](Session& s) {
+             host::Object& obj = o.resolve(s);
+             if (auto* b = obj.get_component<host::Button>()) {
+                 if (!host::input().press_button(*b))
+                     return refused("a button that can be pressed", *b, b->interactable);
+                 // The press is checked again when the frame delivers it: the game may have hidden
+                 // the button in between. This runs right after the press, in the same input phase,
+                 // before the end of the frame can remove the button (a press that loads a scene).
+                 auto refusal = std::make_shared<std::string>();
+                 s.world().post_input([ref = host::Ref<host::Button>(b), before = b->press_count(), refusal] {
+                     if (host::Button* now = ref.get(); !now)
+                         *refusal = "the button was removed before the press arrived";
+                     else if (now->press_count() == before)
+                         *refusal = "refused when delivered: " + unusable(*now, now->interactable);
+                 });
                  s.frame();
+                 if (!refusal->empty()) return Check::fail("the press delivered", *refusal);
                  return Check::pass();
-             };
-         }});
-    r.add({.name = "drag",
-           .usage = "PATH VALUE",
-           .summary = "drag a slider to a value",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2);
-               const ObjectName o = a.object(0);
-               const auto v = static_cast<float>(a.number(1));
-               return [o, v](Session& s) {
-                   host::Object& obj = o.resolve(s);
-                   auto* sl = obj.get_component<host::Slider>();
-                   if (!sl) throw StepError(obj.path() + " has no Slider");
-                   if (!host::input().drag_slider(*sl, v))
-                       return refused("a slider that can be dragged", *sl, sl->interactable);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "type",
-           .usage = "PATH \"TEXT\"",
-           .summary = "type into an input field (then end the edit)",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2);
-               const ObjectName o = a.object(0);
-               const std::string text = a.text(1);
-               return [o, text](Session& s) {
-                   host::Object& obj = o.resolve(s);
-                   auto* f = obj.get_component<host::InputField>();
-                   if (!f) throw StepError(obj.path() + " has no InputField");
-                   if (!host::input().type_text(*f, text))
-                       return refused("an input field that takes typing", *f, f->interactable);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "hold",
-           .usage = "KEY Ns",
-           .summary = "hold a key or virtual button for N seconds, then release it",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2);
-               const std::string key = a.text(0);
-               const double t = a.seconds(1);
-               return [key, t](Session& s) {
-                   host::input().set_key(key, true);
-                   s.wait(t);
-                   host::input().set_key(key, false);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "key",
-           .usage = "down|up|tap KEY",
-           .summary = "a key or virtual button goes down, up, or both",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2);
-               const std::size_t what = a.choice(0, {"down", "up", "tap"});
-               const std::string key = a.text(1);
-               return [what, key](Session& s) {
-                   if (what == 2)
-                       host::input().tap_key(key);
-                   else
-                       host::input().set_key(key, what == 0);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "back",
-           .usage = "",
-           .summary = "tap the back key",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(0);
-               return [](Session& s) {
-                   host::input().press_back();
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "axis",
-           .usage = "NAME X [Y]",
-           .summary = "set a joystick axis (held until set again)",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2, 3);
-               const std::string name = a.text(0);
-               const host::Vec2 v{static_cast<float>(a.number(1)),
-                                  a.size() == 3 ? static_cast<float>(a.number(2)) : 0.0f};
-               return [name, v](Session& s) {
-                   host::input().set_axis(name, v);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "touch",
-           .usage = "down|move INDEX X Y | up INDEX",
-           .summary = "a finger touches, moves on or leaves the screen",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               if (a.size() < 2) a.usage_error("too few arguments");
-               const std::size_t what = a.choice(0, {"down", "move", "up"});
-               a.count(what == 2 ? 2 : 4);
-               const long long index = a.integer(1);
-               if (index < 0 || index > 9) a.usage_error("a touch index is 0..9");
-               host::Vec2 p;
-               if (what != 2) p = {static_cast<float>(a.number(2)), static_cast<float>(a.number(3))};
-               return [what, index, p](Session& s) {
-                   const int i = static_cast<int>(index);
-                   if (what == 0) host::input().touch_begin(i, p);
-                   if (what == 1) host::input().touch_move(i, p);
-                   if (what == 2) host::input().touch_end(i);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    r.add({.name = "pointer",
-           .usage = "down|up|enter|exit PATH",
-           .summary = "a pointer event on an object",
-           .group = "Input",
-           .parse = [](Args& a) -> Action {
-               a.count(2);
-               const std::size_t what = a.choice(0, {"down", "up", "enter", "exit"});
-               const ObjectName o = a.object(1);
-               return [what, o](Session& s) {
-                   host::Object& obj = o.resolve(s);
-                   auto& in = host::input();
-                   if (what == 0) in.pointer_down(obj);
-                   if (what == 1) in.pointer_up(obj);
-                   if (what == 2) in.pointer_enter(obj);
-                   if (what == 3) in.pointer_exit(obj);
-                   s.frame();
-                   return Check::pass();
-               };
-           }});
-    for (const bool enter : {true, false})
-        r.add({.name = enter ? "enter" : "exit",
-               .usage = "PATH TRIGGER_PATH",
-               .summary = enter ? "inject a contact, delivered at the next physics step and held until `exit`"
-                                : "end an injected contact at the next physics step",
-               .group = "World",
-               .parse = [enter](Args& a) -> Action {
-                   a.count(2);
-                   const ObjectName who = a.object(0), trigger = a.object(1);
-                   return [enter, who, trigger](Session& s) {
-                       host::Collider& x = collider_on(s, who);
-                       host::Collider& y = collider_on(s, trigger);
-                       if (enter)
-                           host::physics().inject_contact(x, y);
-                       else
-                           host::physics().inject_exit(x, y);
-                       return Check::pass();
-                   };
-               }});
-    return true;
-}();
+             } else if (auto* t = obj.get_component<host::Toggle>()) {
+                 if (!host::input().press_toggle(*t))
+                     return refused("a toggle that can be pressed", *t, t->interactable);
+             } else {
+                 throw StepError(obj.path() + " has no Button or Toggle");
+             }
+             s.frame();
+             return Check::pass();
+         };
+     }}};
+
+const StepRegistrar drag_step{{.name = "drag",
+                               .usage = "PATH VALUE",
+                               .summary = "drag a slider to a value",
+                               .group = "Input",
+                               .parse = [](Args& a) -> Action {
+                                   a.count(2);
+                                   const ObjectName o = a.object(0);
+                                   const auto v = static_cast<float>(a.number(1));
+                                   return [o, v](Session& s) {
+                                       host::Object& obj = o.resolve(s);
+                                       auto* sl = obj.get_component<host::Slider>();
+                                       if (!sl) throw StepError(obj.path() + " has no Slider");
+                                       if (!host::input().drag_slider(*sl, v))
+                                           return refused("a slider that can be dragged", *sl,
+                                                          sl->interactable);
+                                       s.frame();
+                                       return Check::pass();
+                                   };
+                               }}};
+
+const StepRegistrar type_step{{.name = "type",
+                               .usage = "PATH \"TEXT\"",
+                               .summary = "type into an input field (then end the edit)",
+                               .group = "Input",
+                               .parse = [](Args& a) -> Action {
+                                   a.count(2);
+                                   const ObjectName o = a.object(0);
+                                   const std::string text = a.text(1);
+                                   return [o, text](Session& s) {
+                                       host::Object& obj = o.resolve(s);
+                                       auto* f = obj.get_component<host::InputField>();
+                                       if (!f) throw StepError(obj.path() + " has no InputField");
+                                       if (!host::input().type_text(*f, text))
+                                           return refused("an input field that takes typing", *f,
+                                                          f->interactable);
+                                       s.frame();
+                                       return Check::pass();
+                                   };
+                               }}};
+
+const StepRegistrar hold_step{{.name = "hold",
+                               .usage = "KEY Ns",
+                               .summary = "hold a key or virtual button for N seconds, then release it",
+                               .group = "Input",
+                               .parse = [](Args& a) -> Action {
+                                   a.count(2);
+                                   const std::string key = a.text(0);
+                                   const double t = a.seconds(1);
+                                   return [key, t](Session& s) {
+                                       host::input().set_key(key, true);
+                                       s.wait(t);
+                                       host::input().set_key(key, false);
+                                       s.frame();
+                                       return Check::pass();
+                                   };
+                               }}};
+
+const StepRegistrar key_step{{.name = "key",
+                              .usage = "down|up|tap KEY",
+                              .summary = "a key or virtual button goes down, up, or both",
+                              .group = "Input",
+                              .parse = [](Args& a) -> Action {
+                                  a.count(2);
+                                  const std::size_t what = a.choice(0, {"down", "up", "tap"});
+                                  const std::string key = a.text(1);
+                                  return [what, key](Session& s) {
+                                      if (what == 2)
+                                          host::input().tap_key(key);
+                                      else
+                                          host::input().set_key(key, what == 0);
+                                      s.frame();
+                                      return Check::pass();
+                                  };
+                              }}};
+
+const StepRegistrar back_step{{.name = "back",
+                               .usage = "",
+                               .summary = "tap the back key",
+                               .group = "Input",
+                               .parse = [](Args& a) -> Action {
+                                   a.count(0);
+                                   return [](Session& s) {
+                                       host::input().press_back();
+                                       s.frame();
+                                       return Check::pass();
+                                   };
+                               }}};
+
+const StepRegistrar axis_step{{.name = "axis",
+                               .usage = "NAME X [Y]",
+                               .summary = "set a joystick axis (held until set again)",
+                               .group = "Input",
+                               .parse = [](Args& a) -> Action {
+                                   a.count(2, 3);
+                                   const std::string name = a.text(0);
+                                   const host::Vec2 v{static_cast<float>(a.number(1)),
+                                                      a.size() == 3 ? static_cast<float>(a.number(2)) : 0.0f};
+                                   return [name, v](Session& s) {
+                                       host::input().set_axis(name, v);
+                                       s.frame();
+                                       return Check::pass();
+                                   };
+                               }}};
+
+const StepRegistrar touch_step{
+    {.name = "touch",
+     .usage = "down|move INDEX X Y | up INDEX",
+     .summary = "a finger touches, moves on or leaves the screen",
+     .group = "Input",
+     .parse = [](Args& a) -> Action {
+         if (a.size() < 2) a.usage_error("too few arguments");
+         const std::size_t what = a.choice(0, {"down", "move", "up"});
+         a.count(what == 2 ? 2 : 4);
+         const long long index = a.integer(1);
+         if (index < 0 || index > 9) a.usage_error("a touch index is 0..9");
+         host::Vec2 p;
+         if (what != 2) p = {static_cast<float>(a.number(2)), static_cast<float>(a.number(3))};
+         return [what, index, p](Session& s) {
+             const int i = static_cast<int>(index);
+             if (what == 0) host::input().touch_begin(i, p);
+             if (what == 1) host::input().touch_move(i, p);
+             if (what == 2) host::input().touch_end(i);
+             s.frame();
+             return Check::pass();
+         };
+     }}};
+
+const StepRegistrar pointer_step{{.name = "pointer",
+                                  .usage = "down|up|enter|exit PATH",
+                                  .summary = "a pointer event on an object",
+                                  .group = "Input",
+                                  .parse = [](Args& a) -> Action {
+                                      a.count(2);
+                                      const std::size_t what = a.choice(0, {"down", "up", "enter", "exit"});
+                                      const ObjectName o = a.object(1);
+                                      return [what, o](Session& s) {
+                                          host::Object& obj = o.resolve(s);
+                                          auto& in = host::input();
+                                          if (what == 0) in.pointer_down(obj);
+                                          if (what == 1) in.pointer_up(obj);
+                                          if (what == 2) in.pointer_enter(obj);
+                                          if (what == 3) in.pointer_exit(obj);
+                                          s.frame();
+                                          return Check::pass();
+                                      };
+                                  }}};
 
 }  // namespace
 

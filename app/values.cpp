@@ -432,17 +432,51 @@ const char* compare_op_text(CompareOp op) {
 }
 
 namespace {
+constexpr std::size_t max_pattern_length = 4096;
+constexpr std::size_t max_matched_length = 4096;
+
+// Where a pattern refers back to a group (`\1`…`\9` outside a bracket expression), or npos. Matching
+// a back-reference can take time exponential in the text's length, and it is the only part of the
+// language that can.
+std::size_t back_reference(const std::string& p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == '\\') {
+            if (i + 1 < p.size() && p[i + 1] >= '1' && p[i + 1] <= '9') return i;
+            ++i;
+        } else if (p[i] == '[') {
+            // A bracket expression ends at the first `]` that is not its first member (after a `^`)
+            // and not inside `[:…:]`, `[.….]` or `[=…=]`; a backslash in it is a plain character.
+            std::size_t j = i + 1;
+            if (j < p.size() && p[j] == '^') ++j;
+            if (j < p.size() && p[j] == ']') ++j;
+            while (j < p.size() && p[j] != ']') {
+                if (p[j] == '[' && j + 1 < p.size() &&
+                    (p[j + 1] == ':' || p[j + 1] == '.' || p[j + 1] == '=')) {
+                    const char kind = p[j + 1];
+                    std::size_t k = j + 2;
+                    while (k + 1 < p.size() && !(p[k] == kind && p[k + 1] == ']')) ++k;
+                    j = k + 2;
+                } else {
+                    ++j;
+                }
+            }
+            i = j;
+        }
+    }
+    return std::string::npos;
+}
+
 // POSIX extended expressions: the C library's matcher copes with long texts (std::regex recurses per
 // character and runs out of stack on a long profile string). Its compiler recurses per group, so
-// patterns are kept to a depth and a length that cannot exhaust the stack.
+// patterns are kept to a depth and a length that cannot exhaust the stack. Without back-references
+// its time grows with the square of the text at worst, so texts are bounded too.
 class Pattern {
 public:
     explicit Pattern(const std::string& p) {
-        constexpr std::size_t max_length = 4096;
         constexpr int max_depth = 64;
-        if (p.size() > max_length)
+        if (p.size() > max_pattern_length)
             throw StepError("a regular expression of " + std::to_string(p.size()) +
-                            " characters is longer than " + std::to_string(max_length));
+                            " characters is longer than " + std::to_string(max_pattern_length));
         int depth = 0, deepest = 0;
         for (char c : p) {
             depth += c == '(' ? 1 : c == ')' ? -1 : 0;
@@ -451,6 +485,9 @@ public:
         if (deepest > max_depth)
             throw StepError("a regular expression nested " + std::to_string(deepest) +
                             " groups deep is deeper than " + std::to_string(max_depth));
+        if (const std::size_t at = back_reference(p); at != std::string::npos)
+            throw StepError(quote(p) + " refers back to a group (" + p.substr(at, 2) +
+                            "); `~` takes no back-references, whose matching time can grow without bound");
         const int rc = regcomp(&re_, p.c_str(), REG_EXTENDED | REG_NOSUB);
         if (rc != 0) {
             char buf[256];
@@ -462,7 +499,13 @@ public:
     Pattern(const Pattern&) = delete;
     Pattern& operator=(const Pattern&) = delete;
     // Texts with a NUL byte are matched up to it.
-    bool found_in(const std::string& text) const { return regexec(&re_, text.c_str(), 0, nullptr, 0) == 0; }
+    bool found_in(const std::string& text) const {
+        const std::size_t length = std::min(text.size(), text.find('\0'));
+        if (length > max_matched_length)
+            throw StepError("`~` matches texts of up to " + std::to_string(max_matched_length) +
+                            " characters; this one has " + std::to_string(length));
+        return regexec(&re_, text.c_str(), 0, nullptr, 0) == 0;
+    }
 
 private:
     regex_t re_;

@@ -1,5 +1,7 @@
 // Scenario text through the step parser: every input must parse or be refused with messages, never
-// crash, and each word the tokenizer reads must survive quoting and reading back.
+// crash, and each word the tokenizer reads must survive quoting and reading back. Each `~ PATTERN` in
+// it is also matched against the whole input, which must end in time (libFuzzer's -timeout) or be
+// refused: back-references and texts over the bound are.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,9 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/steps.h"
 #include "app/text.h"
+#include "app/values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -27,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<moxie::app::Token> words;
         std::string err;
         if (moxie::app::tokenize(line, words, err)) {
+            for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+                if (words[i].quoted || words[i].text != "~") continue;
+                try {
+                    moxie::app::compare_text(std::string(text), moxie::app::CompareOp::match,
+                                             words[i + 1].text);
+                } catch (const moxie::app::StepError&) {
+                }
+            }
             for (const auto& w : words) {
                 std::vector<moxie::app::Token> back;
                 if (!moxie::app::tokenize(moxie::app::quote(w.text), back, err) || back.size() != 1 ||

@@ -1,6 +1,7 @@
 // `moxie` as its users meet it: the scenario suite's failing cases with their exit codes and messages,
 // the run's output contract, parallel runs, JUnit, the profile commands and usage errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,21 +135,93 @@ TEST(Usage, BadCommandLinesExit64AndHelpExits0) {
     EXPECT_EQ(run_moxie({"frobnicate"}).code, 64);
     EXPECT_EQ(run_moxie({"run"}).code, 64);
     EXPECT_EQ(run_moxie({"run", "-j", "0", "x.txt"}).code, 64);
-    for (const char* sub : {"run", "play", "check", "look", "tree", "profile", "record", "replay", "help"}) {
+    for (const char* sub :
+         {"run", "play", "check", "look", "tree", "profile", "record", "replay", "verify", "help"}) {
         const auto r = run_moxie({sub, "--help"});
         EXPECT_EQ(r.code, 0) << sub;
         EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;
     }
     const auto missing = run_moxie({"run", "--data", MOXIE_DATA_DIR, "/nonexistent/s.txt"});
     EXPECT_EQ(missing.code, 3);
-    EXPECT_NE(missing.err.find("/nonexistent/s.txt: cannot read the scenario"), std::string::npos);
+    EXPECT_NE(missing.err.find("/nonexistent/s.txt: cannot read: No such file or directory"),
+              std::string::npos);
+}
+
+// What the runner reads itself (scenario files, `profile FILE`) is a regular file of at most 16 MiB:
+// a FIFO is refused without waiting for a writer, a device without reading it.
+TEST(Files, ScenariosAndProfilesAreRegularFilesOfBoundedSize) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+    {
+        // Sparse: 17 MiB that take no room.
+        std::ofstream big(dir.file("big.txt"), std::ios::binary);
+        big.seekp(17 * 1024 * 1024 - 1);
+        big.put('\n');
+    }
+    std::filesystem::create_directory(dir.file("folder"));
+    struct Case {
+        std::string file, error;
+    };
+    const Case cases[] = {
+        {"fifo.txt", "fifo.txt: cannot read: not a regular file"},
+        {"/dev/zero", "/dev/zero: cannot read: not a regular file"},
+        {"big.txt", "big.txt: file is larger than 16 MiB"},
+        {"folder", "folder: cannot read: Is a directory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        if (k.file != "folder") {  // a folder given to `run` is a list of scenarios
+            const auto r = run_moxie({"run", "--data", MOXIE_DATA_DIR, k.file}, "", dir.path);
+            EXPECT_EQ(r.code, 3);
+            EXPECT_EQ(r.err, k.error + "\n");
+        }
+        dir.write("uses.txt", "profile " + k.file + "\n");
+        const auto p = run_moxie({"run", "--data", MOXIE_DATA_DIR, "uses.txt"}, "", dir.path);
+        EXPECT_EQ(p.code, 3);
+        EXPECT_NE(p.err.find("uses.txt:1: frame 0, time 0.000s: profile " + k.file + "\n  error: " + k.error),
+                  std::string::npos)
+            << p.err;
+    }
+    // The text form of a profile holds 32-bit ints.
+    dir.write("wide.txt", "int haveCoins 4294967296\n");
+    dir.write("uses.txt", "profile wide.txt\n");
+    const auto wide = run_moxie({"run", "--data", MOXIE_DATA_DIR, "uses.txt"}, "", dir.path);
+    EXPECT_EQ(wide.code, 3);
+    EXPECT_NE(wide.err.find("wide.txt:1: \"4294967296\" is not a 32-bit int"), std::string::npos) << wide.err;
+}
+
+TEST(Run, AFolderRunsTheScenariosDirectlyInItInNameOrder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("suite/deeper"));
+    std::filesystem::create_directory(dir.file("empty"));
+    dir.write("suite/b.txt", "frames 2\n");
+    dir.write("suite/a.txt", "frames 1\n");
+    dir.write("suite/CMakeLists.txt", "add_test(x)\n");
+    dir.write("suite/notes.md", "not a scenario\n");
+    dir.write("suite/deeper/c.txt", "frames 3\n");
+    dir.write("empty/notes.md", "not a scenario\n");
+    const auto r = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--junit", "out.xml", "suite"}, "", dir.path);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "seed 1\nok   suite/a.txt (1 frames, 0.016s)\nok   suite/b.txt (2 frames, 0.033s)\n"
+              "2 passed, 0 failed\n");
+    EXPECT_NE(dir.read("out.xml").find("tests=\"2\""), std::string::npos);
+    // A folder with no scenario in it is never a pass.
+    const auto none = run_moxie({"run", "--data", MOXIE_DATA_DIR, "empty"}, "", dir.path);
+    EXPECT_EQ(none.code, 64);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "error: empty is a folder with no scenario files (*.txt) in it\n");
+    EXPECT_NE(run_moxie({"run", "--help"})
+                  .out.find("A folder stands for the scenario files (*.txt) directly inside"),
+              std::string::npos);
 }
 
 TEST(Help, StepsListsEveryRegisteredStep) {
     const auto r = run_moxie({"help", "steps"});
     ASSERT_EQ(r.code, 0);
     for (const auto& name : moxie::app::StepRegistry::get().names()) {
-        if (name == "probe bump") continue;  // registered by runner_test.cpp, so only in this program
+        // Registered by runner_test.cpp and verify_test.cpp, so only in this program.
+        if (name == "probe bump" || name == "verify leak") continue;
         EXPECT_NE(r.out.find("\n  " + name + " "), std::string::npos) << name;
     }
 }

@@ -192,11 +192,13 @@ TEST(Record, ReplaysToTheSameStateAndFindsTheFirstFrameThatDiffers) {
         dir.path);
     ASSERT_EQ(rec.code, 0) << rec.err;
     const std::string recording = dir.read("game.txt");
-    // Steps that ran, the frames a failed expectation used, hashes ahead of the step that took them.
+    // Each step that ran, then the hashes of the frames it ran; a failed expectation leaves the frames it
+    // used; the last hash is the state the session ended in.
     EXPECT_TRUE(std::regex_search(
         recording, std::regex("profile fresh\nload-file /.*/scenarios/fixtures/menu.json\n"
-                              "hash 0 [0-9a-f]{16}\npress \"Play\"\nhash 20 [0-9a-f]{16}\n"
-                              "hash 40 [0-9a-f]{16}\nhash 60 [0-9a-f]{16}\nwait 1s\nframes 15\n")))
+                              "hash 0 [0-9a-f]{16}\npress \"Play\"\nwait 1s\nhash 20 [0-9a-f]{16}\n"
+                              "hash 40 [0-9a-f]{16}\nhash 60 [0-9a-f]{16}\nframes 15\npress \"Back\"\n"
+                              "drag Volume 0.25\nhash 78 [0-9a-f]{16}\n$")))
         << recording;
     EXPECT_EQ(recording.find("not-a-step"), std::string::npos);
     EXPECT_EQ(recording.find("look"), std::string::npos);
@@ -221,6 +223,11 @@ TEST(Record, ReplaysToTheSameStateAndFindsTheFirstFrameThatDiffers) {
     dir.write("short.txt", std::regex_replace(recording, std::regex("wait 1s\n"), ""));
     const auto shorter = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "short.txt"}, "", dir.path);
     EXPECT_EQ(shorter.code, 4) << shorter.err;
+    EXPECT_NE(
+        shorter.err.find("short.txt:6: frame 1, time 0.016s: press \"Play\"\n  the recording has a state "
+                         "hash for frame 20 after this step, which ran frame 1 in the replay"),
+        std::string::npos)
+        << shorter.err;
 
     // `run` takes a recording as a plain scenario.
     EXPECT_EQ(run_moxie({"run", "--data", MOXIE_DATA_DIR, "changed.txt"}, "", dir.path).code, 0);
@@ -240,12 +247,149 @@ TEST(Record, IdleFramesOnATerminalAreRecordedAndReplay) {
         ASSERT_EQ(t.exit_code(), 0) << t.seen();
     }
     const std::string recording = dir.read("idle.txt");
-    // A state hash falls between the idle frames and the press when the press lands on a hash frame.
-    EXPECT_TRUE(std::regex_search(recording,
-                                  std::regex("\nframes [0-9]+\n(hash [0-9]+ [0-9a-f]+\n)?press \"Play\"\n")))
+    // The frames that passed in real time, each followed by the hashes taken while they ran.
+    EXPECT_TRUE(std::regex_search(
+        recording, std::regex("\nframes [0-9]+\n(hash [0-9]+ [0-9a-f]+\n)*press \"Play\"\n(hash [0-9]+ "
+                              "[0-9a-f]+\n)?frames [0-9]+\n")))
         << recording;
     const auto r = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "idle.txt"}, "", dir.path);
     EXPECT_EQ(r.code, 0) << r.err << recording;
+}
+
+// The hash lines of a recording, and how many the replay matched.
+std::size_t hash_lines(const std::string& recording) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = recording.find("\nhash ", at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+
+std::size_t matched(const std::string& out) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("replay matched ([0-9]+) state hash"))) return 0;
+    return std::stoul(m[1]);
+}
+
+// A profile that has been played with: the game's first-run setup is done, and the coins are not the
+// starting amount.
+void played_profile(const std::string& path) {
+    ASSERT_EQ(run_moxie({"play", "--data", MOXIE_DATA_DIR, "--step", "--profile", path}, "wait 0.5s\n").code,
+              0);
+    ASSERT_EQ(run_moxie({"profile", "set", "--profile", path, "int", "haveCoins", "4321"}).code, 0);
+}
+
+TEST(Record, APressAndAFrameFromAFreshProfileReplay) {
+    TempDir dir;
+    const auto rec = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", "--every", "1", "rec.txt"},
+                               "press \"OK\"\nframes 1\nquit\n", dir.path);
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    const std::string recording = dir.read("rec.txt");
+    // Fresh stays fresh: what the first scene sets up at start is the game's to do again.
+    EXPECT_EQ(recording.find("pref set"), std::string::npos) << recording;
+    EXPECT_TRUE(std::regex_search(recording, std::regex("\nprofile fresh\nload MM\nhash 0 [0-9a-f]{16}\n"
+                                                        "press \"OK\"\nhash 1 [0-9a-f]{16}\n"
+                                                        "frames 1\nhash 2 [0-9a-f]{16}\n$")))
+        << recording;
+    const auto replay = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "rec.txt"}, "", dir.path);
+    EXPECT_EQ(replay.code, 0) << replay.err;
+    EXPECT_EQ(matched(replay.out), 3u) << replay.out;
+}
+
+// Every kind of step a player types, through a scene change into a match, a pause and back to the menu.
+TEST(Record, EveryKindOfStepReplaysWithEveryHashMatched) {
+    const std::string steps =
+        "wait 0.2s\npress \"Play\"\npress \"Play\"\npress /Canvas/Levels/Pages/Screen_1/1\npress \"Play\"\n"
+        "expect scene Arena_1 within 0.5s\nautoplay on\nhold Fire 0.3s\naxis Joystick 1 0.5\n"
+        "pointer down /Canvas/PlayerUI/BtnFire\nwait 0.5s\npointer up /Canvas/PlayerUI/BtnFire\n"
+        "axis Joystick 0 0\nlook\npress \"Pause\"\nwait 0.5s\nexpect timescale < 0.001\npress \"Resume\"\n"
+        "wait 0.5s\nload MM\nwait 0.2s\n";
+    struct Case {
+        bool step_mode;
+        bool existing_profile;
+    };
+    for (const Case& k : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(k.step_mode ? "--step" : "real time") +
+                     (k.existing_profile ? ", existing profile" : ", fresh profile"));
+        TempDir dir;
+        std::vector<std::string> args = {"record", "--data", MOXIE_DATA_DIR, "--every", "7", "rec.txt"};
+        if (k.step_mode) args.push_back("--step");
+        if (k.existing_profile) {
+            played_profile(dir.file("p.db"));
+            args.insert(args.end(), {"--profile", dir.file("p.db")});
+        }
+        const auto rec = run_moxie(args, steps, dir.path);
+        ASSERT_EQ(rec.code, 0) << rec.err;
+        EXPECT_EQ(rec.err, "");
+        const std::string recording = dir.read("rec.txt");
+        // The start state is the profile as the session found it.
+        EXPECT_EQ(recording.find("pref set int \"haveCoins\" 4321\n") != std::string::npos,
+                  k.existing_profile)
+            << recording;
+        const auto replay = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "rec.txt"}, "", dir.path);
+        EXPECT_EQ(replay.code, 0) << replay.err << recording;
+        EXPECT_GT(hash_lines(recording), 20u);
+        EXPECT_EQ(matched(replay.out), hash_lines(recording)) << replay.out;
+        const auto verify =
+            run_moxie({"verify", "--data", MOXIE_DATA_DIR, "--every", "5", "rec.txt"}, "", dir.path);
+        EXPECT_EQ(verify.code, 0) << verify.out << verify.err;
+    }
+}
+
+TEST(Record, AnEditedRecordingFailsAtTheFrameItChanges) {
+    TempDir dir;
+    played_profile(dir.file("p.db"));
+    const auto rec = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", "--every", "10", "--profile",
+                                dir.file("p.db"), "rec.txt"},
+                               "wait 0.5s\npress \"Play\"\nwait 0.5s\n", dir.path);
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    const std::string recording = dir.read("rec.txt");
+    // One hash digit changed: that frame fails, and the one before it matched.
+    std::string one_hash = recording;
+    const std::size_t at = one_hash.find("\nhash 20 ");
+    ASSERT_NE(at, std::string::npos) << recording;
+    char& digit = one_hash[at + 9 + 15];
+    digit = digit == '0' ? '1' : '0';
+    struct Case {
+        std::string recording, message;
+    };
+    const Case cases[] = {
+        // The start state: the first hash, taken once the first scene has loaded.
+        {std::regex_replace(recording, std::regex("pref set int \"haveCoins\" 4321"),
+                            "pref set int \"haveCoins\" 4322"),
+         "state differs at frame 0 \\(time 0\\.000s\\): recorded [0-9a-f]{16}, replayed [0-9a-f]{16}; no "
+         "earlier hash matched"},
+        {one_hash,
+         "state differs at frame 20 \\(time 0\\.333s\\): recorded [0-9a-f]{16}, replayed [0-9a-f]{16}; it "
+         "last matched at frame 10"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.recording, recording);
+        dir.write("edited.txt", k.recording);
+        const auto r = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "edited.txt"}, "", dir.path);
+        EXPECT_EQ(r.code, 4) << r.err;
+        EXPECT_TRUE(std::regex_search(r.err, std::regex(k.message))) << r.err;
+    }
+}
+
+// A step typed at the prompt and the same step in a file do the same thing in the same frame.
+TEST(Play, StepsTypedAndStepsInAFileEndInTheSameState) {
+    TempDir dir;
+    const std::string steps =
+        "wait 0.2s\npress \"Play\"\npress \"Play\"\npress /Canvas/Levels/Pages/Screen_1/1\npress \"Play\"\n"
+        "expect scene Arena_1 within 0.5s\nautoplay on\nwait 1s\nlook\n";
+    const auto played = run_moxie({"play", "--data", MOXIE_DATA_DIR, "--step", "--profile", dir.file("p.db")},
+                                  steps + "quit\n", dir.path);
+    ASSERT_EQ(played.code, 0) << played.err;
+    dir.write("same.txt", "seed 1\nprofile fresh\nload MM\n" + steps);
+    const auto ran = run_moxie({"run", "--data", MOXIE_DATA_DIR, "same.txt"}, "", dir.path);
+    ASSERT_EQ(ran.code, 0) << ran.err;
+    // The screen `look` printed: the same frame, time and state.
+    const auto screen = [](const std::string& out) {
+        const std::size_t at = out.rfind("scene Arena_1  frame");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find("\n", at) - at);
+    };
+    EXPECT_NE(screen(ran.out), "");
+    EXPECT_EQ(screen(played.out), screen(ran.out)) << played.out;
+    EXPECT_NE(ran.out.find(screen(ran.out) + "\n"), std::string::npos);
 }
 
 }  // namespace

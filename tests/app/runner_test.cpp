@@ -3,6 +3,7 @@
 // cannot show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -357,6 +358,24 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
     ends("expect field RunnerProbe.label != \"probe\"\n", 1, "expected: != \"probe\"\n  observed: \"probe\"");
 }
 
+// `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
+TEST_F(Runner, RegularExpressionsHaveNoBackReferencesAndBoundedTexts) {
+    // A backslash and a digit inside a bracket expression are two plain characters.
+    passes(
+        "pref set string k \"a\\\\1]\"\n"
+        "expect pref string k ~ \"^a[\\\\1]+]$\"\n"
+        "expect pref string k ~ \"^a[]\\\\1]+$\"\n"
+        "expect pref string k ~ \"^a[[:punct:]\\\\1]+$\"\n"
+        "expect pref string k ~ \"^a\\\\\\\\1\"\n");
+    ends("expect pref string k ~ \"(a)\\1\"\n", 3,
+         "\"(a)\\\\1\" refers back to a group (\\1); `~` takes no back-references");
+    ends("expect field RunnerProbe.label ~ \"([a-z]+)[[:space:]]\\2\"\n", 3, "refers back to a group (\\2)");
+    const std::string longest(4096, 'a');
+    passes("pref set string k \"" + longest + "\"\nexpect pref string k ~ \"^a+$\"\n");
+    ends("pref set string k \"" + longest + "b\"\nexpect pref string k ~ \"(a|aa)*c\"\n", 3,
+         "`~` matches texts of up to 4096 characters; this one has 4097");
+}
+
 TEST_F(Runner, CallsDispatchByArgumentShape) {
     passes(
         "call RunnerProbe.Mix 3 2.5 true \"x y\"\n"
@@ -501,18 +520,20 @@ TEST_F(Runner, StateHashFollowsTheState) {
     moxie::app::SessionOptions so;
     so.data_dir = MOXIE_DATA_DIR;
     std::ostringstream out;
-    auto hash_after = [&](const std::string& extra) {
+    auto hash_after = [&](const std::function<void(moxie::app::Session&)>& change) {
         moxie::app::Session s(so, out);
         EXPECT_TRUE(s.world().add_scene_file(dir_.file("probe.json")));
         EXPECT_TRUE(s.world().load_scene_now("ProbeScene"));
         s.frames(3);
-        if (!extra.empty()) s.prefs().set_int(extra, 1);
+        if (change) change(s);
         return moxie::app::state_hash(s.world(), &s.prefs());
     };
-    const std::string a = hash_after(""), b = hash_after(""), c = hash_after("k");
+    const std::string a = hash_after(nullptr), b = hash_after(nullptr);
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, c);
     EXPECT_EQ(a.size(), 16u);
+    // A profile entry, and a random number drawn that nothing has used yet.
+    EXPECT_NE(a, hash_after([](moxie::app::Session& s) { s.prefs().set_int("k", 1); }));
+    EXPECT_NE(a, hash_after([](moxie::app::Session& s) { s.world().random().next_u32(); }));
 }
 
 }  // namespace runner_test

@@ -22,21 +22,21 @@ CharacterMotor& motor(Session& s) {
     throw StepError(msg);
 }
 
-const StepRegistrar aim{{.name = "aim",
-                         .usage = "PATH",
-                         .summary = "turn the player's character to face an object",
-                         .group = "Stand-ins",
-                         .parse = [](Args& a) -> Action {
-                             a.count(1);
-                             const ObjectName o = a.object(0);
-                             return [o](Session& s) {
-                                 host::Object& target = o.resolve(s);
-                                 motor(s).aim_at(target);
-                                 return Check::pass();
-                             };
-                         }}};
+const StepRegistrar aim_step{{.name = "aim",
+                              .usage = "PATH",
+                              .summary = "turn the player's character to face an object",
+                              .group = "Stand-ins",
+                              .parse = [](Args& a) -> Action {
+                                  a.count(1);
+                                  const ObjectName o = a.object(0);
+                                  return [o](Session& s) {
+                                      host::Object& target = o.resolve(s);
+                                      motor(s).aim_at(target);
+                                      return Check::pass();
+                                  };
+                              }}};
 
-const StepRegistrar autoplay{
+const StepRegistrar autoplay_step{
     {.name = "autoplay",
      .usage = "on|off",
      .summary = "the player's character aims at the nearest enemy and fires by itself",
