@@ -67,7 +67,8 @@ void Gameplay::LevelFail() {
 }
 
 void Gameplay::Restart() {
-    host::load_scene(1);
+    // The race again: build position 1 is whatever scene the build lists second (an arena, here).
+    host::load_scene(host::active_scene_name());
 }
 
 void Gameplay::UpdateTimer(float secs) {
