@@ -2,6 +2,7 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
+#include "game/common/refuse.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -69,7 +70,7 @@ host::Sequence EnemySpawner::Spawn() {
         if (!isRandom) enemyTemplate = tmpl;
     }
     if (!tmpl) {
-        host::log("EnemySpawner: no enemy template");
+        refuse("EnemySpawner: no enemy template");
         co_return;
     }
     host::Object* copy = host::instantiate(tmpl, transform().position(), transform().rotation());

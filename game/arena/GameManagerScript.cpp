@@ -7,8 +7,11 @@
 #include "game/arena/SoloModeHandlerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/pick.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -22,9 +25,6 @@
 #include "packages/shooter/Rules.h"
 
 namespace game {
-
-using arena_detail::at;
-using arena_detail::object_at;
 
 host::ClassSlot<GameManagerScript> GameManagerScript::Instance;
 host::ClassSlot<GameManagerScriptForGang> GameManagerScriptForGang::Instance;
@@ -139,19 +139,21 @@ void GameManagerScript::on_create() {
 
     MMStatsHolder* h = mmStatsHolder.get();
     if (!h) {
-        host::log("GameManagerScript: no selection holder; no mode content switched on");
+        refuse("GameManagerScript: no selection holder; no mode content switched on");
     } else if (h->selectedMode == 2) {
         host::log("Free For All Mode");
     } else if (h->selectedMode == 1) {
         host::log("TDM Mode");
-        arena_detail::set_shown(TDMManager, true);
-        if (host::Object* env = object_at(TDMEnvDataHolde, h->selectedEnvID, "TDMEnvDataHolde"))
+        set_shown(TDMManager, true);
+        if (host::Object* env =
+                object_at(TDMEnvDataHolde, h->selectedEnvID, "GameManagerScript.TDMEnvDataHolde: no entry"))
             env->set_shown(true);
     } else if (h->selectedMode == 0) {
         host::log("Solo Mode");
         host::time::set_scale(1.0f);
         if (const _LevelStats* level = h->Level(h->selectedLevelID)) {
-            if (host::Object* layout = object_at(levelPlacementHolder, level->envID, "levelPlacementHolder"))
+            if (host::Object* layout = object_at(levelPlacementHolder, level->envID,
+                                                 "GameManagerScript.levelPlacementHolder: no entry"))
                 layout->set_shown(true);
         }
         if (SoloModeHandlerScript* solo = solo_handler()) {
@@ -160,7 +162,7 @@ void GameManagerScript::on_create() {
             // A designed level counts its own enemies; its placement manager ends it.
             totalInLevelEnemy = placement->enemyInSelectedLevel;
         } else {
-            host::log("GameManagerScript: no SoloModeHandlerScript in the solo layout");
+            refuse("GameManagerScript: no SoloModeHandlerScript in the solo layout");
         }
         if (levelsCounters) levelsCounters->text = host::cat("Level : ", h->selectedLevelID + 1);
     }
@@ -212,7 +214,7 @@ void GameManagerScript::CountDeathOf(host::Object& enemy) {
 void GameManagerScript::TriggerHeadshot() {
     if ((headshot && headshot->shown_self()) || Mode() == 1) return;
     ++totalHeadshot;
-    arena_detail::set_shown(headshot, true);
+    set_shown(headshot, true);
     if (SoundHandlerScript* s = router()) s->TriggerHeadShotSFX();
 }
 
@@ -227,7 +229,7 @@ void GameManagerScript::EnemyEnableWithDelay() {
 }
 
 void GameManagerScript::ToSetFpsController(bool toSet) {
-    arena_detail::set_shown(FPSPlayerData, toSet);
+    set_shown(FPSPlayerData, toSet);
 }
 
 void GameManagerScript::ResetPlayerFPSPosition(host::Object* playerPos) {
@@ -243,15 +245,13 @@ void GameManagerScript::ResetPlayerModelPosition(host::Object* obj, host::Object
 }
 
 const host::TemplateRef* GameManagerScript::GetEnemyWithID(int enemiyID) const {
-    return at(Enemies, enemiyID, "GameManagerScript.Enemies");
+    return at(Enemies, enemiyID, "GameManagerScript.Enemies: no entry");
 }
 
 const host::TemplateRef* GameManagerScript::GetRandomEnemy() const {
-    if (Enemies.empty()) {
-        host::log("GameManagerScript.Enemies: no enemy templates");
-        return nullptr;
-    }
-    return GetEnemyWithID(host::random::range(0, static_cast<int>(Enemies.size())));
+    const host::TemplateRef* t = pick(Enemies);
+    if (!t) refuse("GameManagerScript.Enemies: no enemy templates");
+    return t;
 }
 
 int GameManagerScript::RollDamage() const {
@@ -328,7 +328,7 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     host::Object& who = dead.object();
     auto* bot = who.get_component<TPS_EnemyHandlerScript>();
     if (!bot) return;
-    arena_detail::set_shown(bot->hCanvas, false);
+    set_shown(bot->hCanvas, false);
     GameManagerScript* gm = Find();
     if (gm) ++gm->totalKilledEnemies;
     host::log("EnemyDieHere");

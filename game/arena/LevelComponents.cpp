@@ -2,7 +2,7 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "host/animation.h"
 #include "host/physics.h"
@@ -62,14 +62,14 @@ void TriggerPopUpOnEnterScript::on_trigger_enter(host::Collider& other) {
     if (done_ || !is_player(other)) return;
     done_ = true;
     if (UIManagerScript* ui = UIManagerScript::Find()) ui->TriggerPopUpMessage(message);
-    arena_detail::set_shown(objToEnable, true);
-    arena_detail::set_shown(objToDisable, false);
+    set_shown(objToEnable, true);
+    set_shown(objToDisable, false);
 }
 
 void ObjectEnableOnEnterScript::on_trigger_enter(host::Collider& other) {
     if (done_ || !is_player(other)) return;
     done_ = true;
-    arena_detail::set_shown(objectToEnable, toSet);
+    set_shown(objectToEnable, toSet);
 }
 
 void DisableObjOnEnterScript::on_trigger_enter(host::Collider& other) {
@@ -83,7 +83,7 @@ void DisableObjWhenDisabledScript::on_disable() {
 }
 
 void ObjToExplodeScript::on_enable() {
-    arena_detail::set_shown(objToEnableOnStart, true);
+    set_shown(objToEnableOnStart, true);
 }
 
 void ObjectInstantiatorScrip::on_enable() {
@@ -91,7 +91,7 @@ void ObjectInstantiatorScrip::on_enable() {
 }
 
 void GameSpwanerScript::on_enable() {
-    arena_detail::set_shown(Env, true);
+    set_shown(Env, true);
     host::instantiate(gameHolder);
 }
 

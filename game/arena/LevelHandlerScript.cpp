@@ -2,8 +2,9 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -34,8 +35,8 @@ void LevelHandlerScript::on_first_frame() {
 void LevelHandlerScript::EnableControllerAfterCutScene() {
     GameManagerScript* gm = GameManagerScript::Find();
     if (isControllerDisable && gm) gm->ToSetFpsController(false);
-    arena_detail::set_shown(objDisableOnStart, false);
-    arena_detail::set_shown(objEnableOnStart, true);
+    set_shown(objDisableOnStart, false);
+    set_shown(objEnableOnStart, true);
     if (gm) {
         gm->SwitchToFPSController();
         gm->ResetPlayerFPSPosition(fpsPlayerPos.get());
@@ -47,7 +48,7 @@ void LevelHandlerScript::EnableControllerAfterCutScene() {
 void LevelHandlerScript::EnablingEnablingEnemy() {
     host::Object* container = host::find_with_tag("EnemyContainer");
     if (!container) {
-        host::log("LevelHandlerScript: no EnemyContainer");
+        refuse("LevelHandlerScript: no EnemyContainer");
         return;
     }
     if (host::Object* first = container->child(0)) first->set_shown(true);
@@ -59,7 +60,7 @@ void LevelHandlerScript::on_frame() {
     const LevelPlacemenetManager* lpm = LevelPlacemenetManager::Instance.get();
     if (!gm || !lpm || gm->totalKilledEnemies != lpm->enemyInSelectedLevel) return;
     isOnce = true;
-    arena_detail::set_shown(objToEnableOnAllKills, true);
+    set_shown(objToEnableOnAllKills, true);
 }
 
 }  // namespace game

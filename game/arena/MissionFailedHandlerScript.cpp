@@ -3,8 +3,9 @@
 #include "game/ads/AdsWrapperScript.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/ResultTally.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -37,10 +38,10 @@ void MissionFailedHandlerScript::on_create() {
 
 void MissionFailedHandlerScript::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("initialStoryData") == 0) arena_detail::set_shown(objToDisable, false);
+    if (p.get_int("initialStoryData") == 0) set_shown(objToDisable, false);
     mmData = Holder();
     const GameManagerScript* gm = GameManagerScript::Find();
-    if (!gm) host::log("MissionFailedHandlerScript: no match manager; nothing tallied");
+    if (!gm) refuse("MissionFailedHandlerScript: no match manager; nothing tallied");
     tKIlls = gm ? gm->totalKilledEnemies : 0;
     tHeadshot = gm ? gm->totalHeadshot : 0;
     Show(totalKillTM, host::str(tKIlls));
@@ -51,7 +52,7 @@ void MissionFailedHandlerScript::on_enable() {
     // Derived but not shown.
     obtainedStars = (mmData && mmData->selectedLevelID == 0) || tHeadshot > 4 ? 2 : 1;
     if (SoundHandlerScript* s = shs ? shs.get() : SoundHandlerScript::Find()) s->TriggerWinLoss(1);
-    arena_detail::set_shown(objDisableOnStart, false);
+    set_shown(objDisableOnStart, false);
     if (AdsWrapperScript* ads = Ads()) ads->TriggerAdsByID(4);
 }
 

@@ -1,8 +1,10 @@
 #include "game/arena/PlayerDanceAnimationHandlerScript.h"
 
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "host/checked.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "packages/shooter/GenericAction.h"
@@ -41,13 +43,14 @@ void PlayerDanceAnimationHandlerScript::set_ik(bool on) {
 
 void PlayerDanceAnimationHandlerScript::SetRandomAnimationState() {
     if (animationsStatsName.empty()) {
-        host::log("PlayerDanceAnimationHandlerScript: no dance states");
+        refuse("PlayerDanceAnimationHandlerScript: no dance states");
         return;
     }
     const int a = host::random::range(0, static_cast<int>(animationsStatsName.size()));
     selectedDanceSFXID = a;
     const std::size_t i = static_cast<std::size_t>(a);
-    const float end = i < animationLength.size() ? animationLength[i] : 0.0f;
+    const float* length = host::at(animationLength, i);
+    const float end = length ? *length : 0.0f;
     if (playerAnimation) {
         if (auto* action = playerAnimation->object().get_component_in_parent<pkg::shooter::GenericAction>())
             action->set_action(animationsStatsName[i], end);
@@ -73,15 +76,15 @@ void PlayerDanceAnimationHandlerScript::CancelDance() {
 }
 
 void PlayerDanceAnimationHandlerScript::ResetButtonStates() {
-    arena_detail::set_shown(btnCanDance, true);
-    arena_detail::set_shown(rejectDance, false);
+    set_shown(btnCanDance, true);
+    set_shown(rejectDance, false);
     set_ik(true);
     SetRandomAnimationState();
 }
 
 void PlayerDanceAnimationHandlerScript::TriggerVictoryAnimation() {
     set_ik(false);
-    arena_detail::set_shown(UIToBeDisable, false);
+    set_shown(UIToBeDisable, false);
     if (playerAnimation) playerAnimation->play("Victory");
 }
 

@@ -1,9 +1,11 @@
 #include "game/arena/UIManagerScript.h"
 
 #include "game/arena/GameManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -12,9 +14,6 @@
 #include "packages/shooter/ThirdPersonCamera.h"
 
 namespace game {
-
-using arena_detail::at;
-using arena_detail::set_shown;
 
 host::ClassSlot<UIManagerScript> UIManagerScript::Insatnce;
 
@@ -113,8 +112,7 @@ void UIManagerScript::on_enable() {
 }
 
 bool UIManagerScript::screen_shown(int screenID) const {
-    if (screenID < 0 || static_cast<std::size_t>(screenID) >= Screens.size()) return false;
-    const host::Object* s = Screens[static_cast<std::size_t>(screenID)].get();
+    const host::Object* s = object_at(Screens, screenID);
     return s && s->shown_self();
 }
 
@@ -123,7 +121,7 @@ void UIManagerScript::TriggerScreen(int screenID, float time) {
         // The match is already won: a death on the completion screen must not open (and pay) a second
         // result screen.
         if (screen_shown(MissionComplete)) {
-            host::log("UIManagerScript: mission already complete; failure screen not shown");
+            refuse("UIManagerScript: mission already complete; failure screen not shown");
             return;
         }
         if (SoundHandlerScript* s = router()) s->TriggerDieSFX();
@@ -135,7 +133,7 @@ void UIManagerScript::TriggerScreen(int screenID, float time) {
         set_shown(playerUI, false);
     }
     if (!object().shown()) {
-        host::log("UIManagerScript: hidden; screen request dropped");
+        refuse("UIManagerScript: hidden; screen request dropped");
         return;
     }
     start_sequence(ScreenAfter(screenID, time));
@@ -147,7 +145,7 @@ host::Sequence UIManagerScript::ScreenAfter(int screenID, float time) {
     if (screenID == MissionFailed && screen_shown(MissionComplete)) co_return;
     // Two ends of the same level (the dance and the kill count) ask for the same screen: show it once.
     if (screen_shown(screenID)) co_return;
-    host::Object* screen = arena_detail::object_at(Screens, screenID, "UIManagerScript.Screens");
+    host::Object* screen = object_at(Screens, screenID, "UIManagerScript.Screens: no entry");
     if (!screen) co_return;
     screen->set_shown(true);
     ToSetTimeScle(false);
@@ -175,8 +173,7 @@ void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
 }
 
 void UIManagerScript::BtnOnResumeClick() {
-    if (host::Object* s = arena_detail::object_at(Screens, Pause, "UIManagerScript.Screens"))
-        s->set_shown(false);
+    if (host::Object* s = object_at(Screens, Pause, "UIManagerScript.Screens: no entry")) s->set_shown(false);
     host::time::set_scale(1.0f);
     isGamePause = false;
     set_shown(otherUI, true);
@@ -240,7 +237,8 @@ void UIManagerScript::OnSoundClick(bool isOnClick) {
     host::Prefs& p = host::prefs();
     const bool mute = p.get_int("isSound") == 0;
     p.set_int("isSound", mute ? 1 : 0);
-    if (const auto* pic = at(onOffSprites, mute ? 0 : 1, "UIManagerScript.onOffSprites"); pic && btnIsMusic)
+    if (const auto* pic = at(onOffSprites, mute ? 0 : 1, "UIManagerScript.onOffSprites: no entry");
+        pic && btnIsMusic)
         btnIsMusic->picture = *pic;
     if (auto* listener = host::find_object_of_type<host::AudioListener>()) listener->set_enabled(!mute);
 }
@@ -254,7 +252,8 @@ void UIManagerScript::OnAutoFireClick() {
 
 void UIManagerScript::SetFireState() {
     if (host::prefs().get_int("isAutoFire") != 1) return;
-    if (const auto* pic = at(autoFireSprites, 1, "UIManagerScript.autoFireSprites"); pic && btnAutoFireImage)
+    if (const auto* pic = at(autoFireSprites, 1, "UIManagerScript.autoFireSprites: no entry");
+        pic && btnAutoFireImage)
         btnAutoFireImage->picture = *pic;
 }
 
@@ -270,7 +269,7 @@ void UIManagerScript::load(const std::string& scene) {
         return;
     }
     // Without the loader the player would be stuck on a paused result screen.
-    host::log("UIManagerScript: no ArenaSceneLoader; loading directly");
+    refuse("UIManagerScript: no ArenaSceneLoader; loading directly");
     host::time::set_scale(1.0f);
     host::load_scene(scene);
 }
@@ -286,7 +285,7 @@ void UIManagerScript::BtnOnRestartClick() {
 void UIManagerScript::BtnOnNextClick() {
     MMStatsHolder* h = holder();
     if (!h) {
-        host::log("UIManagerScript: no selection holder; next level not loaded");
+        refuse("UIManagerScript: no selection holder; next level not loaded");
         return;
     }
     const _LevelStats* next = h->Level(h->selectedLevelID + 1);

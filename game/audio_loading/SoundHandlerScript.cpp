@@ -1,5 +1,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 
+#include "game/common/checked.h"
+#include "game/common/pick.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -127,17 +129,14 @@ void SoundHandlerScript::on_create() {
     if (!Insatnce.claim_if_empty(this) && Insatnce.get() != this) host::remove(&object());
 }
 
-const host::Clip* SoundHandlerScript::at(const ClipList& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        host::log(host::cat("SoundHandlerScript: no clip at ", index));
-        return nullptr;
-    }
-    return list[static_cast<std::size_t>(index)];
+const host::Clip* SoundHandlerScript::clip_at(const ClipList& list, int index) {
+    const host::Clip* const* c = at(list, index, "SoundHandlerScript: no clip at");
+    return c ? *c : nullptr;
 }
 
-const host::Clip* SoundHandlerScript::pick(const ClipList& list) {
-    if (list.empty()) return nullptr;
-    return list[static_cast<std::size_t>(host::random::range(0, static_cast<int>(list.size())))];
+const host::Clip* SoundHandlerScript::pick_clip(const ClipList& list) {
+    const host::Clip* const* c = pick(list);
+    return c ? *c : nullptr;
 }
 
 void SoundHandlerScript::one_shot(const host::Clip* clip, float scale) {
@@ -164,7 +163,7 @@ void SoundHandlerScript::TriggerLWSelection() {
 
 void SoundHandlerScript::TriggerGameplay(int soundID) {
     host::AudioSource* bg = bgSource.get();
-    const host::Clip* c = at(gameplayBG, soundID);
+    const host::Clip* c = clip_at(gameplayBG, soundID);
     if (!bg || !c) return;
     bg->clip = c;
     bg->volume = 0.5f;
@@ -174,7 +173,7 @@ void SoundHandlerScript::TriggerGameplay(int soundID) {
 
 void SoundHandlerScript::TriggerWinLoss(int soundID) {
     host::AudioSource* bg = bgSource.get();
-    const host::Clip* c = at(missionCompleteFailedClips, soundID);
+    const host::Clip* c = clip_at(missionCompleteFailedClips, soundID);
     if (!bg || !c) return;
     // The death cue may have disabled the source; the end music must still play.
     bg->set_enabled(true);
@@ -196,7 +195,7 @@ void SoundHandlerScript::SetDanceSFX(bool toSet, int dSFXID) {
     host::AudioSource* bg = bgSource.get();
     host::AudioSource* dance = danceMusicSource.get();
     if (toSet) {
-        const host::Clip* c = at(danceSFX, dSFXID);
+        const host::Clip* c = clip_at(danceSFX, dSFXID);
         if (!dance || !c) return;
         if (bg) bg->volume = 0.15f;
         dance->mute = false;

@@ -1,6 +1,8 @@
 #include "game/menus/EnvSelectionScript.h"
 
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -25,16 +27,7 @@ MMStatsHolder* EnvSelectionScript::holder() const {
 }
 
 const int* EnvSelectionScript::fee(int envID) const {
-    if (envID < 0 || static_cast<std::size_t>(envID) >= envAmount.size()) {
-        host::log(host::cat("EnvSelectionScript: no arena ", envID));
-        return nullptr;
-    }
-    return &envAmount[static_cast<std::size_t>(envID)];
-}
-
-void EnvSelectionScript::mark(int envID) {
-    for (std::size_t i = 0; i < isSelectedImg.size(); ++i)
-        if (host::Object* o = isSelectedImg[i].get()) o->set_shown(static_cast<int>(i) == envID);
+    return at(envAmount, envID, "EnvSelectionScript: no arena");
 }
 
 // The arena kept in the holder is the one in force: its fee, not the scene's starting value.
@@ -43,7 +36,7 @@ void EnvSelectionScript::on_enable() {
     if (!h) return;
     if (const int* f = fee(h->selectedEnvID)) {
         playAmount = *f;
-        mark(h->selectedEnvID);
+        show_only(isSelectedImg, h->selectedEnvID);
     }
 }
 
@@ -53,11 +46,11 @@ void EnvSelectionScript::BtnOnEnvClick(int envID) {
     MMStatsHolder* h = holder();
     if (!f || !h || !h->EnvScene(envID)) return;
     if (host::prefs().get_int("haveCoins") < *f) {
-        if (host::Object* o = notEnoughCoins.get()) o->set_shown(true);
+        set_shown(notEnoughCoins, true);
         return;
     }
     h->selectedEnvID = envID;
-    mark(envID);
+    show_only(isSelectedImg, envID);
     playAmount = *f;
     host::log(host::cat(playAmount, " Play Amount"));
 }
@@ -68,7 +61,7 @@ bool EnvSelectionScript::AmountTDMReduct() {
     const int coins = p.get_int("haveCoins");
     // A purchase since the arena was chosen may have left too little.
     if (coins < playAmount) {
-        if (host::Object* o = notEnoughCoins.get()) o->set_shown(true);
+        set_shown(notEnoughCoins, true);
         return false;
     }
     p.set_int("haveCoins", MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));

@@ -32,7 +32,6 @@ public:
 private:
     MMStatsHolder* holder() const;
     const int* fee(int envID) const;
-    void mark(int envID);
 };
 
 }  // namespace game

@@ -4,6 +4,9 @@
 
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -129,16 +132,15 @@ void LevelSelectionHandler::on_enable() {
 }
 
 void LevelSelectionHandler::show_page(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= screen.size()) return;
-    for (const auto& p : screen)
-        if (host::Object* o = p.get()) o->set_shown(false);
+    const host::Ref<host::Object>* page = host::at(screen, index);
+    if (!page) return;
+    set_shown(screen, false);
     countScreenIndex = index;
-    if (host::Object* o = screen[static_cast<std::size_t>(index)].get()) o->set_shown(true);
+    set_shown(*page, true);
 }
 
 void LevelSelectionHandler::set_button_interactable(std::size_t which, bool on) {
-    if (which < screenBtns.size())
-        if (host::Button* b = screenBtns[which].get()) b->interactable = on;
+    if (host::Button* b = object_at(screenBtns, which)) b->interactable = on;
 }
 
 void LevelSelectionHandler::set_page_buttons() {
@@ -165,13 +167,12 @@ void LevelSelectionHandler::SetHighLighter(int levelCount) {
     if (levelHighLighter.empty()) return;
     const int last = static_cast<int>(levelHighLighter.size()) - 1;
     if (levelCount < 0) {
-        host::log(host::cat("LevelSelectionHandler: no level ", levelCount + 1));
+        refuse("LevelSelectionHandler: no level ", levelCount + 1);
         return;
     }
     levelCount = std::min(levelCount, last);
-    for (const auto& h : levelHighLighter)
-        if (host::Object* o = h.get()) o->set_shown(false);
-    if (host::Object* o = levelHighLighter[static_cast<std::size_t>(levelCount)].get()) o->set_shown(true);
+    set_shown(levelHighLighter, false);
+    if (const host::Ref<host::Object>* mark = host::at(levelHighLighter, levelCount)) set_shown(*mark, true);
 }
 
 void LevelSelectionHandler::BtnOnLevelClick(int levelID) {
@@ -183,17 +184,15 @@ void LevelSelectionHandler::BtnOnLevelClick(int levelID) {
 
 void LevelSelectionHandler::OnLevelClickHightLevelIcon(int levelID) {
     if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(2);
-    for (const auto& m : isSelectedLevels)
-        if (host::Object* o = m.get()) o->set_shown(false);
-    if (levelID >= 0 && static_cast<std::size_t>(levelID) < isSelectedLevels.size())
-        if (host::Object* o = isSelectedLevels[static_cast<std::size_t>(levelID)].get()) o->set_shown(true);
+    set_shown(isSelectedLevels, false);
+    if (const host::Ref<host::Object>* mark = host::at(isSelectedLevels, levelID)) set_shown(*mark, true);
     host::log("Clicked!");
 }
 
 void LevelSelectionHandler::TriggerGameplyaScene() {
     MMStatsHolder* h = holder();
     if (!h) {
-        host::log("LevelSelectionHandler: no MMStatsHolder");
+        refuse("LevelSelectionHandler: no MMStatsHolder");
         return;
     }
     const _LevelStats* level = h->Level(h->selectedLevelID);
@@ -203,7 +202,7 @@ void LevelSelectionHandler::TriggerGameplyaScene() {
     ArenaSceneLoader* loader = sceneLoader.get();
     if (!loader) loader = host::find_object_of_type<ArenaSceneLoader>();
     if (!loader) {
-        host::log("LevelSelectionHandler: no ArenaSceneLoader");
+        refuse("LevelSelectionHandler: no ArenaSceneLoader");
         return;
     }
     loader->LoadLevel(*scene);

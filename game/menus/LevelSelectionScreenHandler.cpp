@@ -1,5 +1,6 @@
 #include "game/menus/LevelSelectionScreenHandler.h"
 
+#include "game/common/refuse.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/World.h"
@@ -34,7 +35,7 @@ void LevelSelectionScreenHandler::LevelClick(host::Object* level) {
     MMStatsHolder* h = MMStatsHolder::Instance.get();
     if (!h) h = host::find_object_of_type<MMStatsHolder>();
     if (id < 0 || shown < 0 || !h || !h->Level(id)) {
-        host::log(host::cat("LevelSelectionScreenHandler: ignored a click on \"", level->name(), "\""));
+        refuse("LevelSelectionScreenHandler: ignored a click on \"", level->name(), "\"");
         return;
     }
     h->selectedLevelID = id;

@@ -3,6 +3,9 @@
 #include "game/ads/AdsWrapperScript.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/profile/MMStatsHolder.h"
@@ -110,11 +113,7 @@ MMStatsHolder* MMHandler::holder() const {
 }
 
 host::Object* MMHandler::panel(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= screen.size()) {
-        host::log(host::cat("MMHandler: no panel ", index));
-        return nullptr;
-    }
-    return screen[static_cast<std::size_t>(index)].get();
+    return object_at(screen, index, "MMHandler: no panel");
 }
 
 bool MMHandler::panel_shown(int index) const {
@@ -127,8 +126,7 @@ void MMHandler::show_panel(int index, bool shown) const {
 }
 
 void MMHandler::hide_all_panels() const {
-    for (const auto& p : screen)
-        if (host::Object* o = p.get()) o->set_shown(false);
+    set_shown(screen, false);
 }
 
 void MMHandler::on_create() {
@@ -139,9 +137,7 @@ void MMHandler::on_create() {
 
 void MMHandler::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("MMTutorial") == 0)
-        for (const auto& o : mmTutorial)
-            if (host::Object* t = o.get()) t->set_shown(true);
+    if (p.get_int("MMTutorial") == 0) set_shown(mmTutorial, true);
 
     bgSource = nullptr;
     sfxSource = nullptr;
@@ -158,8 +154,7 @@ void MMHandler::on_enable() {
     // A match may have left the game paused or slowed.
     if (host::time::scale() < 1.0f) host::time::set_scale(1.0f);
     if (SoundHandlerScript* s = router()) s->TriggerMMSelectionBG();
-    if (p.get_int("MMT") == 0)
-        if (host::Object* c = CountrySelectionScreen.get()) c->set_shown(true);
+    if (p.get_int("MMT") == 0) set_shown(CountrySelectionScreen, true);
     if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int("haveCoins"));
     if (p.get_int("isTDMT") == 0 && p.get_int("haveCoins") > 10000) p.set_int("isTDMT", 1);
     if (MMStatsHolder* h = holder()) {
@@ -180,7 +175,7 @@ void MMHandler::OpenPanel(int index) {
     if (!target || target->shown_self()) return;
     hide_all_panels();
     target->set_shown(true);
-    if (host::Object* l = logo.get()) l->set_shown(false);
+    set_shown(logo, false);
     TriggerApperingSFX();
 }
 
@@ -190,7 +185,7 @@ void MMHandler::BtnHomeClick() {
     if (SoundHandlerScript* s = router()) s->BtnClickSFX(0);
     hide_all_panels();
     home->set_shown(true);
-    if (host::Object* l = logo.get()) l->set_shown(true);
+    set_shown(logo, true);
     TriggerApperingSFX();
 }
 
@@ -205,14 +200,14 @@ void MMHandler::StartSoloLevel() {
     if (lsh)
         lsh->TriggerGameplyaScene();
     else
-        host::log("MMHandler: no LevelSelectionHandler");
+        refuse("MMHandler: no LevelSelectionHandler");
 }
 
 void MMHandler::GoToSquadLobby() {
     host::log("Reducting ------------");
     EnvSelectionScript* env = host::find_object_of_type<EnvSelectionScript>();
     if (!env) {
-        host::log("MMHandler: no EnvSelectionScript");
+        refuse("MMHandler: no EnvSelectionScript");
         return;
     }
     if (!env->AmountTDMReduct()) return;
@@ -278,7 +273,7 @@ void MMHandler::TriggerModeSelectionNext() {
         if (LevelSelectionHandler* lsh = host::find_object_of_type<LevelSelectionHandler>())
             lsh->TriggerGameplyaScene();
         else
-            host::log("MMHandler: no LevelSelectionHandler");
+            refuse("MMHandler: no LevelSelectionHandler");
         TriggerApperingSFX();
     }
 }
@@ -341,33 +336,32 @@ void MMHandler::TriggerGameplay() {
     if (ArenaSceneLoader* loader = host::find_object_of_type<ArenaSceneLoader>())
         loader->LoadLevel(*scene);
     else
-        host::log("MMHandler: no ArenaSceneLoader");
+        refuse("MMHandler: no ArenaSceneLoader");
 }
 
 void MMHandler::TriggerMMProfileT() {
     host::Prefs& p = host::prefs();
     if (p.get_int("MMT") != 0) return;
-    if (host::Object* a = arrow.get()) a->set_shown(true);
+    set_shown(arrow, true);
     BtnOnPlayerProfileIconClick();
     p.set_int("MMT", 1);
 }
 
 void MMHandler::UpdatedMMPlayerFlag() {
     const int id = host::prefs().get_int("SelectedFlagID");
-    if (id < 0 || static_cast<std::size_t>(id) >= flagsSprites.size()) {
-        host::log(host::cat("MMHandler: no flag picture ", id));
-        return;
-    }
-    const host::Picture* flag = flagsSprites[static_cast<std::size_t>(id)];
+    const host::Picture* const* entry = at(flagsSprites, id, "MMHandler: no flag picture");
+    if (!entry) return;
+    const host::Picture* flag = *entry;
     if (host::Image* i = selectedPlayerFlag.get()) i->picture = flag;
     if (host::Image* i = profileFlag.get()) i->picture = flag;
 }
 
 void MMHandler::BtnOnLanguageFlagClick(int flagID) {
     if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
-    if (flagID < 0 || static_cast<std::size_t>(flagID) >= flagsName.size() ||
-        static_cast<std::size_t>(flagID) >= flagsSprites_.size()) {
-        host::log(host::cat("MMHandler: no language ", flagID));
+    const std::string* name = host::at(flagsName, flagID);
+    const host::Picture* const* picture = host::at(flagsSprites_, flagID);
+    if (!name || !picture) {
+        refuse("MMHandler: no language ", flagID);
         return;
     }
     host::prefs().set_int("languageID", flagID);
@@ -377,11 +371,10 @@ void MMHandler::BtnOnLanguageFlagClick(int flagID) {
             const float s = chosen ? 1.1f : 1.075269f;
             b->transform().set_local_scale(host::Vec3{s, s, s});
         }
-        if (i < selectedImage.size())
-            if (host::Object* mark = selectedImage[i].get()) mark->set_shown(chosen);
+        if (host::Object* mark = object_at(selectedImage, i)) mark->set_shown(chosen);
     }
-    if (host::Text* t = flagNameT.get()) t->text = flagsName[static_cast<std::size_t>(flagID)];
-    if (host::Image* i = mmFlagImage.get()) i->picture = flagsSprites_[static_cast<std::size_t>(flagID)];
+    if (host::Text* t = flagNameT.get()) t->text = *name;
+    if (host::Image* i = mmFlagImage.get()) i->picture = *picture;
     selectedFlagID_ = flagID;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -68,19 +69,11 @@ int MMStatsHolder::CoinStep(int amount) {
 }
 
 const _LevelStats* MMStatsHolder::Level(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= LevelsData.size()) {
-        host::log(host::cat("MMStatsHolder: no level record ", index));
-        return nullptr;
-    }
-    return &LevelsData[static_cast<std::size_t>(index)];
+    return at(LevelsData, index, "MMStatsHolder: no level record");
 }
 
 const std::string* MMStatsHolder::EnvScene(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= envSceneName.size()) {
-        host::log(host::cat("MMStatsHolder: no arena scene ", index));
-        return nullptr;
-    }
-    return &envSceneName[static_cast<std::size_t>(index)];
+    return at(envSceneName, index, "MMStatsHolder: no arena scene");
 }
 
 host::Sequence MMStatsHolder::AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM) {

@@ -132,7 +132,7 @@ TEST_F(MMStatsHolderTest, OutOfRangeLookupsAreRefused) {
     EXPECT_EQ(holder()->EnvScene(-1), nullptr);
     ASSERT_NE(holder()->EnvScene(0), nullptr);
     EXPECT_EQ(holder()->Level(0), nullptr);
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no arena scene 1"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no arena scene 1"));
 }
 
 }  // namespace
