@@ -14,6 +14,7 @@
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/animation.h"
 #include "host/log.h"
@@ -97,39 +98,14 @@ host::AudioSource* tagged_source(std::string_view tag) {
 
 }  // namespace
 
-GameManagerScript* GameManagerScript::Find() {
-    if (GameManagerScript* gm = Instance.get()) return gm;
-    return host::find_object_of_type<GameManagerScript>();
-}
-
-MMStatsHolder* GameManagerScript::holder() const {
-    if (MMStatsHolder* h = mmStatsHolder.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-SoundHandlerScript* GameManagerScript::router() const {
-    if (SoundHandlerScript* s = shs.get()) return s;
-    return SoundHandlerScript::Find();
-}
-
 int GameManagerScript::Mode() const {
-    const MMStatsHolder* h = holder();
+    const MMStatsHolder* h = host::shared(mmStatsHolder, MMStatsHolder::Instance);
     return h ? h->selectedMode : -1;
 }
 
-SoloModeHandlerScript* GameManagerScript::solo_handler() const {
-    return host::find_object_of_type<SoloModeHandlerScript>();
-}
-
-LevelPlacemenetManager* GameManagerScript::placement_manager() const {
-    if (LevelPlacemenetManager* m = LevelPlacemenetManager::Instance.get()) return m;
-    return host::find_object_of_type<LevelPlacemenetManager>();
-}
-
 void GameManagerScript::on_create() {
-    shs = SoundHandlerScript::Find();
-    mmStatsHolder = holder();
+    shs = host::shared(SoundHandlerScript::Insatnce);
+    mmStatsHolder = host::shared(mmStatsHolder, MMStatsHolder::Instance);
     bgSource = tagged_source("BGSource");
     sfxSource = tagged_source("SFXSource");
 
@@ -156,9 +132,9 @@ void GameManagerScript::on_create() {
                                                  "GameManagerScript.levelPlacementHolder: no entry"))
                 layout->set_shown(true);
         }
-        if (SoloModeHandlerScript* solo = solo_handler()) {
+        if (SoloModeHandlerScript* solo = host::find_object_of_type<SoloModeHandlerScript>()) {
             totalInLevelEnemy = solo->enemiesInSelectedLevel;
-        } else if (const LevelPlacemenetManager* placement = placement_manager()) {
+        } else if (const LevelPlacemenetManager* placement = host::shared(LevelPlacemenetManager::Instance)) {
             // A designed level counts its own enemies; its placement manager ends it.
             totalInLevelEnemy = placement->enemyInSelectedLevel;
         } else {
@@ -171,8 +147,8 @@ void GameManagerScript::on_create() {
 
 void GameManagerScript::on_enable() {
     Instance.claim_if_empty(this);
-    if (SoundHandlerScript* s = router()) s->TriggerGameplay(0);
-    if (const MMStatsHolder* h = holder()) {
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerGameplay(0);
+    if (const MMStatsHolder* h = host::shared(mmStatsHolder, MMStatsHolder::Instance)) {
         if (h->selectedEnvID == 4)
             host::log("HERE!");
         else if (h->selectedEnvID == 0)
@@ -186,7 +162,7 @@ void GameManagerScript::SetEnemyCounter() {
     if (enemiesCounter) enemiesCounter->text = host::cat(totalKilledEnemies, "/", totalInLevelEnemy);
     host::Animator* anim =
         enemiesCounter ? enemiesCounter->object().get_component<host::Animator>() : nullptr;
-    SoloModeHandlerScript* solo = solo_handler();
+    SoloModeHandlerScript* solo = host::find_object_of_type<SoloModeHandlerScript>();
     if (totalKilledEnemies == totalInLevelEnemy) {
         if (anim) anim->stop();
         if (enemiesCounter) enemiesCounter->color = host::Color{0.0f, 1.0f, 0.0f, 1.0f};
@@ -215,7 +191,7 @@ void GameManagerScript::TriggerHeadshot() {
     if ((headshot && headshot->shown_self()) || Mode() == 1) return;
     ++totalHeadshot;
     set_shown(headshot, true);
-    if (SoundHandlerScript* s = router()) s->TriggerHeadShotSFX();
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerHeadShotSFX();
 }
 
 void GameManagerScript::EnablingEnemies() {
@@ -271,9 +247,7 @@ void GameManagerScript::StopCameraPath() {
 }
 
 void GameManagerScript::TriggerAds(int sceneID) {
-    AdsWrapperScript* ads = AdsWrapperScript::Instance.get();
-    if (!ads) ads = host::find_object_of_type<AdsWrapperScript>();
-    if (ads) ads->TriggerAdsByID(sceneID);
+    if (AdsWrapperScript* ads = host::shared(AdsWrapperScript::Instance)) ads->TriggerAdsByID(sceneID);
 }
 
 void GameManagerScript::SetMusic(host::Slider* slider) {
@@ -329,7 +303,7 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     auto* bot = who.get_component<TPS_EnemyHandlerScript>();
     if (!bot) return;
     set_shown(bot->hCanvas, false);
-    GameManagerScript* gm = Find();
+    GameManagerScript* gm = host::shared(Instance);
     if (gm) ++gm->totalKilledEnemies;
     host::log("EnemyDieHere");
     bot->invoke("SetRandomSmoke", 2.0);
@@ -337,7 +311,7 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     if (gm) gm->AddCashInGame();
     host::Prefs& p = host::prefs();
     p.set_int("PlayerKills", MMStatsHolder::AddCoins(p.get_int("PlayerKills"), 1));
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerDieSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
     host::remove(&who, 5.0);
     // Squad kill credit and the kill feed belong to the team deathmatch; without its manager in the
     // scene only the log lines remain.
@@ -368,7 +342,7 @@ void GameManagerScript::ApplyHitRule(pkg::shooter::Projectile& p, host::Collider
             hc->shooterID = p.shooterID;
         } else if (o.get_component<EnemyHeadshot>()) {
             p.isHeadshot = true;
-            if (UIManagerScript* ui = UIManagerScript::Find()) ui->TriggerHeadshot();
+            if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce)) ui->TriggerHeadshot();
         }
     } else if (o.compare_tag("CompanionAI")) {
         if (auto* hc = o.get_component_in_parent<pkg::shooter::HealthController>()) {

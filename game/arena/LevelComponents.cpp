@@ -3,6 +3,7 @@
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/UIManagerScript.h"
 #include "game/common/shown.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/animation.h"
 #include "host/physics.h"
@@ -61,7 +62,7 @@ bool is_player(const host::Collider& c) {
 void TriggerPopUpOnEnterScript::on_trigger_enter(host::Collider& other) {
     if (done_ || !is_player(other)) return;
     done_ = true;
-    if (UIManagerScript* ui = UIManagerScript::Find()) ui->TriggerPopUpMessage(message);
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce)) ui->TriggerPopUpMessage(message);
     set_shown(objToEnable, true);
     set_shown(objToDisable, false);
 }
@@ -98,7 +99,7 @@ void GameSpwanerScript::on_enable() {
 void LookAtPlayerScript::resolve_target() {
     if (target) return;
     // The layout may be shown while the match manager is still being created: look again later.
-    if (GameManagerScript* gm = GameManagerScript::Find()) target = gm->player;
+    if (GameManagerScript* gm = host::shared(GameManagerScript::Instance)) target = gm->player;
 }
 
 void LookAtPlayerScript::on_create() {

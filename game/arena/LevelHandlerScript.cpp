@@ -5,6 +5,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -33,7 +34,7 @@ void LevelHandlerScript::on_first_frame() {
 }
 
 void LevelHandlerScript::EnableControllerAfterCutScene() {
-    GameManagerScript* gm = GameManagerScript::Find();
+    GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (isControllerDisable && gm) gm->ToSetFpsController(false);
     set_shown(objDisableOnStart, false);
     set_shown(objEnableOnStart, true);
@@ -41,7 +42,7 @@ void LevelHandlerScript::EnableControllerAfterCutScene() {
         gm->SwitchToFPSController();
         gm->ResetPlayerFPSPosition(fpsPlayerPos.get());
     }
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerAtStartVO();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerAtStartVO();
     invoke("EnablingEnablingEnemy", enemiesDelay);
 }
 
@@ -56,7 +57,7 @@ void LevelHandlerScript::EnablingEnablingEnemy() {
 
 void LevelHandlerScript::on_frame() {
     if (isEnableOnClear || isOnce) return;
-    const GameManagerScript* gm = GameManagerScript::Find();
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     const LevelPlacemenetManager* lpm = LevelPlacemenetManager::Instance.get();
     if (!gm || !lpm || gm->totalKilledEnemies != lpm->enemyInSelectedLevel) return;
     isOnce = true;

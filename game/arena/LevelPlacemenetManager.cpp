@@ -6,6 +6,7 @@
 #include "game/common/checked.h"
 #include "game/common/refuse.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -41,10 +42,10 @@ void LevelPlacemenetManager::on_frame() {
     if (isCompleted) return;
     const LevelFlag* killBase = host::at(isKillBAse, SelectedLevelID);
     if (!killBase || !killBase->value) return;
-    const GameManagerScript* gm = GameManagerScript::Find();
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (!gm || gm->totalKilledEnemies != enemyInSelectedLevel) return;
     isCompleted = true;
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -38,12 +39,12 @@ HOST_REGISTER(MissionCompleteHandlerScript) {
 }
 
 void MissionCompleteHandlerScript::on_create() {
-    shs = SoundHandlerScript::Find();
+    shs = host::shared(SoundHandlerScript::Insatnce);
 }
 
 void MissionCompleteHandlerScript::on_enable() {
-    mmData = Holder();
-    const GameManagerScript* gm = GameManagerScript::Find();
+    mmData = host::shared(MMStatsHolder::Instance);
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (!gm) refuse("MissionCompleteHandlerScript: no match manager; nothing tallied");
     tHeadshot = gm ? gm->totalHeadshot : 0;
     tKIlls = gm ? gm->totalKilledEnemies : 0;
@@ -60,14 +61,14 @@ void MissionCompleteHandlerScript::on_enable() {
         set_shown(objToEnableOnStart, true);
         for (const auto& c : canvasToDisableRender)
             if (c) c->rendering = false;
-        if (AdsWrapperScript* ads = Ads())
+        if (AdsWrapperScript* ads = host::shared(AdsWrapperScript::Instance))
             ads->StoreAnalytic(host::cat("Completed Solo Level : ", h->selectedLevelID));
     }
     if (h && h->selectedLevelID + 1 >= static_cast<int>(h->LevelsData.size())) set_shown(btnNext, false);
     // Derived but not shown: the screen always shows three stars.
     obtainedStars = ((h && h->selectedLevelID == 0) || tHeadshot > 2 ? 1 : 0) +
                     (healthBar && healthBar->fill_amount() >= 0.4f ? 1 : 0);
-    if (SoundHandlerScript* s = shs ? shs.get() : SoundHandlerScript::Find()) s->TriggerWinLoss(0);
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerWinLoss(0);
 }
 
 void MissionCompleteHandlerScript::EnableStar() {
@@ -77,7 +78,7 @@ void MissionCompleteHandlerScript::EnableStar() {
 host::Sequence MissionCompleteHandlerScript::Stars() {
     for (std::size_t i = 0; i < 3; ++i) {
         co_await host::wait_real(0.5);
-        if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerStarSFX();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerStarSFX();
         if (host::Object* star = object_at(stars, i)) star->set_shown(true);
     }
 }

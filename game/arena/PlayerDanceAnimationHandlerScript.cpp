@@ -3,9 +3,10 @@
 #include "game/arena/UIManagerScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/refuse.h"
-#include "host/checked.h"
 #include "game/common/shown.h"
+#include "host/Shared.h"
 #include "host/World.h"
+#include "host/checked.h"
 #include "host/log.h"
 #include "packages/shooter/GenericAction.h"
 #include "packages/shooter/WeaponHandler.h"
@@ -55,12 +56,13 @@ void PlayerDanceAnimationHandlerScript::SetRandomAnimationState() {
         if (auto* action = playerAnimation->object().get_component_in_parent<pkg::shooter::GenericAction>())
             action->set_action(animationsStatsName[i], end);
     }
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->SetDanceSFX(false, 0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->SetDanceSFX(false, 0);
     if (foxAnim) foxAnim->set_bool("isDance", false);
 }
 
 void PlayerDanceAnimationHandlerScript::StartDanceMusic() {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->SetDanceSFX(true, selectedDanceSFXID);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce))
+        s->SetDanceSFX(true, selectedDanceSFXID);
     if (foxAnim) foxAnim->set_bool("isDance", true);
 }
 
@@ -89,7 +91,7 @@ void PlayerDanceAnimationHandlerScript::TriggerVictoryAnimation() {
 }
 
 void PlayerDanceAnimationHandlerScript::TriggerMissionCompleteScreen() {
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 1.0f);
 }
 

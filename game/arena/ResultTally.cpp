@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/ads/AdsWrapperScript.h"
 #include "game/arena/TimeCalculatorScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -24,7 +24,7 @@ host::Sequence CountUpCoins(int amount, host::Ref<host::Text> label) {
         co_await host::wait_real(0.05);
         if (host::Text* t = label.get())
             t->text = host::str(MMStatsHolder::AddCoins(MMStatsHolder::ParseCoins(t->text), step));
-        if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->CoinsAdOnSFX();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->CoinsAdOnSFX();
     }
 }
 
@@ -38,16 +38,6 @@ int Payout(int kills, int kill_coins, int headshots, int headshot_coins) {
 std::string ClockText() {
     const auto* clock = host::find_object_of_type<TimeCalculatorScript>();
     return clock ? clock->Text() : std::string();
-}
-
-MMStatsHolder* Holder() {
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-AdsWrapperScript* Ads() {
-    if (AdsWrapperScript* a = AdsWrapperScript::Instance.get()) return a;
-    return host::find_object_of_type<AdsWrapperScript>();
 }
 
 void Show(const host::Ref<host::Text>& t, const std::string& s) {

@@ -8,6 +8,7 @@
 #include "game/common/pick.h"
 #include "game/common/refuse.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -34,19 +35,13 @@ HOST_REGISTER(SoloModeHandlerScript) {
     r.op<&SoloModeHandlerScript::ShowMissionCompleteScreen>("ShowMissionCompleteScreen");
 }
 
-GameManagerScript* SoloModeHandlerScript::gm() const {
-    if (GameManagerScript* g = GM.get()) return g;
-    return GameManagerScript::Find();
-}
-
 int SoloModeHandlerScript::EnemyHealth(int level, int roll) {
     const long long raw = static_cast<long long>(roll) + 15LL * level + 150;
     return raw > 1000 ? 1100 : static_cast<int>(raw);
 }
 
 void SoloModeHandlerScript::on_enable() {
-    MMStatsHolder* h = msh.get();
-    if (!h) h = MMStatsHolder::Instance.get();
+    MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance, host::Fallback::none);
     msh = h;
     if (!h) {
         refuse("SoloModeHandlerScript: no selection holder; the level does not start");
@@ -72,7 +67,7 @@ void SoloModeHandlerScript::SpawnPlayerOnRandomPlace() {
         return;
     }
     const int i = host::random::range(0, static_cast<int>(PSpawnHolder->child_count()));
-    if (GameManagerScript* g = gm())
+    if (GameManagerScript* g = host::shared(GM, GameManagerScript::Instance))
         g->ResetPlayerFPSPosition(PSpawnHolder->child(static_cast<std::size_t>(i)));
 }
 
@@ -113,7 +108,7 @@ void SoloModeHandlerScript::CreateEnemy() {
         // Better an enemy at the handler than one lost from the level's stock.
         refuse("SoloModeHandlerScript: no enemy spawn point; spawning at the handler");
     }
-    GameManagerScript* g = gm();
+    GameManagerScript* g = host::shared(GM, GameManagerScript::Instance);
     const host::TemplateRef* tmpl = g ? g->GetRandomEnemy() : nullptr;
     if (!tmpl || !*tmpl) {
         refuse("SoloModeHandlerScript: no enemy template; enemy not created");
@@ -128,7 +123,7 @@ void SoloModeHandlerScript::CreateEnemy() {
 }
 
 void SoloModeHandlerScript::ShowMissionCompleteScreen() {
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
     else
         refuse("SoloModeHandlerScript: no UIManagerScript; mission complete screen not shown");

@@ -8,6 +8,7 @@
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/audio.h"
 #include "host/log.h"
@@ -79,25 +80,10 @@ HOST_REGISTER(UIManagerScript) {
     r.op<&UIManagerScript::TriggerNormalClick>("TriggerNormalClick");
 }
 
-UIManagerScript* UIManagerScript::Find() {
-    if (UIManagerScript* ui = Insatnce.get()) return ui;
-    return host::find_object_of_type<UIManagerScript>();
-}
-
-MMStatsHolder* UIManagerScript::holder() const {
-    if (MMStatsHolder* h = msh.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-SoundHandlerScript* UIManagerScript::router() const {
-    return SoundHandlerScript::Find();
-}
-
 void UIManagerScript::on_create() {
     Insatnce.claim_if_empty(this);
     sceneLoader = host::find_object_of_type<ArenaSceneLoader>();
-    msh = holder();
+    msh = host::shared(msh, MMStatsHolder::Instance);
     SetFireState();
     invoke("ToSetState", 1.0);
 }
@@ -107,7 +93,8 @@ void UIManagerScript::on_enable() {
     (void)p.get_int("isSound");
     const float sensitivity = p.get_float("sensitivity");
     if (tpsCamera) tpsCamera->horizontal_speed = tpsCamera->vertical_speed = sensitivity;
-    if (const MMStatsHolder* h = holder(); h && h->selectedMode == 0) set_shown(btnDance, true);
+    if (const MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance); h && h->selectedMode == 0)
+        set_shown(btnDance, true);
     if (sensitivityHandler) sensitivityHandler->set_value(sensitivity);
 }
 
@@ -124,7 +111,7 @@ void UIManagerScript::TriggerScreen(int screenID, float time) {
             refuse("UIManagerScript: mission already complete; failure screen not shown");
             return;
         }
-        if (SoundHandlerScript* s = router()) s->TriggerDieSFX();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
         if (host::ColorFilter* f = dieEffect.get()) {
             f->set_enabled(true);
             if (f->object().shown()) f->start_sequence(FadeDeathFilter(dieEffect));
@@ -151,7 +138,7 @@ host::Sequence UIManagerScript::ScreenAfter(int screenID, float time) {
     ToSetTimeScle(false);
     set_shown(otherUI, false);
     if (screenID == MissionComplete || screenID == MissionFailed) {
-        if (GameManagerScript* gm = GameManagerScript::Find())
+        if (GameManagerScript* gm = host::shared(GameManagerScript::Instance))
             gm->TriggerAds(screenID == MissionComplete ? 3 : 4);
     }
 }
@@ -166,7 +153,7 @@ host::Sequence UIManagerScript::FadeDeathFilter(host::Ref<host::ColorFilter> fil
 
 void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
     if (screenID == Pause) {
-        if (SoundHandlerScript* s = router()) s->TriggerBtnPauseSfx();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnPauseSfx();
         set_shown(playerUI, false);
     }
     TriggerScreen(screenID, 0.0f);
@@ -212,11 +199,12 @@ void UIManagerScript::DisablingPopupDialogue() {
 
 void UIManagerScript::TriggerHeadshot() {
     if ((headshot && headshot->shown_self()) || isHeadshot) return;
-    if (const MMStatsHolder* h = holder(); h && h->selectedMode == 1) return;
-    if (GameManagerScript* gm = GameManagerScript::Find()) ++gm->totalHeadshot;
+    if (const MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance); h && h->selectedMode == 1)
+        return;
+    if (GameManagerScript* gm = host::shared(GameManagerScript::Instance)) ++gm->totalHeadshot;
     set_shown(headshot, true);
     isHeadshot = true;
-    if (SoundHandlerScript* s = router()) s->TriggerHeadShotSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerHeadShotSFX();
     invoke("IsHeadShotDisabler", 5.0);
 }
 
@@ -262,9 +250,7 @@ void UIManagerScript::ToSetState() {
 }
 
 void UIManagerScript::load(const std::string& scene) {
-    ArenaSceneLoader* loader = sceneLoader.get();
-    if (!loader) loader = host::find_object_of_type<ArenaSceneLoader>();
-    if (loader) {
+    if (ArenaSceneLoader* loader = host::shared(sceneLoader)) {
         loader->LoadLevel(scene);
         return;
     }
@@ -283,7 +269,7 @@ void UIManagerScript::BtnOnRestartClick() {
 }
 
 void UIManagerScript::BtnOnNextClick() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance);
     if (!h) {
         refuse("UIManagerScript: no selection holder; next level not loaded");
         return;
@@ -301,22 +287,22 @@ void UIManagerScript::BtnOnRateUSClick() {
 }
 
 void UIManagerScript::TriggerIronSightSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerIronSightSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerIronSightSFX();
 }
 void UIManagerScript::TriggerInventoryEnabler() {
-    if (SoundHandlerScript* s = router()) s->TriggerShowInventorySFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerShowInventorySFX();
 }
 void UIManagerScript::TriggerCoinAdOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerCoinAdOnSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerCoinAdOnSFX();
 }
 void UIManagerScript::TriggerBackOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 void UIManagerScript::TriggerNextOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
 }
 void UIManagerScript::TriggerNormalClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNormalSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNormalSFX();
 }
 
 }  // namespace game

@@ -119,11 +119,6 @@ HOST_REGISTER(SoundHandlerScript) {
     r.op<&SoundHandlerScript::TriggerWinSlam>("TriggerWinSlam");
 }
 
-SoundHandlerScript* SoundHandlerScript::Find() {
-    if (SoundHandlerScript* s = Insatnce.get()) return s;
-    return host::find_object_of_type<SoundHandlerScript>();
-}
-
 void SoundHandlerScript::on_create() {
     host::app::state().sleep_timeout = host::AppState::never_sleep;
     if (!Insatnce.claim_if_empty(this) && Insatnce.get() != this) host::remove(&object());

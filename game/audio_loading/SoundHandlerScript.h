@@ -58,9 +58,6 @@ public:
     const host::Clip* tdmSlam = nullptr;
     ClipList apperingSFX;
 
-    // The live router of the scene: the slot, else a search.
-    static SoundHandlerScript* Find();
-
     void on_create() override;
 
     void TriggerMMSelectionBG();

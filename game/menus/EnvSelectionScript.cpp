@@ -5,6 +5,7 @@
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -21,18 +22,13 @@ HOST_REGISTER(EnvSelectionScript) {
     r.op<&EnvSelectionScript::OnAmountTDMReduct>("AmountTDMReduct");
 }
 
-MMStatsHolder* EnvSelectionScript::holder() const {
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
 const int* EnvSelectionScript::fee(int envID) const {
     return at(envAmount, envID, "EnvSelectionScript: no arena");
 }
 
 // The arena kept in the holder is the one in force: its fee, not the scene's starting value.
 void EnvSelectionScript::on_enable() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (!h) return;
     if (const int* f = fee(h->selectedEnvID)) {
         playAmount = *f;
@@ -41,9 +37,9 @@ void EnvSelectionScript::on_enable() {
 }
 
 void EnvSelectionScript::BtnOnEnvClick(int envID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     const int* f = fee(envID);
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (!f || !h || !h->EnvScene(envID)) return;
     if (host::prefs().get_int("haveCoins") < *f) {
         set_shown(notEnoughCoins, true);
@@ -65,7 +61,8 @@ bool EnvSelectionScript::AmountTDMReduct() {
         return false;
     }
     p.set_int("haveCoins", MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));
-    if (MMStatsHolder* h = holder()) h->ReductAmountM(playAmount, coinText.get());
+    if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance))
+        h->ReductAmountM(playAmount, coinText.get());
     return true;
 }
 

@@ -30,7 +30,6 @@ public:
     void OnAmountTDMReduct() { AmountTDMReduct(); }
 
 private:
-    MMStatsHolder* holder() const;
     const int* fee(int envID) const;
 };
 

@@ -9,6 +9,7 @@
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -47,8 +48,7 @@ HOST_REGISTER(LevelSelectionHandler) {
 }
 
 MMStatsHolder* LevelSelectionHandler::holder() {
-    if (!msh) msh = MMStatsHolder::Instance.get();
-    if (!msh) msh = host::find_object_of_type<MMStatsHolder>();
+    msh = host::shared(msh, MMStatsHolder::Instance);
     return msh.get();
 }
 
@@ -183,7 +183,7 @@ void LevelSelectionHandler::BtnOnLevelClick(int levelID) {
 }
 
 void LevelSelectionHandler::OnLevelClickHightLevelIcon(int levelID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(2);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(2);
     set_shown(isSelectedLevels, false);
     if (const host::Ref<host::Object>* mark = host::at(isSelectedLevels, levelID)) set_shown(*mark, true);
     host::log("Clicked!");
@@ -199,8 +199,7 @@ void LevelSelectionHandler::TriggerGameplyaScene() {
     if (!level) return;
     const std::string* scene = h->EnvScene(level->envID);
     if (!scene) return;
-    ArenaSceneLoader* loader = sceneLoader.get();
-    if (!loader) loader = host::find_object_of_type<ArenaSceneLoader>();
+    ArenaSceneLoader* loader = host::shared(sceneLoader);
     if (!loader) {
         refuse("LevelSelectionHandler: no ArenaSceneLoader");
         return;

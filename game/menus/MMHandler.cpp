@@ -10,6 +10,7 @@
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -96,20 +97,8 @@ HOST_REGISTER(MMHandler) {
     r.op<&MMHandler::TriggerAds>("TriggerAds");
 }
 
-namespace {
-SoundHandlerScript* router() {
-    return SoundHandlerScript::Find();
-}
-}  // namespace
-
 void MMHandler::Analytic(const char* event) {
     if (AdsWrapperScript* ads = AdsWrapperScript::Instance.get()) ads->StoreAnalytic(event);
-}
-
-MMStatsHolder* MMHandler::holder() const {
-    if (MMStatsHolder* h = msh_.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
 }
 
 host::Object* MMHandler::panel(int index) const {
@@ -132,7 +121,7 @@ void MMHandler::hide_all_panels() const {
 void MMHandler::on_create() {
     instance.claim_if_empty(this);
     if (host::Text* t = playerNameTag.get()) t->text = host::prefs().get_string("PlayerName");
-    msh_ = holder();
+    msh_ = host::shared(msh_, MMStatsHolder::Instance);
 }
 
 void MMHandler::on_enable() {
@@ -153,11 +142,11 @@ void MMHandler::on_enable() {
     if (host::Text* t = coinsCounter.get()) t->text = host::str(p.get_int("haveCoins"));
     // A match may have left the game paused or slowed.
     if (host::time::scale() < 1.0f) host::time::set_scale(1.0f);
-    if (SoundHandlerScript* s = router()) s->TriggerMMSelectionBG();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerMMSelectionBG();
     if (p.get_int("MMT") == 0) set_shown(CountrySelectionScreen, true);
     if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int("haveCoins"));
     if (p.get_int("isTDMT") == 0 && p.get_int("haveCoins") > 10000) p.set_int("isTDMT", 1);
-    if (MMStatsHolder* h = holder()) {
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {
         h->TeamANames.clear();
         h->TeamAFlagSprites.clear();
         h->TeamBFlagSprites.clear();
@@ -167,7 +156,7 @@ void MMHandler::on_enable() {
         ads->StoreAnalytic("Main Menu");
         ads->ShowBanner();
     }
-    if (SoundHandlerScript* s = router()) s->StopDanceSource();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->StopDanceSource();
 }
 
 void MMHandler::OpenPanel(int index) {
@@ -182,7 +171,7 @@ void MMHandler::OpenPanel(int index) {
 void MMHandler::BtnHomeClick() {
     host::Object* home = panel(Home);
     if (!home || home->shown_self()) return;
-    if (SoundHandlerScript* s = router()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     hide_all_panels();
     home->set_shown(true);
     set_shown(logo, true);
@@ -190,14 +179,12 @@ void MMHandler::BtnHomeClick() {
 }
 
 void MMHandler::TriggerApperingSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerWindowApperSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerWindowApperSFX();
 }
 
 void MMHandler::StartSoloLevel() {
     host::log("Trigger Scene");
-    LevelSelectionHandler* lsh = LSH.get();
-    if (!lsh) lsh = host::find_object_of_type<LevelSelectionHandler>();
-    if (lsh)
+    if (LevelSelectionHandler* lsh = host::shared(LSH))
         lsh->TriggerGameplyaScene();
     else
         refuse("MMHandler: no LevelSelectionHandler");
@@ -217,7 +204,7 @@ void MMHandler::GoToSquadLobby() {
 }
 
 void MMHandler::OnBtnPlayClick() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     const int mode = h ? h->selectedMode : 0;
     if (panel_shown(ModeSelection)) {
         if (mode == 2) {
@@ -248,7 +235,7 @@ void MMHandler::OnBtnPlayClick() {
 }
 
 void MMHandler::TriggerModeSelectionNext() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     const int mode = h ? h->selectedMode : 0;
     if (panel_shown(ModeSelection)) {
         if (mode == 2) {
@@ -286,7 +273,7 @@ void MMHandler::BtnTriggerModeSelectionScreen() {
 }
 
 void MMHandler::TryMultiplayerMode() {
-    if (MMStatsHolder* h = holder()) {
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {
         h->selectedMode = 1;
         h->selectedEnvID = 0;
     }
@@ -312,24 +299,24 @@ void MMHandler::BtnOnBackClick() {
         show_panel(Home, false);
         show_panel(ExitConfirmation, true);
     }
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 
 void MMHandler::OnEnvClick(int env_ID) {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     if (!h) return;
     if (!h->EnvScene(env_ID)) return;
     h->selectedEnvID = env_ID;
 }
 
 void MMHandler::BtnOnDemoEnvSelection() {
-    if (MMStatsHolder* h = holder()) h->selectedLevelID = 0;
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) h->selectedLevelID = 0;
     host::prefs().set_int("MMTutorial", 1);
 }
 
 void MMHandler::TriggerGameplay() {
     host::log("Load Level");
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     if (!h) return;
     const std::string* scene = h->EnvScene(h->selectedEnvID);
     if (!scene) return;
@@ -357,7 +344,7 @@ void MMHandler::UpdatedMMPlayerFlag() {
 }
 
 void MMHandler::BtnOnLanguageFlagClick(int flagID) {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
     const std::string* name = host::at(flagsName, flagID);
     const host::Picture* const* picture = host::at(flagsSprites_, flagID);
     if (!name || !picture) {
@@ -405,31 +392,31 @@ void MMHandler::OnExitPanelClick() {
 }
 
 void MMHandler::BtnBackSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 void MMHandler::BtnForwardSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
 }
 void MMHandler::BtnStoreSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerStoreSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerStoreSFX();
 }
 void MMHandler::BtnAdCoinSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerCoinAdOnSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerCoinAdOnSFX();
 }
 void MMHandler::BtnYesSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnYesSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnYesSFX();
 }
 void MMHandler::BtnNoSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNoSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNoSFX();
 }
 void MMHandler::BtnNormalSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNormalSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNormalSFX();
 }
 void MMHandler::BtnLevelClicklSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerLevelClickSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerLevelClickSFX();
 }
 void MMHandler::BtnEnvClickSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerEnvSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerEnvSFX();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -15,15 +16,13 @@ HOST_REGISTER(ModeSelectionHandlerScript) {
 }
 
 void ModeSelectionHandlerScript::OnModeSelectWithID(int modeID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     if (modeID < 0 || modeID > 2) {
         refuse("ModeSelectionHandlerScript: no mode ", modeID);
         return;
     }
     show_only(modeIsSelected, modeID);
-    MMStatsHolder* h = MMStatsHolder::Instance.get();
-    if (!h) h = host::find_object_of_type<MMStatsHolder>();
-    if (h) h->selectedMode = modeID;
+    if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance)) h->selectedMode = modeID;
 }
 
 }  // namespace game

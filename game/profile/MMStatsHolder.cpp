@@ -7,6 +7,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -45,7 +46,7 @@ void MMStatsHolder::on_create() {
         host::remove(&object());
         return;
     }
-    shs = SoundHandlerScript::Find();
+    shs = host::shared(SoundHandlerScript::Insatnce);
 }
 
 int MMStatsHolder::AddCoins(int balance, long long amount) {
@@ -102,7 +103,7 @@ host::Sequence MMStatsHolder::CountCoins(int amount, host::Ref<host::Text> label
             if (host::Text* t = label.get())
                 t->text = host::str(AddCoins(ParseCoins(t->text), static_cast<long long>(sign) * step));
         }
-        if (SoundHandlerScript* router = SoundHandlerScript::Find()) router->CoinsAdOnSFX();
+        if (SoundHandlerScript* router = host::shared(SoundHandlerScript::Insatnce)) router->CoinsAdOnSFX();
     }
 }
 
