@@ -12,6 +12,7 @@
 #include "game/common/pick.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -109,7 +110,7 @@ void GameManagerScript::on_create() {
     bgSource = tagged_source("BGSource");
     sfxSource = tagged_source("SFXSource");
 
-    const float music = host::prefs().get_float("music");
+    const float music = host::prefs().get_float(key::music);
     host::log(host::cat(music, " music "));
     if (bgSource) bgSource->volume = music;
 
@@ -142,7 +143,7 @@ void GameManagerScript::on_create() {
         }
         if (levelsCounters) levelsCounters->text = host::cat("Level : ", h->selectedLevelID + 1);
     }
-    if (InGameCashCounter) InGameCashCounter->text = host::str(host::prefs().get_int("haveCoins"));
+    if (InGameCashCounter) InGameCashCounter->text = host::str(host::prefs().get_int(key::haveCoins));
 }
 
 void GameManagerScript::on_enable() {
@@ -254,7 +255,7 @@ void GameManagerScript::SetMusic(host::Slider* slider) {
     if (!slider) return;
     const float v = slider->value();
     host::log(host::cat("Slider Value ", v));
-    host::prefs().set_float("music", v);
+    host::prefs().set_float(key::music, v);
     if (bgSource) bgSource->volume = v;
 }
 
@@ -262,7 +263,7 @@ void GameManagerScript::SetSound(host::Slider* slider) {
     if (!slider) return;
     const float v = slider->value();
     host::log(host::cat("Slider Value ", v));
-    host::prefs().set_float("sound", v);
+    host::prefs().set_float(key::sound, v);
     if (sfxSource) sfxSource->volume = v;
 }
 
@@ -310,7 +311,7 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     bot->EnableCoinEffect();
     if (gm) gm->AddCashInGame();
     host::Prefs& p = host::prefs();
-    p.set_int("PlayerKills", MMStatsHolder::AddCoins(p.get_int("PlayerKills"), 1));
+    p.set_int(key::PlayerKills, MMStatsHolder::AddCoins(p.get_int(key::PlayerKills), 1));
     if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
     host::remove(&who, 5.0);
     // Squad kill credit and the kill feed belong to the team deathmatch; without its manager in the

@@ -6,6 +6,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -56,7 +57,8 @@ void MissionCompleteHandlerScript::on_enable() {
     MMStatsHolder* h = mmData.get();
     if (h && h->selectedMode == 0) {
         host::Prefs& p = host::prefs();
-        if (h->selectedLevelID == p.get_int("LevelCount")) p.set_int("LevelCount", h->selectedLevelID + 1);
+        if (h->selectedLevelID == p.get_int(key::LevelCount))
+            p.set_int(key::LevelCount, h->selectedLevelID + 1);
         set_shown(objToDisableOnStart, false);
         set_shown(objToEnableOnStart, true);
         for (const auto& c : canvasToDisableRender)

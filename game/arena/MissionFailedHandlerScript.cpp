@@ -6,6 +6,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -39,7 +40,7 @@ void MissionFailedHandlerScript::on_create() {
 
 void MissionFailedHandlerScript::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("initialStoryData") == 0) set_shown(objToDisable, false);
+    if (p.get_int(key::initialStoryData) == 0) set_shown(objToDisable, false);
     mmData = host::shared(MMStatsHolder::Instance);
     const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (!gm) refuse("MissionFailedHandlerScript: no match manager; nothing tallied");

@@ -5,6 +5,7 @@
 
 #include "game/arena/TimeCalculatorScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -17,7 +18,7 @@ host::Sequence CountUpCoins(int amount, host::Ref<host::Text> label) {
     host::log("T_TC ");
     if (amount <= 0) co_return;
     host::Prefs& p = host::prefs();
-    p.set_int("haveCoins", MMStatsHolder::AddCoins(p.get_int("haveCoins"), amount));
+    p.set_int(key::haveCoins, MMStatsHolder::AddCoins(p.get_int(key::haveCoins), amount));
     const int step = MMStatsHolder::CoinStep(amount);
     for (long long i = 0; i < amount; i += step) {
         host::log("T_TC IN");

@@ -6,6 +6,7 @@
 #include "game/common/checked.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -90,8 +91,8 @@ void UIManagerScript::on_create() {
 
 void UIManagerScript::on_enable() {
     host::Prefs& p = host::prefs();
-    (void)p.get_int("isSound");
-    const float sensitivity = p.get_float("sensitivity");
+    (void)p.get_int(key::isSound);
+    const float sensitivity = p.get_float(key::sensitivity);
     if (tpsCamera) tpsCamera->horizontal_speed = tpsCamera->vertical_speed = sensitivity;
     if (const MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance); h && h->selectedMode == 0)
         set_shown(btnDance, true);
@@ -213,18 +214,18 @@ void UIManagerScript::ToSetPLayerSensitivity() {
     const float v = sensitivityHandler->value();
     host::log(host::cat("Slider Value :", v));
     if (tpsCamera) tpsCamera->horizontal_speed = tpsCamera->vertical_speed = v;
-    host::prefs().set_float("sensitivity", v);
+    host::prefs().set_float(key::sensitivity, v);
 }
 
 void UIManagerScript::ToSetTouchSensitivity(float toSet) {
-    host::prefs().set_float("sensitivity", toSet);
+    host::prefs().set_float(key::sensitivity, toSet);
 }
 
 void UIManagerScript::OnSoundClick(bool isOnClick) {
     if (!isOnClick) return;
     host::Prefs& p = host::prefs();
-    const bool mute = p.get_int("isSound") == 0;
-    p.set_int("isSound", mute ? 1 : 0);
+    const bool mute = p.get_int(key::isSound) == 0;
+    p.set_int(key::isSound, mute ? 1 : 0);
     if (const auto* pic = at(onOffSprites, mute ? 0 : 1, "UIManagerScript.onOffSprites: no entry");
         pic && btnIsMusic)
         btnIsMusic->picture = *pic;
@@ -234,19 +235,19 @@ void UIManagerScript::OnSoundClick(bool isOnClick) {
 void UIManagerScript::OnAutoFireClick() {
     host::log("__");
     host::Prefs& p = host::prefs();
-    p.set_int("isAutoFire", 1 - p.get_int("isAutoFire"));
+    p.set_int(key::isAutoFire, 1 - p.get_int(key::isAutoFire));
     SetFireState();
 }
 
 void UIManagerScript::SetFireState() {
-    if (host::prefs().get_int("isAutoFire") != 1) return;
+    if (host::prefs().get_int(key::isAutoFire) != 1) return;
     if (const auto* pic = at(autoFireSprites, 1, "UIManagerScript.autoFireSprites: no entry");
         pic && btnAutoFireImage)
         btnAutoFireImage->picture = *pic;
 }
 
 void UIManagerScript::ToSetState() {
-    (void)host::prefs().get_int("isAutoFire");
+    (void)host::prefs().get_int(key::isAutoFire);
 }
 
 void UIManagerScript::load(const std::string& scene) {

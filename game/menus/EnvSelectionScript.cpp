@@ -3,6 +3,7 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -41,7 +42,7 @@ void EnvSelectionScript::BtnOnEnvClick(int envID) {
     const int* f = fee(envID);
     MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (!f || !h || !h->EnvScene(envID)) return;
-    if (host::prefs().get_int("haveCoins") < *f) {
+    if (host::prefs().get_int(key::haveCoins) < *f) {
         set_shown(notEnoughCoins, true);
         return;
     }
@@ -54,13 +55,13 @@ void EnvSelectionScript::BtnOnEnvClick(int envID) {
 bool EnvSelectionScript::AmountTDMReduct() {
     host::log("Reducting");
     host::Prefs& p = host::prefs();
-    const int coins = p.get_int("haveCoins");
+    const int coins = p.get_int(key::haveCoins);
     // A purchase since the arena was chosen may have left too little.
     if (coins < playAmount) {
         set_shown(notEnoughCoins, true);
         return false;
     }
-    p.set_int("haveCoins", MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));
+    p.set_int(key::haveCoins, MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));
     if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance))
         h->ReductAmountM(playAmount, coinText.get());
     return true;

@@ -7,6 +7,7 @@
 #include "game/common/checked.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -53,7 +54,7 @@ MMStatsHolder* LevelSelectionHandler::holder() {
 }
 
 int LevelSelectionHandler::current_selection() {
-    const int done = std::max(0, host::prefs().get_int("LevelCount"));
+    const int done = std::max(0, host::prefs().get_int(key::LevelCount));
     MMStatsHolder* h = holder();
     if (!h || h->LevelsData.empty()) return done;
     // After the last level "LevelCount" equals the number of records: the last one stays selected.
@@ -61,7 +62,7 @@ int LevelSelectionHandler::current_selection() {
 }
 
 void LevelSelectionHandler::on_create() {
-    const int done = std::max(0, host::prefs().get_int("LevelCount"));
+    const int done = std::max(0, host::prefs().get_int(key::LevelCount));
     host::Object* page_template = screenPrefab.get();
     int per_page = multiplier;
     if (page_template && static_cast<int>(page_template->child_count()) != multiplier) {
@@ -205,7 +206,7 @@ void LevelSelectionHandler::TriggerGameplyaScene() {
         return;
     }
     loader->LoadLevel(*scene);
-    host::prefs().set_int("MMTutorial", 1);
+    host::prefs().set_int(key::MMTutorial, 1);
 }
 
 }  // namespace game

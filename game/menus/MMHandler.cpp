@@ -8,6 +8,7 @@
 #include "game/common/shown.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
@@ -120,32 +121,32 @@ void MMHandler::hide_all_panels() const {
 
 void MMHandler::on_create() {
     instance.claim_if_empty(this);
-    if (host::Text* t = playerNameTag.get()) t->text = host::prefs().get_string("PlayerName");
+    if (host::Text* t = playerNameTag.get()) t->text = host::prefs().get_string(key::PlayerName);
     msh_ = host::shared(msh_, MMStatsHolder::Instance);
 }
 
 void MMHandler::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("MMTutorial") == 0) set_shown(mmTutorial, true);
+    if (p.get_int(key::MMTutorial) == 0) set_shown(mmTutorial, true);
 
     bgSource = nullptr;
     sfxSource = nullptr;
     if (host::Object* o = host::find_with_tag("BGSource")) bgSource = o->get_component<host::AudioSource>();
     if (host::Object* o = host::find_with_tag("SFXSource")) sfxSource = o->get_component<host::AudioSource>();
 
-    if (host::Text* t = playerKills.get()) t->text = host::str(p.get_int("PlayerKills"));
-    if (host::Text* t = playerHeadshots.get()) t->text = host::str(p.get_int("PlayerHeadshots"));
+    if (host::Text* t = playerKills.get()) t->text = host::str(p.get_int(key::PlayerKills));
+    if (host::Text* t = playerHeadshots.get()) t->text = host::str(p.get_int(key::PlayerHeadshots));
 
     UpdatedMMPlayerFlag();
-    BtnOnLanguageFlagClick(p.get_int("languageID"));
+    BtnOnLanguageFlagClick(p.get_int(key::languageID));
 
-    if (host::Text* t = coinsCounter.get()) t->text = host::str(p.get_int("haveCoins"));
+    if (host::Text* t = coinsCounter.get()) t->text = host::str(p.get_int(key::haveCoins));
     // A match may have left the game paused or slowed.
     if (host::time::scale() < 1.0f) host::time::set_scale(1.0f);
     if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerMMSelectionBG();
-    if (p.get_int("MMT") == 0) set_shown(CountrySelectionScreen, true);
-    if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int("haveCoins"));
-    if (p.get_int("isTDMT") == 0 && p.get_int("haveCoins") > 10000) p.set_int("isTDMT", 1);
+    if (p.get_int(key::MMT) == 0) set_shown(CountrySelectionScreen, true);
+    if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int(key::haveCoins));
+    if (p.get_int(key::isTDMT) == 0 && p.get_int(key::haveCoins) > 10000) p.set_int(key::isTDMT, 1);
     if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {
         h->TeamANames.clear();
         h->TeamAFlagSprites.clear();
@@ -311,7 +312,7 @@ void MMHandler::OnEnvClick(int env_ID) {
 
 void MMHandler::BtnOnDemoEnvSelection() {
     if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) h->selectedLevelID = 0;
-    host::prefs().set_int("MMTutorial", 1);
+    host::prefs().set_int(key::MMTutorial, 1);
 }
 
 void MMHandler::TriggerGameplay() {
@@ -328,14 +329,14 @@ void MMHandler::TriggerGameplay() {
 
 void MMHandler::TriggerMMProfileT() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("MMT") != 0) return;
+    if (p.get_int(key::MMT) != 0) return;
     set_shown(arrow, true);
     BtnOnPlayerProfileIconClick();
-    p.set_int("MMT", 1);
+    p.set_int(key::MMT, 1);
 }
 
 void MMHandler::UpdatedMMPlayerFlag() {
-    const int id = host::prefs().get_int("SelectedFlagID");
+    const int id = host::prefs().get_int(key::SelectedFlagID);
     const host::Picture* const* entry = at(flagsSprites, id, "MMHandler: no flag picture");
     if (!entry) return;
     const host::Picture* flag = *entry;
@@ -351,7 +352,7 @@ void MMHandler::BtnOnLanguageFlagClick(int flagID) {
         refuse("MMHandler: no language ", flagID);
         return;
     }
-    host::prefs().set_int("languageID", flagID);
+    host::prefs().set_int(key::languageID, flagID);
     for (std::size_t i = 0; i < btnFlags.size(); ++i) {
         const bool chosen = i == static_cast<std::size_t>(flagID);
         if (host::Object* b = btnFlags[i].get()) {
@@ -367,18 +368,18 @@ void MMHandler::BtnOnLanguageFlagClick(int flagID) {
 
 void MMHandler::SetMusic(host::Slider* slider) {
     if (!slider) return;
-    host::prefs().set_float("music", slider->value());
+    host::prefs().set_float(key::music, slider->value());
     if (host::AudioSource* s = bgSource.get()) s->volume = slider->value();
 }
 
 void MMHandler::SetSound(host::Slider* slider) {
     if (!slider) return;
-    host::prefs().set_float("sound", slider->value());
+    host::prefs().set_float(key::sound, slider->value());
     if (host::AudioSource* s = sfxSource.get()) s->volume = slider->value();
 }
 
 void MMHandler::AdjustSensitivity(float value) {
-    host::prefs().set_float("sensitivity", value);
+    host::prefs().set_float(key::sensitivity, value);
 }
 
 void MMHandler::BtnOnMoreGameClick() {

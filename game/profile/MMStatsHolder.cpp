@@ -6,6 +6,7 @@
 
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
+#include "game/profile/Keys.h"
 #include "host/Prefs.h"
 #include "host/Shared.h"
 #include "host/World.h"
@@ -80,7 +81,7 @@ const std::string* MMStatsHolder::EnvScene(int index) const {
 host::Sequence MMStatsHolder::AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM) {
     host::log("T_TC ");
     host::Prefs& p = host::prefs();
-    p.set_int("haveCoins", AddCoins(p.get_int("haveCoins"), amount));
+    p.set_int(key::haveCoins, AddCoins(p.get_int(key::haveCoins), amount));
     return CountCoins(amount, std::move(achievedCoinsTM), +1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/common/checked.h"
 #include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/survival/candy.h"
 #include "game/survival/jarCap.h"
 #include "game/survival/timer_text.h"
@@ -57,7 +58,7 @@ int CandyManager::level_count() const {
 }
 
 int CandyManager::current_level() const {
-    const int l = host::prefs().get_int("Level", 0);
+    const int l = host::prefs().get_int(key::Level, 0);
     return l >= 0 && l < level_count() ? l : 0;
 }
 
@@ -98,7 +99,7 @@ void CandyManager::restart() {
 void CandyManager::nextLevel() {
     int next = current_level() + 1;
     if (next >= level_count()) next = 0;
-    host::prefs().set_int("Level", next);
+    host::prefs().set_int(key::Level, next);
     host::load_scene(host::active_scene_name());
 }
 
