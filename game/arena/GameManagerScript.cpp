@@ -9,6 +9,7 @@
 #include "game/arena/UIManagerScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
+#include "game/common/coins.h"
 #include "game/common/pick.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
@@ -294,8 +295,8 @@ host::Sequence GameManagerScript::CashLabel() {
     for (int i = 0; i < 10; ++i) {
         co_await host::wait(0.02);
         if (!InGameCashCounter) continue;
-        const int shown = MMStatsHolder::ParseCoins(InGameCashCounter->text);
-        InGameCashCounter->text = host::str(MMStatsHolder::AddCoins(shown, host::random::range(10, 70)));
+        const int shown = ParseCoins(InGameCashCounter->text);
+        InGameCashCounter->text = host::str(AddCoins(shown, host::random::range(10, 70)));
     }
 }
 
@@ -311,7 +312,7 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     bot->EnableCoinEffect();
     if (gm) gm->AddCashInGame();
     host::Prefs& p = host::prefs();
-    p.set_int(key::PlayerKills, MMStatsHolder::AddCoins(p.get_int(key::PlayerKills), 1));
+    p.set_int(key::PlayerKills, AddCoins(p.get_int(key::PlayerKills), 1));
     if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
     host::remove(&who, 5.0);
     // Squad kill credit and the kill feed belong to the team deathmatch; without its manager in the

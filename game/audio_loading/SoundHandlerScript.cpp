@@ -1,13 +1,24 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 
 #include "game/common/checked.h"
+#include "game/common/coins.h"
 #include "game/common/pick.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
 namespace game {
 
 host::ClassSlot<SoundHandlerScript> SoundHandlerScript::Insatnce;
+
+namespace {
+// Every coin count of the arena (the selection holder's and the result screens') sounds its steps on
+// the scene's live router; the counters themselves know no router.
+void coin_step_cue() {
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->CoinsAdOnSFX();
+}
+[[maybe_unused]] const bool coin_cue_installed = (set_coin_step_cue(&coin_step_cue), true);
+}  // namespace
 
 HOST_REGISTER(SoundHandlerScript) {
     r.field<&SoundHandlerScript::bgSource>("bgSource");

@@ -2,6 +2,7 @@
 
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
+#include "game/common/coins.h"
 #include "game/common/shown.h"
 #include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
@@ -61,7 +62,7 @@ bool EnvSelectionScript::AmountTDMReduct() {
         set_shown(notEnoughCoins, true);
         return false;
     }
-    p.set_int(key::haveCoins, MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));
+    p.set_int(key::haveCoins, AddCoins(coins, -static_cast<long long>(playAmount)));
     if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance))
         h->ReductAmountM(playAmount, coinText.get());
     return true;

@@ -106,7 +106,8 @@ public:
 
     void on_create() override;
 
-    // Adds the amount to "haveCoins" at once and counts the label up in real time; the caller runs it.
+    // The coin-gain count: adds the amount to "haveCoins" at once, whatever its sign, and counts the label
+    // up in real time; the caller runs it.
     host::Sequence AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM);
     // Counts the label down on the holder; the balance was already charged.
     void ReductAmountM(int amount_, host::Text* achievedCoinsTM_);
@@ -115,15 +116,6 @@ public:
     // The level record and arena scene name for an index, or null (with a log line) when out of range.
     const _LevelStats* Level(int index) const;
     const std::string* EnvScene(int index) const;
-
-    // Coin arithmetic shared by the counters and stores: saturating, and lenient with label text.
-    static int AddCoins(int balance, long long amount);
-    static int ParseCoins(std::string_view text);
-    // A count-up or count-down step: a tenth of the amount, at least 1.
-    static int CoinStep(int amount);
-
-private:
-    host::Sequence CountCoins(int amount, host::Ref<host::Text> label, int sign);
 };
 
 }  // namespace game

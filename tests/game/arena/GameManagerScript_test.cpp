@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ArenaFixture.h"
+#include "game/common/coins.h"
 #include "game/profile/MMStatsHolder.h"
 #include "packages/combat_text/CombatText.h"
 #include "packages/shooter/CharacterMotor.h"
@@ -82,7 +83,7 @@ TEST_F(ArenaTest, CashLabelRisesByTenStepsOf10To69AndStoresNothing) {
     int last = 1000;
     for (int i = 0; i < 60; ++i) {
         fx.frames(1);
-        const int now = game::MMStatsHolder::ParseCoins(text("/Canvas/Cash"));
+        const int now = game::ParseCoins(text("/Canvas/Cash"));
         if (now != last) {
             ++steps;
             EXPECT_GE(now - last, 10);
