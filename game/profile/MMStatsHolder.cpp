@@ -1,10 +1,8 @@
 #include "game/profile/MMStatsHolder.h"
 
-#include "game/audio_loading/SoundHandlerScript.h"
 #include "game/common/checked.h"
 #include "game/common/coins.h"
 #include "game/profile/Keys.h"
-#include "host/Shared.h"
 #include "host/World.h"
 
 namespace game {
@@ -40,9 +38,7 @@ void MMStatsHolder::on_create() {
         host::keep_across_loads(&object());
     } else if (Instance.get() != this) {
         host::remove(&object());
-        return;
     }
-    shs = host::shared(SoundHandlerScript::Insatnce);
 }
 
 const _LevelStats* MMStatsHolder::Level(int index) const {

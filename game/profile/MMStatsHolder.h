@@ -79,8 +79,6 @@ struct PlayerRankInfo {
     }
 };
 
-class SoundHandlerScript;
-
 // The arena shooter's selections, carried across scene loads by the first holder created.
 class MMStatsHolder : public host::Behaviour {
     HOST_COMPONENT(MMStatsHolder, host::Behaviour)
@@ -100,12 +98,11 @@ public:
     std::vector<const host::Picture*> TeamBFlagSprites;
     std::vector<_LevelStats> LevelsData;
 
-    // The router found at creation; cues resolve the scene's live router each time, since this one
-    // dies with the first menu scene while the holder lives on.
-    host::Ref<SoundHandlerScript> shs;
-
     void on_create() override;
 
+    // The counts sound each step through the coin step cue (game/common/coins.h), which reaches the
+    // scene's live router: the holder outlives the menu scene it was created with, and the profile
+    // subsystem knows no sound router.
     // The coin-gain count: adds the amount to "haveCoins" at once, whatever its sign, and counts the label
     // up in real time; the caller runs it.
     host::Sequence AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM);
