@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/ads/AdsWrapperScript.h"
 #include "game/ads/Handler.h"
 #include "host/Event.h"

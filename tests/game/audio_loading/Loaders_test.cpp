@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/ads/Handler.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/DontDestroyObjectScript.h"
