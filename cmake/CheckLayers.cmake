@@ -1,7 +1,7 @@
 # The layering test (run by ctest as build.layers; see tests/layers/CMakeLists.txt).
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPROBES=<file of name|pass-or-fail|header lines> -P CheckLayers.cmake
-# 1. No source of a layer includes a path that climbs with ".." or starts at "/": those are the only
-#    spellings that step around the include roots.
+# 1. No source (of a layer, a test, a benchmark or a fuzz target) includes a path that climbs with ".."
+#    or starts at "/": those are the only spellings that step around the include roots.
 # 2. Each probe target is built: a "fail" probe must fail, and on its own include (so that it does not
 #    pass by failing for another reason); a "pass" probe must compile.
 
@@ -9,7 +9,9 @@ set(faults "")
 
 file(GLOB_RECURSE layer_sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/host/*.h ${SOURCE_DIR}/host/*.cpp ${SOURCE_DIR}/packages/*.h ${SOURCE_DIR}/packages/*.cpp
-     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
+     ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp
+     ${SOURCE_DIR}/fuzz/*.h ${SOURCE_DIR}/fuzz/*.cpp)
 foreach(f ${layer_sources})
   file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
