@@ -33,7 +33,6 @@ public:
     void on_frame() override;
 
 private:
-    GameManagerScript* gm() const;
     host::Sequence Spawn();
     bool triggered_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/audio_loading/SceneLoading.h"
 
+#include "game/common/refuse.h"
 #include "host/log.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void SceneLoading::on_enable() {
 
 void SceneLoading::Load_Scene(std::string name) {
     if (pending_) {
-        host::log(host::cat("SceneLoading: already loading, ignored ", name));
+        refuse("SceneLoading: already loading, ignored ", name);
         return;
     }
     pending_ = true;  // before showing: showing runs on_enable, which may ask again

@@ -129,7 +129,7 @@ TEST_F(ArenaTest, NextLoadsTheNextLevelsArenaAndStopsAtTheLast) {
     ui()->BtnOnNextClick();
     fx.frames(1);
     EXPECT_EQ(game::MMStatsHolder::Instance->selectedLevelID, 1);
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no level record 2"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no level record 2"));
     EXPECT_FALSE(fx.logged("SceneLoad 1"));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ArenaTest, RestartReloadsTheArenaAndUnpausesEvenWithoutTheLoader) {
         fx.frames(1);
         EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
         EXPECT_EQ(gm()->totalKilledEnemies, 0);
-        EXPECT_EQ(fx.logged("UIManagerScript: no ArenaSceneLoader; loading directly"), !with_loader);
+        EXPECT_EQ(fx.logged("[game] UIManagerScript: no ArenaSceneLoader; loading directly"), !with_loader);
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/ads/Handler.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/DontDestroyObjectScript.h"
@@ -79,7 +79,7 @@ TEST_F(LoadersTest, ProgressLoaderShowsPercentagesAndLetsTheSceneInLater) {
     EXPECT_TRUE(find("/Loader")->shown_self());
     EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
     loader->Load_Scene("Target");
-    EXPECT_TRUE(fx.logged("SceneLoading: already loading, ignored Target"));
+    EXPECT_TRUE(fx.logged("[game] SceneLoading: already loading, ignored Target"));
     fx.seconds(5.0);
     EXPECT_EQ(text("/Loader/Percent"), "0%");  // nothing read before the load starts
     std::vector<std::string> seen;
@@ -135,7 +135,7 @@ TEST_F(LoadersTest, LoadingSceneWithoutATargetStays) {
         fx.seconds(3.0);
         EXPECT_FALSE(find("/UI/Continue")->shown_self()) << name;
         EXPECT_EQ(scene(), "Loading");
-        EXPECT_TRUE(fx.logged(std::string("LoadScene: no scene to load \"") + name + "\""));
+        EXPECT_TRUE(fx.logged(std::string("[game] LoadScene: no scene to load \"") + name + "\""));
     }
 }
 
