@@ -25,9 +25,6 @@ public:
     virtual void ShowInterstitial(AfterLoading after) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
-
-    // The scene's façade, or null.
-    static Handler* Find();
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
+#include "game/common/refuse.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -25,13 +27,8 @@ HOST_REGISTER(EnemySpawner) {
     r.field<&EnemySpawner::GM>("GM");
 }
 
-GameManagerScript* EnemySpawner::gm() const {
-    if (GameManagerScript* g = GM.get()) return g;
-    return GameManagerScript::Find();
-}
-
 void EnemySpawner::on_create() {
-    if (!GM) GM = GameManagerScript::Find();
+    if (!GM) GM = host::shared(GameManagerScript::Instance);
 }
 
 void EnemySpawner::on_enable() {
@@ -40,7 +37,7 @@ void EnemySpawner::on_enable() {
 
 void EnemySpawner::on_frame() {
     if (!isKillBaseEnabler || triggered_) return;
-    const GameManagerScript* g = gm();
+    const GameManagerScript* g = host::shared(GM, GameManagerScript::Instance);
     if (!g || g->totalKilledEnemies < spawnAfterNoOfKills) return;
     triggered_ = true;
     start_sequence(Spawn());
@@ -49,7 +46,7 @@ void EnemySpawner::on_frame() {
 host::Sequence EnemySpawner::Spawn() {
     if (spawnTime > 50.0f) spawnTime = 3.0f;
     co_await host::wait(spawnTime);
-    GameManagerScript* g = gm();
+    GameManagerScript* g = host::shared(GM, GameManagerScript::Instance);
     int chosen = -1;
     if (isRandom)
         chosen = host::random::range(0, 2);
@@ -71,7 +68,7 @@ host::Sequence EnemySpawner::Spawn() {
         if (!isRandom) enemyTemplate = tmpl;
     }
     if (!tmpl) {
-        host::log("EnemySpawner: no enemy template");
+        refuse("EnemySpawner: no enemy template");
         co_return;
     }
     host::Object* copy = host::instantiate(tmpl, transform().position(), transform().rotation());

@@ -35,7 +35,6 @@ public:
     void on_frame() override;
 
 private:
-    GameManagerScript* gm() const;
     host::Sequence Spawn();
     bool triggered_ = false;
 };

@@ -1,6 +1,6 @@
 #include "game/arena/EnemyWrapperScript.h"
 
-#include "game/arena/checked.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "host/physics.h"
 
@@ -24,16 +24,16 @@ void EnemyWrapperScript::on_create() {
 }
 
 void EnemyWrapperScript::on_disable() {
-    arena_detail::set_shown(HBCanvas, false);
+    set_shown(HBCanvas, false);
 }
 
 void EnemyWrapperScript::EnablingPlayerHBCanvas() {
-    arena_detail::set_shown(HBCanvas, true);
+    set_shown(HBCanvas, true);
     invoke("AutoDisableCanvas", 2.0);
 }
 
 void EnemyWrapperScript::AutoDisableCanvas() {
-    arena_detail::set_shown(HBCanvas, false);
+    set_shown(HBCanvas, false);
 }
 
 void EnemyWrapperScript::DropEnemyGun() {

@@ -7,10 +7,16 @@
 #include "game/arena/SoloModeHandlerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/coins.h"
+#include "game/common/pick.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/animation.h"
 #include "host/log.h"
@@ -22,9 +28,6 @@
 #include "packages/shooter/Rules.h"
 
 namespace game {
-
-using arena_detail::at;
-using arena_detail::object_at;
 
 host::ClassSlot<GameManagerScript> GameManagerScript::Instance;
 host::ClassSlot<GameManagerScriptForGang> GameManagerScriptForGang::Instance;
@@ -97,80 +100,57 @@ host::AudioSource* tagged_source(std::string_view tag) {
 
 }  // namespace
 
-GameManagerScript* GameManagerScript::Find() {
-    if (GameManagerScript* gm = Instance.get()) return gm;
-    return host::find_object_of_type<GameManagerScript>();
-}
-
-MMStatsHolder* GameManagerScript::holder() const {
-    if (MMStatsHolder* h = mmStatsHolder.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-SoundHandlerScript* GameManagerScript::router() const {
-    if (SoundHandlerScript* s = shs.get()) return s;
-    return SoundHandlerScript::Find();
-}
-
 int GameManagerScript::Mode() const {
-    const MMStatsHolder* h = holder();
+    const MMStatsHolder* h = host::shared(mmStatsHolder, MMStatsHolder::Instance);
     return h ? h->selectedMode : -1;
 }
 
-SoloModeHandlerScript* GameManagerScript::solo_handler() const {
-    return host::find_object_of_type<SoloModeHandlerScript>();
-}
-
-LevelPlacemenetManager* GameManagerScript::placement_manager() const {
-    if (LevelPlacemenetManager* m = LevelPlacemenetManager::Instance.get()) return m;
-    return host::find_object_of_type<LevelPlacemenetManager>();
-}
-
 void GameManagerScript::on_create() {
-    shs = SoundHandlerScript::Find();
-    mmStatsHolder = holder();
+    shs = host::shared(SoundHandlerScript::Insatnce);
+    mmStatsHolder = host::shared(mmStatsHolder, MMStatsHolder::Instance);
     bgSource = tagged_source("BGSource");
     sfxSource = tagged_source("SFXSource");
 
-    const float music = host::prefs().get_float("music");
+    const float music = host::prefs().get_float(key::music);
     host::log(host::cat(music, " music "));
     if (bgSource) bgSource->volume = music;
 
     MMStatsHolder* h = mmStatsHolder.get();
     if (!h) {
-        host::log("GameManagerScript: no selection holder; no mode content switched on");
+        refuse("GameManagerScript: no selection holder; no mode content switched on");
     } else if (h->selectedMode == 2) {
         host::log("Free For All Mode");
     } else if (h->selectedMode == 1) {
         host::log("TDM Mode");
-        arena_detail::set_shown(TDMManager, true);
-        if (host::Object* env = object_at(TDMEnvDataHolde, h->selectedEnvID, "TDMEnvDataHolde"))
+        set_shown(TDMManager, true);
+        if (host::Object* env =
+                object_at(TDMEnvDataHolde, h->selectedEnvID, "GameManagerScript.TDMEnvDataHolde: no entry"))
             env->set_shown(true);
     } else if (h->selectedMode == 0) {
         host::log("Solo Mode");
         host::time::set_scale(1.0f);
         if (const _LevelStats* level = h->Level(h->selectedLevelID)) {
-            if (host::Object* layout = object_at(levelPlacementHolder, level->envID, "levelPlacementHolder"))
+            if (host::Object* layout = object_at(levelPlacementHolder, level->envID,
+                                                 "GameManagerScript.levelPlacementHolder: no entry"))
                 layout->set_shown(true);
         }
-        if (SoloModeHandlerScript* solo = solo_handler()) {
+        if (SoloModeHandlerScript* solo = host::find_object_of_type<SoloModeHandlerScript>()) {
             totalInLevelEnemy = solo->enemiesInSelectedLevel;
-        } else if (const LevelPlacemenetManager* placement = placement_manager()) {
+        } else if (const LevelPlacemenetManager* placement = host::shared(LevelPlacemenetManager::Instance)) {
             // A designed level counts its own enemies; its placement manager ends it.
             totalInLevelEnemy = placement->enemyInSelectedLevel;
         } else {
-            host::log("GameManagerScript: no SoloModeHandlerScript in the solo layout");
+            refuse("GameManagerScript: no SoloModeHandlerScript in the solo layout");
         }
         if (levelsCounters) levelsCounters->text = host::cat("Level : ", h->selectedLevelID + 1);
     }
-    if (InGameCashCounter) InGameCashCounter->text = host::str(host::prefs().get_int("haveCoins"));
+    if (InGameCashCounter) InGameCashCounter->text = host::str(host::prefs().get_int(key::haveCoins));
 }
 
 void GameManagerScript::on_enable() {
     Instance.claim_if_empty(this);
-    if (SoundHandlerScript* s = router()) s->TriggerGameplay(0);
-    if (const MMStatsHolder* h = holder()) {
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerGameplay(0);
+    if (const MMStatsHolder* h = host::shared(mmStatsHolder, MMStatsHolder::Instance)) {
         if (h->selectedEnvID == 4)
             host::log("HERE!");
         else if (h->selectedEnvID == 0)
@@ -184,7 +164,7 @@ void GameManagerScript::SetEnemyCounter() {
     if (enemiesCounter) enemiesCounter->text = host::cat(totalKilledEnemies, "/", totalInLevelEnemy);
     host::Animator* anim =
         enemiesCounter ? enemiesCounter->object().get_component<host::Animator>() : nullptr;
-    SoloModeHandlerScript* solo = solo_handler();
+    SoloModeHandlerScript* solo = host::find_object_of_type<SoloModeHandlerScript>();
     if (totalKilledEnemies == totalInLevelEnemy) {
         if (anim) anim->stop();
         if (enemiesCounter) enemiesCounter->color = host::Color{0.0f, 1.0f, 0.0f, 1.0f};
@@ -212,8 +192,8 @@ void GameManagerScript::CountDeathOf(host::Object& enemy) {
 void GameManagerScript::TriggerHeadshot() {
     if ((headshot && headshot->shown_self()) || Mode() == 1) return;
     ++totalHeadshot;
-    arena_detail::set_shown(headshot, true);
-    if (SoundHandlerScript* s = router()) s->TriggerHeadShotSFX();
+    set_shown(headshot, true);
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerHeadShotSFX();
 }
 
 void GameManagerScript::EnablingEnemies() {
@@ -227,7 +207,7 @@ void GameManagerScript::EnemyEnableWithDelay() {
 }
 
 void GameManagerScript::ToSetFpsController(bool toSet) {
-    arena_detail::set_shown(FPSPlayerData, toSet);
+    set_shown(FPSPlayerData, toSet);
 }
 
 void GameManagerScript::ResetPlayerFPSPosition(host::Object* playerPos) {
@@ -243,15 +223,13 @@ void GameManagerScript::ResetPlayerModelPosition(host::Object* obj, host::Object
 }
 
 const host::TemplateRef* GameManagerScript::GetEnemyWithID(int enemiyID) const {
-    return at(Enemies, enemiyID, "GameManagerScript.Enemies");
+    return at(Enemies, enemiyID, "GameManagerScript.Enemies: no entry");
 }
 
 const host::TemplateRef* GameManagerScript::GetRandomEnemy() const {
-    if (Enemies.empty()) {
-        host::log("GameManagerScript.Enemies: no enemy templates");
-        return nullptr;
-    }
-    return GetEnemyWithID(host::random::range(0, static_cast<int>(Enemies.size())));
+    const host::TemplateRef* t = pick(Enemies);
+    if (!t) refuse("GameManagerScript.Enemies: no enemy templates");
+    return t;
 }
 
 int GameManagerScript::RollDamage() const {
@@ -271,16 +249,14 @@ void GameManagerScript::StopCameraPath() {
 }
 
 void GameManagerScript::TriggerAds(int sceneID) {
-    AdsWrapperScript* ads = AdsWrapperScript::Instance.get();
-    if (!ads) ads = host::find_object_of_type<AdsWrapperScript>();
-    if (ads) ads->TriggerAdsByID(sceneID);
+    if (AdsWrapperScript* ads = host::shared(AdsWrapperScript::Instance)) ads->TriggerAdsByID(sceneID);
 }
 
 void GameManagerScript::SetMusic(host::Slider* slider) {
     if (!slider) return;
     const float v = slider->value();
     host::log(host::cat("Slider Value ", v));
-    host::prefs().set_float("music", v);
+    host::prefs().set_float(key::music, v);
     if (bgSource) bgSource->volume = v;
 }
 
@@ -288,7 +264,7 @@ void GameManagerScript::SetSound(host::Slider* slider) {
     if (!slider) return;
     const float v = slider->value();
     host::log(host::cat("Slider Value ", v));
-    host::prefs().set_float("sound", v);
+    host::prefs().set_float(key::sound, v);
     if (sfxSource) sfxSource->volume = v;
 }
 
@@ -319,8 +295,8 @@ host::Sequence GameManagerScript::CashLabel() {
     for (int i = 0; i < 10; ++i) {
         co_await host::wait(0.02);
         if (!InGameCashCounter) continue;
-        const int shown = MMStatsHolder::ParseCoins(InGameCashCounter->text);
-        InGameCashCounter->text = host::str(MMStatsHolder::AddCoins(shown, host::random::range(10, 70)));
+        const int shown = ParseCoins(InGameCashCounter->text);
+        InGameCashCounter->text = host::str(AddCoins(shown, host::random::range(10, 70)));
     }
 }
 
@@ -328,16 +304,16 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     host::Object& who = dead.object();
     auto* bot = who.get_component<TPS_EnemyHandlerScript>();
     if (!bot) return;
-    arena_detail::set_shown(bot->hCanvas, false);
-    GameManagerScript* gm = Find();
+    set_shown(bot->hCanvas, false);
+    GameManagerScript* gm = host::shared(Instance);
     if (gm) ++gm->totalKilledEnemies;
     host::log("EnemyDieHere");
     bot->invoke("SetRandomSmoke", 2.0);
     bot->EnableCoinEffect();
     if (gm) gm->AddCashInGame();
     host::Prefs& p = host::prefs();
-    p.set_int("PlayerKills", MMStatsHolder::AddCoins(p.get_int("PlayerKills"), 1));
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerDieSFX();
+    p.set_int(key::PlayerKills, AddCoins(p.get_int(key::PlayerKills), 1));
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
     host::remove(&who, 5.0);
     // Squad kill credit and the kill feed belong to the team deathmatch; without its manager in the
     // scene only the log lines remain.
@@ -371,7 +347,7 @@ void GameManagerScript::ApplyHitRule(pkg::shooter::Projectile& p, host::Collider
             const auto* target = o.get_component_in_parent<pkg::shooter::HealthController>();
             if (target && target->is_dead()) return;
             p.isHeadshot = true;
-            if (UIManagerScript* ui = UIManagerScript::Find()) ui->TriggerHeadshot();
+            if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce)) ui->TriggerHeadshot();
         }
     } else if (o.compare_tag("CompanionAI")) {
         if (auto* hc = o.get_component_in_parent<pkg::shooter::HealthController>()) {

@@ -23,8 +23,6 @@ namespace game {
 
 class MMStatsHolder;
 class SoundHandlerScript;
-class SoloModeHandlerScript;
-class LevelPlacemenetManager;
 
 // The arena scene's match manager: switches on the chosen mode's content, keeps the match's kill and
 // headshot counts, runs the solo enemy counter and owns the match rules the shooter package applies.
@@ -57,9 +55,6 @@ public:
     host::Ref<host::Object> weaponPickHolder;
     host::Ref<host::Object> weaponPickUp;
     host::Ref<host::Object> parentPopupTransform;
-
-    // The live manager: the slot, else the scene's single one.
-    static GameManagerScript* Find();
 
     void on_create() override;
     void on_enable() override;
@@ -96,13 +91,7 @@ public:
     static void ApplyDeathRule(pkg::shooter::HealthController& dead);
     static void ApplyHitRule(pkg::shooter::Projectile& projectile, host::Collider& hit);
 
-protected:
-    MMStatsHolder* holder() const;
-    SoundHandlerScript* router() const;
-
 private:
-    SoloModeHandlerScript* solo_handler() const;
-    LevelPlacemenetManager* placement_manager() const;
     host::Sequence CashLabel();
 };
 

@@ -1,6 +1,7 @@
 #include "game/arena/KillGuiHandler.h"
 
-#include "game/arena/checked.h"
+#include "game/common/checked.h"
+#include "game/common/pick.h"
 #include "host/World.h"
 
 namespace game {
@@ -17,23 +18,19 @@ HOST_REGISTER(KillGuiHandler) {
 void KillGuiHandler::ShowKIllSlide(std::string killBy_, std::string killPerson_, int /*gunID*/) {
     int slot = 0;
     for (int i = 0; i < 3; ++i) {
-        const host::Object* o = i < static_cast<int>(killHolder.size()) ? killHolder[i].get() : nullptr;
+        const host::Object* o = object_at(killHolder, i);
         if (o && !o->shown_self()) {
             slot = i;
             break;
         }
     }
-    host::Object* holder = arena_detail::object_at(killHolder, slot, "KillGuiHandler.killHolder");
+    host::Object* holder = object_at(killHolder, slot, "KillGuiHandler.killHolder: no entry");
     if (!holder) return;
-    if (const auto* t = arena_detail::at(killBy, slot, "KillGuiHandler.killBy"); t && *t)
-        (*t)->text = killBy_;
-    if (const auto* t = arena_detail::at(killPerson, slot, "KillGuiHandler.killPerson"); t && *t)
-        (*t)->text = killPerson_;
-    if (const auto* img = arena_detail::at(gunsVectorImage, slot, "KillGuiHandler.gunsVectorImage");
-        img && *img) {
-        if (!gunsVector.empty())
-            (*img)->picture = gunsVector[static_cast<std::size_t>(
-                host::random::range(0, static_cast<int>(gunsVector.size())))];
+    if (host::Text* t = object_at(killBy, slot, "KillGuiHandler.killBy: no entry")) t->text = killBy_;
+    if (host::Text* t = object_at(killPerson, slot, "KillGuiHandler.killPerson: no entry"))
+        t->text = killPerson_;
+    if (host::Image* img = object_at(gunsVectorImage, slot, "KillGuiHandler.gunsVectorImage: no entry")) {
+        if (const host::Picture* const* gun = pick(gunsVector)) img->picture = *gun;
     }
     holder->set_shown(true);
 }

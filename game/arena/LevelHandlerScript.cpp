@@ -2,8 +2,10 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -32,22 +34,22 @@ void LevelHandlerScript::on_first_frame() {
 }
 
 void LevelHandlerScript::EnableControllerAfterCutScene() {
-    GameManagerScript* gm = GameManagerScript::Find();
+    GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (isControllerDisable && gm) gm->ToSetFpsController(false);
-    arena_detail::set_shown(objDisableOnStart, false);
-    arena_detail::set_shown(objEnableOnStart, true);
+    set_shown(objDisableOnStart, false);
+    set_shown(objEnableOnStart, true);
     if (gm) {
         gm->SwitchToFPSController();
         gm->ResetPlayerFPSPosition(fpsPlayerPos.get());
     }
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerAtStartVO();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerAtStartVO();
     invoke("EnablingEnablingEnemy", enemiesDelay);
 }
 
 void LevelHandlerScript::EnablingEnablingEnemy() {
     host::Object* container = host::find_with_tag("EnemyContainer");
     if (!container) {
-        host::log("LevelHandlerScript: no EnemyContainer");
+        refuse("LevelHandlerScript: no EnemyContainer");
         return;
     }
     if (host::Object* first = container->child(0)) first->set_shown(true);
@@ -55,11 +57,11 @@ void LevelHandlerScript::EnablingEnablingEnemy() {
 
 void LevelHandlerScript::on_frame() {
     if (isEnableOnClear || isOnce) return;
-    const GameManagerScript* gm = GameManagerScript::Find();
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     const LevelPlacemenetManager* lpm = LevelPlacemenetManager::Instance.get();
     if (!gm || !lpm || gm->totalKilledEnemies != lpm->enemyInSelectedLevel) return;
     isOnce = true;
-    arena_detail::set_shown(objToEnableOnAllKills, true);
+    set_shown(objToEnableOnAllKills, true);
 }
 
 }  // namespace game

@@ -2,15 +2,15 @@
 
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
 namespace game {
-
-using arena_detail::at;
 
 host::ClassSlot<LevelPlacemenetManager> LevelPlacemenetManager::Instance;
 
@@ -28,30 +28,30 @@ void LevelPlacemenetManager::on_create() {
     Instance.claim_if_empty(this);
     const MMStatsHolder* h = MMStatsHolder::Instance.get();
     if (!h) {
-        host::log("LevelPlacemenetManager: no selection holder; no layout shown");
+        refuse("LevelPlacemenetManager: no selection holder; no layout shown");
         return;
     }
     SelectedLevelID = h->selectedLevelID;
-    if (host::Object* layout =
-            arena_detail::object_at(levels, SelectedLevelID, "LevelPlacemenetManager.levels"))
+    if (host::Object* layout = object_at(levels, SelectedLevelID, "LevelPlacemenetManager.levels: no entry"))
         layout->set_shown(true);
-    if (const int* n = at(EnemiesInLevel, SelectedLevelID, "LevelPlacemenetManager.EnemiesInLevel"))
+    if (const int* n = at(EnemiesInLevel, SelectedLevelID, "LevelPlacemenetManager.EnemiesInLevel: no entry"))
         enemyInSelectedLevel = *n;
 }
 
 void LevelPlacemenetManager::on_frame() {
     if (isCompleted) return;
-    if (SelectedLevelID < 0 || static_cast<std::size_t>(SelectedLevelID) >= isKillBAse.size()) return;
-    if (!isKillBAse[static_cast<std::size_t>(SelectedLevelID)].value) return;
-    const GameManagerScript* gm = GameManagerScript::Find();
+    const LevelFlag* killBase = host::at(isKillBAse, SelectedLevelID);
+    if (!killBase || !killBase->value) return;
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
     if (!gm || gm->totalKilledEnemies != enemyInSelectedLevel) return;
     isCompleted = true;
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
 }
 
 void LevelPlacemenetManager::SetKIllBAseInLevel(int levelID) {
-    if (LevelFlag* f = at(isKillBAse, levelID, "LevelPlacemenetManager.isKillBAse")) f->value = true;
+    if (LevelFlag* f = at(isKillBAse, levelID, "LevelPlacemenetManager.isKillBAse: no entry"))
+        f->value = true;
 }
 
 }  // namespace game

@@ -3,10 +3,13 @@
 #include "game/ads/AdsWrapperScript.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/ResultTally.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -37,13 +40,13 @@ HOST_REGISTER(MissionCompleteHandlerScript) {
 }
 
 void MissionCompleteHandlerScript::on_create() {
-    shs = SoundHandlerScript::Find();
+    shs = host::shared(SoundHandlerScript::Insatnce);
 }
 
 void MissionCompleteHandlerScript::on_enable() {
-    mmData = Holder();
-    const GameManagerScript* gm = GameManagerScript::Find();
-    if (!gm) host::log("MissionCompleteHandlerScript: no match manager; nothing tallied");
+    mmData = host::shared(MMStatsHolder::Instance);
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
+    if (!gm) refuse("MissionCompleteHandlerScript: no match manager; nothing tallied");
     tHeadshot = gm ? gm->totalHeadshot : 0;
     tKIlls = gm ? gm->totalKilledEnemies : 0;
     Show(headshotTM, host::str(tHeadshot));
@@ -54,20 +57,20 @@ void MissionCompleteHandlerScript::on_enable() {
     MMStatsHolder* h = mmData.get();
     if (h && h->selectedMode == 0) {
         host::Prefs& p = host::prefs();
-        if (h->selectedLevelID == p.get_int("LevelCount")) p.set_int("LevelCount", h->selectedLevelID + 1);
-        arena_detail::set_shown(objToDisableOnStart, false);
-        arena_detail::set_shown(objToEnableOnStart, true);
+        if (h->selectedLevelID == p.get_int(key::LevelCount))
+            p.set_int(key::LevelCount, h->selectedLevelID + 1);
+        set_shown(objToDisableOnStart, false);
+        set_shown(objToEnableOnStart, true);
         for (const auto& c : canvasToDisableRender)
             if (c) c->rendering = false;
-        if (AdsWrapperScript* ads = Ads())
+        if (AdsWrapperScript* ads = host::shared(AdsWrapperScript::Instance))
             ads->StoreAnalytic(host::cat("Completed Solo Level : ", h->selectedLevelID));
     }
-    if (h && h->selectedLevelID + 1 >= static_cast<int>(h->LevelsData.size()))
-        arena_detail::set_shown(btnNext, false);
+    if (h && h->selectedLevelID + 1 >= static_cast<int>(h->LevelsData.size())) set_shown(btnNext, false);
     // Derived but not shown: the screen always shows three stars.
     obtainedStars = ((h && h->selectedLevelID == 0) || tHeadshot > 2 ? 1 : 0) +
                     (healthBar && healthBar->fill_amount() >= 0.4f ? 1 : 0);
-    if (SoundHandlerScript* s = shs ? shs.get() : SoundHandlerScript::Find()) s->TriggerWinLoss(0);
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerWinLoss(0);
 }
 
 void MissionCompleteHandlerScript::EnableStar() {
@@ -77,8 +80,8 @@ void MissionCompleteHandlerScript::EnableStar() {
 host::Sequence MissionCompleteHandlerScript::Stars() {
     for (std::size_t i = 0; i < 3; ++i) {
         co_await host::wait_real(0.5);
-        if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerStarSFX();
-        if (i < stars.size()) arena_detail::set_shown(stars[i], true);
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerStarSFX();
+        if (host::Object* star = object_at(stars, i)) star->set_shown(true);
     }
 }
 

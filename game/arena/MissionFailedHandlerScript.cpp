@@ -3,10 +3,13 @@
 #include "game/ads/AdsWrapperScript.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/ResultTally.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -32,15 +35,15 @@ HOST_REGISTER(MissionFailedHandlerScript) {
 }
 
 void MissionFailedHandlerScript::on_create() {
-    shs = SoundHandlerScript::Find();
+    shs = host::shared(SoundHandlerScript::Insatnce);
 }
 
 void MissionFailedHandlerScript::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("initialStoryData") == 0) arena_detail::set_shown(objToDisable, false);
-    mmData = Holder();
-    const GameManagerScript* gm = GameManagerScript::Find();
-    if (!gm) host::log("MissionFailedHandlerScript: no match manager; nothing tallied");
+    if (p.get_int(key::initialStoryData) == 0) set_shown(objToDisable, false);
+    mmData = host::shared(MMStatsHolder::Instance);
+    const GameManagerScript* gm = host::shared(GameManagerScript::Instance);
+    if (!gm) refuse("MissionFailedHandlerScript: no match manager; nothing tallied");
     tKIlls = gm ? gm->totalKilledEnemies : 0;
     tHeadshot = gm ? gm->totalHeadshot : 0;
     Show(totalKillTM, host::str(tKIlls));
@@ -50,9 +53,9 @@ void MissionFailedHandlerScript::on_enable() {
     start_sequence(CountUpCoins(RewardedAmount, achievedCoinsTM));
     // Derived but not shown.
     obtainedStars = (mmData && mmData->selectedLevelID == 0) || tHeadshot > 4 ? 2 : 1;
-    if (SoundHandlerScript* s = shs ? shs.get() : SoundHandlerScript::Find()) s->TriggerWinLoss(1);
-    arena_detail::set_shown(objDisableOnStart, false);
-    if (AdsWrapperScript* ads = Ads()) ads->TriggerAdsByID(4);
+    if (SoundHandlerScript* s = host::shared(shs, SoundHandlerScript::Insatnce)) s->TriggerWinLoss(1);
+    set_shown(objDisableOnStart, false);
+    if (AdsWrapperScript* ads = host::shared(AdsWrapperScript::Instance)) ads->TriggerAdsByID(4);
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "game/arena/PlayerDanceAnimationHandlerScript.h"
 
 #include "game/arena/UIManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "host/Shared.h"
 #include "host/World.h"
+#include "host/checked.h"
 #include "host/log.h"
 #include "packages/shooter/GenericAction.h"
 #include "packages/shooter/WeaponHandler.h"
@@ -41,23 +44,25 @@ void PlayerDanceAnimationHandlerScript::set_ik(bool on) {
 
 void PlayerDanceAnimationHandlerScript::SetRandomAnimationState() {
     if (animationsStatsName.empty()) {
-        host::log("PlayerDanceAnimationHandlerScript: no dance states");
+        refuse("PlayerDanceAnimationHandlerScript: no dance states");
         return;
     }
     const int a = host::random::range(0, static_cast<int>(animationsStatsName.size()));
     selectedDanceSFXID = a;
     const std::size_t i = static_cast<std::size_t>(a);
-    const float end = i < animationLength.size() ? animationLength[i] : 0.0f;
+    const float* length = host::at(animationLength, i);
+    const float end = length ? *length : 0.0f;
     if (playerAnimation) {
         if (auto* action = playerAnimation->object().get_component_in_parent<pkg::shooter::GenericAction>())
             action->set_action(animationsStatsName[i], end);
     }
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->SetDanceSFX(false, 0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->SetDanceSFX(false, 0);
     if (foxAnim) foxAnim->set_bool("isDance", false);
 }
 
 void PlayerDanceAnimationHandlerScript::StartDanceMusic() {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->SetDanceSFX(true, selectedDanceSFXID);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce))
+        s->SetDanceSFX(true, selectedDanceSFXID);
     if (foxAnim) foxAnim->set_bool("isDance", true);
 }
 
@@ -73,20 +78,20 @@ void PlayerDanceAnimationHandlerScript::CancelDance() {
 }
 
 void PlayerDanceAnimationHandlerScript::ResetButtonStates() {
-    arena_detail::set_shown(btnCanDance, true);
-    arena_detail::set_shown(rejectDance, false);
+    set_shown(btnCanDance, true);
+    set_shown(rejectDance, false);
     set_ik(true);
     SetRandomAnimationState();
 }
 
 void PlayerDanceAnimationHandlerScript::TriggerVictoryAnimation() {
     set_ik(false);
-    arena_detail::set_shown(UIToBeDisable, false);
+    set_shown(UIToBeDisable, false);
     if (playerAnimation) playerAnimation->play("Victory");
 }
 
 void PlayerDanceAnimationHandlerScript::TriggerMissionCompleteScreen() {
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 1.0f);
 }
 

@@ -3,6 +3,7 @@
 #include "game/arena/UIManagerScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 
 namespace game {
 
@@ -12,20 +13,20 @@ HOST_REGISTER(PlayerDyingHandlerScript) {
 }
 
 void PlayerDyingHandlerScript::on_create() {
-    ui_ = UIManagerScript::Find();
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->TriggerPlayerDeadSFX();
+    ui_ = host::shared(UIManagerScript::Insatnce);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerPlayerDeadSFX();
     if (ui_) ui_->DisableSoloModeOtherUI();
 }
 
 void PlayerDyingHandlerScript::TriggerMissionFailedScreen() {
     const MMStatsHolder* h = MMStatsHolder::Instance.get();
     if (!h || h->selectedMode != 0) return;
-    if (!ui_) ui_ = UIManagerScript::Find();
+    ui_ = host::shared(ui_, UIManagerScript::Insatnce);
     if (ui_) ui_->TriggerScreen(UIManagerScript::MissionFailed, 0.0f);
 }
 
 void PlayerDyingHandlerScript::HideOtherUI() {
-    if (!ui_) ui_ = UIManagerScript::Find();
+    ui_ = host::shared(ui_, UIManagerScript::Insatnce);
     if (ui_) ui_->ToSetOtherUI(false);
 }
 

@@ -3,29 +3,16 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/ads/AdsWrapperScript.h"
 #include "game/arena/TimeCalculatorScript.h"
-#include "game/audio_loading/SoundHandlerScript.h"
-#include "game/profile/MMStatsHolder.h"
-#include "host/Prefs.h"
+#include "game/common/coins.h"
+#include "game/profile/Keys.h"
 #include "host/World.h"
 #include "host/log.h"
 
 namespace game::result_tally {
 
 host::Sequence CountUpCoins(int amount, host::Ref<host::Text> label) {
-    host::log("T_TC ");
-    if (amount <= 0) co_return;
-    host::Prefs& p = host::prefs();
-    p.set_int("haveCoins", MMStatsHolder::AddCoins(p.get_int("haveCoins"), amount));
-    const int step = MMStatsHolder::CoinStep(amount);
-    for (long long i = 0; i < amount; i += step) {
-        host::log("T_TC IN");
-        co_await host::wait_real(0.05);
-        if (host::Text* t = label.get())
-            t->text = host::str(MMStatsHolder::AddCoins(MMStatsHolder::ParseCoins(t->text), step));
-        if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->CoinsAdOnSFX();
-    }
+    return CountCoins(amount, std::move(label), CoinCount::gain_if_positive, std::string(key::haveCoins));
 }
 
 int Payout(int kills, int kill_coins, int headshots, int headshot_coins) {
@@ -38,16 +25,6 @@ int Payout(int kills, int kill_coins, int headshots, int headshot_coins) {
 std::string ClockText() {
     const auto* clock = host::find_object_of_type<TimeCalculatorScript>();
     return clock ? clock->Text() : std::string();
-}
-
-MMStatsHolder* Holder() {
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-AdsWrapperScript* Ads() {
-    if (AdsWrapperScript* a = AdsWrapperScript::Instance.get()) return a;
-    return host::find_object_of_type<AdsWrapperScript>();
 }
 
 void Show(const host::Ref<host::Text>& t, const std::string& s) {

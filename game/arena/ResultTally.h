@@ -8,9 +8,6 @@
 
 namespace game {
 
-class AdsWrapperScript;
-class MMStatsHolder;
-
 // What both result screens share: the coin pay-out and the match's figures.
 namespace result_tally {
 
@@ -21,8 +18,6 @@ host::Sequence CountUpCoins(int amount, host::Ref<host::Text> label);
 int Payout(int kills, int kill_coins, int headshots, int headshot_coins);
 // The match clock's text, or empty without a clock.
 std::string ClockText();
-MMStatsHolder* Holder();
-AdsWrapperScript* Ads();
 void Show(const host::Ref<host::Text>& t, const std::string& s);
 
 }  // namespace result_tally

@@ -4,7 +4,11 @@
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/arena/UIManagerScript.h"
+#include "game/common/checked.h"
+#include "game/common/pick.h"
+#include "game/common/refuse.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -31,35 +35,26 @@ HOST_REGISTER(SoloModeHandlerScript) {
     r.op<&SoloModeHandlerScript::ShowMissionCompleteScreen>("ShowMissionCompleteScreen");
 }
 
-GameManagerScript* SoloModeHandlerScript::gm() const {
-    if (GameManagerScript* g = GM.get()) return g;
-    return GameManagerScript::Find();
-}
-
 int SoloModeHandlerScript::EnemyHealth(int level, int roll) {
     const long long raw = static_cast<long long>(roll) + 15LL * level + 150;
     return raw > 1000 ? 1100 : static_cast<int>(raw);
 }
 
 void SoloModeHandlerScript::on_enable() {
-    MMStatsHolder* h = msh.get();
-    if (!h) h = MMStatsHolder::Instance.get();
+    MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance, host::Fallback::none);
     msh = h;
     if (!h) {
-        host::log("SoloModeHandlerScript: no selection holder; the level does not start");
+        refuse("SoloModeHandlerScript: no selection holder; the level does not start");
         return;
     }
     selectedLevelCount = h->selectedLevelID;
-    if (selectedLevelCount < 0 || static_cast<std::size_t>(selectedLevelCount) >= h->LevelsData.size()) {
-        host::log(host::cat("SoloModeHandlerScript: no level record ", selectedLevelCount));
-        return;
-    }
-    _LevelStats& level = h->LevelsData[static_cast<std::size_t>(selectedLevelCount)];
-    if (level.isRandonEnemies) {
+    _LevelStats* level = at(h->LevelsData, selectedLevelCount, "SoloModeHandlerScript: no level record");
+    if (!level) return;
+    if (level->isRandonEnemies) {
         enemiesInSelectedLevel = selectedLevelCount + host::random::range(0, 4) + 3;
-        level.enemiesInLevel = enemiesInSelectedLevel;
+        level->enemiesInLevel = enemiesInSelectedLevel;
     } else {
-        enemiesInSelectedLevel = level.enemiesInLevel;
+        enemiesInSelectedLevel = level->enemiesInLevel;
     }
     onHoldEnemies = enemiesInSelectedLevel;
     SpawnPlayerOnRandomPlace();
@@ -68,11 +63,11 @@ void SoloModeHandlerScript::on_enable() {
 
 void SoloModeHandlerScript::SpawnPlayerOnRandomPlace() {
     if (!PSpawnHolder || PSpawnHolder->child_count() == 0) {
-        host::log("SoloModeHandlerScript: no player spawn points");
+        refuse("SoloModeHandlerScript: no player spawn points");
         return;
     }
     const int i = host::random::range(0, static_cast<int>(PSpawnHolder->child_count()));
-    if (GameManagerScript* g = gm())
+    if (GameManagerScript* g = host::shared(GM, GameManagerScript::Instance))
         g->ResetPlayerFPSPosition(PSpawnHolder->child(static_cast<std::size_t>(i)));
 }
 
@@ -91,7 +86,7 @@ void SoloModeHandlerScript::SpawnEnemy() {
         // Only an enemy that exists leaves the stock, or the level's total could never be reached.
         if (!CreateEnemy()) {
             if (++failed < max_failed_copies) continue;
-            host::log("SoloModeHandlerScript: wave cut short; the next one comes in 3 s");
+            refuse("SoloModeHandlerScript: wave cut short; the next one comes in 3 s");
             invoke("SpawnEnemy", 3.0);
             return;
         }
@@ -114,24 +109,22 @@ bool SoloModeHandlerScript::CreateEnemy() {
         if (p) points.push_back(p.get());
     if (points.empty() && SSpawnHolder)
         for (host::Object* c : SSpawnHolder->children()) points.push_back(c);
-    if (!points.empty()) {
-        host::Object* at =
-            points[static_cast<std::size_t>(host::random::range(0, static_cast<int>(points.size())))];
-        pos = at->transform().position();
-        rot = at->transform().rotation();
+    if (host::Object* const* point = pick(points)) {
+        pos = (*point)->transform().position();
+        rot = (*point)->transform().rotation();
     } else {
         // Better an enemy at the handler than one lost from the level's stock.
-        host::log("SoloModeHandlerScript: no enemy spawn point; spawning at the handler");
+        refuse("SoloModeHandlerScript: no enemy spawn point; spawning at the handler");
     }
-    GameManagerScript* g = gm();
+    GameManagerScript* g = host::shared(GM, GameManagerScript::Instance);
     const host::TemplateRef* tmpl = g ? g->GetRandomEnemy() : nullptr;
     if (!tmpl || !*tmpl) {
-        host::log("SoloModeHandlerScript: no enemy template; enemy not created");
+        refuse("SoloModeHandlerScript: no enemy template; enemy not created");
         return false;
     }
     host::Object* copy = host::instantiate(*tmpl, pos, rot);
     if (!copy) {
-        host::log("SoloModeHandlerScript: enemy copy failed; enemy not created");
+        refuse("SoloModeHandlerScript: enemy copy failed; enemy not created");
         return false;
     }
     if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
@@ -142,10 +135,10 @@ bool SoloModeHandlerScript::CreateEnemy() {
 }
 
 void SoloModeHandlerScript::ShowMissionCompleteScreen() {
-    if (UIManagerScript* ui = UIManagerScript::Find())
+    if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce))
         ui->TriggerScreen(UIManagerScript::MissionComplete, 7.0f);
     else
-        host::log("SoloModeHandlerScript: no UIManagerScript; mission complete screen not shown");
+        refuse("SoloModeHandlerScript: no UIManagerScript; mission complete screen not shown");
 }
 
 }  // namespace game

@@ -41,9 +41,6 @@ public:
 
     // A bot's health for a level: 20..49 + 15 per level + 150, and 1100 past 1000.
     static int EnemyHealth(int level, int roll);
-
-private:
-    GameManagerScript* gm() const;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/arena/TPS_EnemyHandlerScript.h"
 
-#include "game/arena/checked.h"
+#include "game/common/pick.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "packages/shooter/AIShooter.h"
 #include "packages/shooter/WeaponHandler.h"
@@ -50,19 +51,12 @@ void TPS_EnemyHandlerScript::SetHealth(int value) {
 }
 
 void TPS_EnemyHandlerScript::SetPlayerLook() {
-    if (!heads.empty()) {
-        const int i = host::random::range(0, static_cast<int>(heads.size()));
-        arena_detail::set_shown(heads[static_cast<std::size_t>(i)], true);
-    }
-    if (body && !bodyMat.empty())
-        body->set_material(
-            0, bodyMat[static_cast<std::size_t>(host::random::range(0, static_cast<int>(bodyMat.size())))]);
+    if (const host::Ref<host::Object>* head = pick(heads)) set_shown(*head, true);
+    if (body && !bodyMat.empty()) body->set_material(0, *pick(bodyMat));
 }
 
 void TPS_EnemyHandlerScript::SetRandomSmoke() {
-    if (smokes.empty()) return;
-    arena_detail::set_shown(
-        smokes[static_cast<std::size_t>(host::random::range(0, static_cast<int>(smokes.size())))], true);
+    if (const host::Ref<host::Object>* smoke = pick(smokes)) set_shown(*smoke, true);
 }
 
 void TPS_EnemyHandlerScript::CancelDance() {
@@ -72,7 +66,7 @@ void TPS_EnemyHandlerScript::CancelDance() {
 }
 
 void TPS_EnemyHandlerScript::EnableCoinEffect() {
-    arena_detail::set_shown(coinEffect, true);
+    set_shown(coinEffect, true);
 }
 
 }  // namespace game

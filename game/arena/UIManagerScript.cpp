@@ -1,20 +1,21 @@
 #include "game/arena/UIManagerScript.h"
 
 #include "game/arena/GameManagerScript.h"
-#include "game/arena/checked.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/audio.h"
 #include "host/log.h"
 #include "packages/shooter/ThirdPersonCamera.h"
 
 namespace game {
-
-using arena_detail::at;
-using arena_detail::set_shown;
 
 host::ClassSlot<UIManagerScript> UIManagerScript::Insatnce;
 
@@ -80,58 +81,43 @@ HOST_REGISTER(UIManagerScript) {
     r.op<&UIManagerScript::TriggerNormalClick>("TriggerNormalClick");
 }
 
-UIManagerScript* UIManagerScript::Find() {
-    if (UIManagerScript* ui = Insatnce.get()) return ui;
-    return host::find_object_of_type<UIManagerScript>();
-}
-
-MMStatsHolder* UIManagerScript::holder() const {
-    if (MMStatsHolder* h = msh.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
-SoundHandlerScript* UIManagerScript::router() const {
-    return SoundHandlerScript::Find();
-}
-
 void UIManagerScript::on_create() {
     Insatnce.claim_if_empty(this);
     sceneLoader = host::find_object_of_type<ArenaSceneLoader>();
-    msh = holder();
+    msh = host::shared(msh, MMStatsHolder::Instance);
     SetFireState();
     invoke("ToSetState", 1.0);
 }
 
 void UIManagerScript::on_enable() {
     host::Prefs& p = host::prefs();
-    (void)p.get_int("isSound");
-    const float sensitivity = p.get_float("sensitivity");
+    (void)p.get_int(key::isSound);
+    const float sensitivity = p.get_float(key::sensitivity);
     if (tpsCamera) tpsCamera->horizontal_speed = tpsCamera->vertical_speed = sensitivity;
-    if (const MMStatsHolder* h = holder(); h && h->selectedMode == 0) set_shown(btnDance, true);
+    if (const MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance); h && h->selectedMode == 0)
+        set_shown(btnDance, true);
     if (sensitivityHandler) sensitivityHandler->set_value(sensitivity);
 }
 
 bool UIManagerScript::screen_shown(int screenID) const {
-    if (screenID < 0 || static_cast<std::size_t>(screenID) >= Screens.size()) return false;
-    const host::Object* s = Screens[static_cast<std::size_t>(screenID)].get();
+    const host::Object* s = object_at(Screens, screenID);
     return s && s->shown_self();
 }
 
 void UIManagerScript::TriggerScreen(int screenID, float time) {
     // Check first, act second: a request the hidden UI cannot serve must not hide the controls either.
     if (!object().shown()) {
-        host::log("UIManagerScript: hidden; screen request dropped");
+        refuse("UIManagerScript: hidden; screen request dropped");
         return;
     }
     if (screenID == MissionFailed) {
         // The match is already won: a death on the completion screen must not open (and pay) a second
         // result screen.
         if (screen_shown(MissionComplete)) {
-            host::log("UIManagerScript: mission already complete; failure screen not shown");
+            refuse("UIManagerScript: mission already complete; failure screen not shown");
             return;
         }
-        if (SoundHandlerScript* s = router()) s->TriggerDieSFX();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
         if (host::ColorFilter* f = dieEffect.get()) {
             f->set_enabled(true);
             if (f->object().shown()) f->start_sequence(FadeDeathFilter(dieEffect));
@@ -148,13 +134,13 @@ host::Sequence UIManagerScript::ScreenAfter(int screenID, float time) {
     if (screenID == MissionFailed && screen_shown(MissionComplete)) co_return;
     // Two ends of the same level (the dance and the kill count) ask for the same screen: show it once.
     if (screen_shown(screenID)) co_return;
-    host::Object* screen = arena_detail::object_at(Screens, screenID, "UIManagerScript.Screens");
+    host::Object* screen = object_at(Screens, screenID, "UIManagerScript.Screens: no entry");
     if (!screen) co_return;
     screen->set_shown(true);
     ToSetTimeScle(false);
     set_shown(otherUI, false);
     if (screenID == MissionComplete || screenID == MissionFailed) {
-        if (GameManagerScript* gm = GameManagerScript::Find())
+        if (GameManagerScript* gm = host::shared(GameManagerScript::Instance))
             gm->TriggerAds(screenID == MissionComplete ? 3 : 4);
     }
 }
@@ -169,19 +155,18 @@ host::Sequence UIManagerScript::FadeDeathFilter(host::Ref<host::ColorFilter> fil
 
 void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
     if (!object().shown()) {
-        host::log("UIManagerScript: hidden; screen request dropped");
+        refuse("UIManagerScript: hidden; screen request dropped");
         return;
     }
     if (screenID == Pause) {
-        if (SoundHandlerScript* s = router()) s->TriggerBtnPauseSfx();
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnPauseSfx();
         set_shown(playerUI, false);
     }
     TriggerScreen(screenID, 0.0f);
 }
 
 void UIManagerScript::BtnOnResumeClick() {
-    if (host::Object* s = arena_detail::object_at(Screens, Pause, "UIManagerScript.Screens"))
-        s->set_shown(false);
+    if (host::Object* s = object_at(Screens, Pause, "UIManagerScript.Screens: no entry")) s->set_shown(false);
     // A result screen that opened over the pause stays as it is: the match is over.
     if (screen_shown(MissionComplete) || screen_shown(MissionFailed)) return;
     host::time::set_scale(1.0f);
@@ -222,11 +207,12 @@ void UIManagerScript::DisablingPopupDialogue() {
 
 void UIManagerScript::TriggerHeadshot() {
     if ((headshot && headshot->shown_self()) || isHeadshot) return;
-    if (const MMStatsHolder* h = holder(); h && h->selectedMode == 1) return;
-    if (GameManagerScript* gm = GameManagerScript::Find()) ++gm->totalHeadshot;
+    if (const MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance); h && h->selectedMode == 1)
+        return;
+    if (GameManagerScript* gm = host::shared(GameManagerScript::Instance)) ++gm->totalHeadshot;
     set_shown(headshot, true);
     isHeadshot = true;
-    if (SoundHandlerScript* s = router()) s->TriggerHeadShotSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerHeadShotSFX();
     invoke("IsHeadShotDisabler", 5.0);
 }
 
@@ -235,19 +221,20 @@ void UIManagerScript::ToSetPLayerSensitivity() {
     const float v = sensitivityHandler->value();
     host::log(host::cat("Slider Value :", v));
     if (tpsCamera) tpsCamera->horizontal_speed = tpsCamera->vertical_speed = v;
-    host::prefs().set_float("sensitivity", v);
+    host::prefs().set_float(key::sensitivity, v);
 }
 
 void UIManagerScript::ToSetTouchSensitivity(float toSet) {
-    host::prefs().set_float("sensitivity", toSet);
+    host::prefs().set_float(key::sensitivity, toSet);
 }
 
 void UIManagerScript::OnSoundClick(bool isOnClick) {
     if (!isOnClick) return;
     host::Prefs& p = host::prefs();
-    const bool mute = p.get_int("isSound") == 0;
-    p.set_int("isSound", mute ? 1 : 0);
-    if (const auto* pic = at(onOffSprites, mute ? 0 : 1, "UIManagerScript.onOffSprites"); pic && btnIsMusic)
+    const bool mute = p.get_int(key::isSound) == 0;
+    p.set_int(key::isSound, mute ? 1 : 0);
+    if (const auto* pic = at(onOffSprites, mute ? 0 : 1, "UIManagerScript.onOffSprites: no entry");
+        pic && btnIsMusic)
         btnIsMusic->picture = *pic;
     if (auto* listener = host::find_object_of_type<host::AudioListener>()) listener->set_enabled(!mute);
 }
@@ -255,29 +242,28 @@ void UIManagerScript::OnSoundClick(bool isOnClick) {
 void UIManagerScript::OnAutoFireClick() {
     host::log("__");
     host::Prefs& p = host::prefs();
-    p.set_int("isAutoFire", 1 - p.get_int("isAutoFire"));
+    p.set_int(key::isAutoFire, 1 - p.get_int(key::isAutoFire));
     SetFireState();
 }
 
 void UIManagerScript::SetFireState() {
-    if (host::prefs().get_int("isAutoFire") != 1) return;
-    if (const auto* pic = at(autoFireSprites, 1, "UIManagerScript.autoFireSprites"); pic && btnAutoFireImage)
+    if (host::prefs().get_int(key::isAutoFire) != 1) return;
+    if (const auto* pic = at(autoFireSprites, 1, "UIManagerScript.autoFireSprites: no entry");
+        pic && btnAutoFireImage)
         btnAutoFireImage->picture = *pic;
 }
 
 void UIManagerScript::ToSetState() {
-    (void)host::prefs().get_int("isAutoFire");
+    (void)host::prefs().get_int(key::isAutoFire);
 }
 
 void UIManagerScript::load(const std::string& scene) {
-    ArenaSceneLoader* loader = sceneLoader.get();
-    if (!loader) loader = host::find_object_of_type<ArenaSceneLoader>();
-    if (loader) {
+    if (ArenaSceneLoader* loader = host::shared(sceneLoader)) {
         loader->LoadLevel(scene);
         return;
     }
     // Without the loader the player would be stuck on a paused result screen.
-    host::log("UIManagerScript: no ArenaSceneLoader; loading directly");
+    refuse("UIManagerScript: no ArenaSceneLoader; loading directly");
     host::time::set_scale(1.0f);
     host::load_scene(scene);
 }
@@ -291,9 +277,9 @@ void UIManagerScript::BtnOnRestartClick() {
 }
 
 void UIManagerScript::BtnOnNextClick() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh, MMStatsHolder::Instance);
     if (!h) {
-        host::log("UIManagerScript: no selection holder; next level not loaded");
+        refuse("UIManagerScript: no selection holder; next level not loaded");
         return;
     }
     const _LevelStats* next = h->Level(h->selectedLevelID + 1);
@@ -309,22 +295,22 @@ void UIManagerScript::BtnOnRateUSClick() {
 }
 
 void UIManagerScript::TriggerIronSightSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerIronSightSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerIronSightSFX();
 }
 void UIManagerScript::TriggerInventoryEnabler() {
-    if (SoundHandlerScript* s = router()) s->TriggerShowInventorySFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerShowInventorySFX();
 }
 void UIManagerScript::TriggerCoinAdOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerCoinAdOnSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerCoinAdOnSFX();
 }
 void UIManagerScript::TriggerBackOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 void UIManagerScript::TriggerNextOnClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
 }
 void UIManagerScript::TriggerNormalClick() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNormalSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNormalSFX();
 }
 
 }  // namespace game

@@ -18,7 +18,6 @@ namespace game {
 
 class ArenaSceneLoader;
 class MMStatsHolder;
-class SoundHandlerScript;
 
 // The arena scene's interface: the end-of-match screens and their pause, the control groups, the pop-up,
 // the headshot banner, the death filter, in-match settings and the buttons that leave the scene.
@@ -56,9 +55,6 @@ public:
     bool isHeadshot = false;
     host::Ref<host::Object> btnFire, btnIsAutoFire, crossHair, progressionBar;
     std::vector<const host::Picture*> crosshairSprites;
-
-    // The live controller: the slot, else the scene's single one.
-    static UIManagerScript* Find();
 
     void on_create() override;
     void on_enable() override;
@@ -98,8 +94,6 @@ public:
     bool screen_shown(int screenID) const;
 
 private:
-    MMStatsHolder* holder() const;
-    SoundHandlerScript* router() const;
     void load(const std::string& scene);
     host::Sequence ScreenAfter(int screenID, float time);
     host::Sequence FadeDeathFilter(host::Ref<host::ColorFilter> filter);

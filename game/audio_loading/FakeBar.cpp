@@ -10,7 +10,7 @@ namespace game {
 void FakeBar::begin(float& fill, const host::Ref<host::Image>& bar) {
     fill = 0.0f;
     if (host::Image* b = bar.get()) b->set_fill_amount(0.0f);
-    if (Handler* ads = Handler::Find()) ads->ShowMediumBanner(AdPosition::BottomLeft);
+    if (Handler* ads = host::find_object_of_type<Handler>()) ads->ShowMediumBanner(AdPosition::BottomLeft);
 }
 
 bool FakeBar::advance(float& fill, const host::Ref<host::Image>& bar, bool& medium, bool& one_time) {
@@ -18,7 +18,7 @@ bool FakeBar::advance(float& fill, const host::Ref<host::Image>& bar, bool& medi
     if (host::Image* b = bar.get()) b->set_fill_amount(fill);
     if (fill >= 0.85f && !medium) {
         medium = true;
-        if (Handler* ads = Handler::Find()) ads->HideMediumBannerEvent();
+        if (Handler* ads = host::find_object_of_type<Handler>()) ads->HideMediumBannerEvent();
     }
     if (fill >= 1.0f && !one_time) {
         one_time = true;

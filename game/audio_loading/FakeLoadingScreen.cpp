@@ -1,6 +1,7 @@
 #include "game/audio_loading/FakeLoadingScreen.h"
 
 #include "game/audio_loading/FakeBar.h"
+#include "game/common/shown.h"
 #include "host/World.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void FakeLoadingScreen::on_enable() {
 
 void FakeLoadingScreen::on_frame() {
     if (FakeBar::advance(fill_, filBar, medium, oneTime)) {
-        if (host::Object* next = Screen.get()) next->set_shown(true);
+        set_shown(Screen, true);
         object().set_shown(false);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "host/log.h"
 
 namespace game {
@@ -20,7 +22,7 @@ void LoadScene::on_first_frame() {
     const std::string& name = SceneName.get();
     if (name.empty() || host::World::current().build_index(name) < 0) {
         // Nothing to continue to: the continue button stays hidden and the scene stays.
-        host::log(host::cat("LoadScene: no scene to load \"", name, "\""));
+        refuse("LoadScene: no scene to load \"", name, "\"");
         return;
     }
     op_ = host::load_scene_async(name);
@@ -33,8 +35,8 @@ void LoadScene::on_frame() {
     if (host::Text* t = ProgressText.get()) t->text = host::cat(static_cast<int>(p * 100.0f), " %");
     if (host::Slider* s = loadingslider.get()) s->set_value(p);
     if (op_->progress() >= 0.9f) {
-        if (host::Object* o = Loadingtext.get()) o->set_shown(false);
-        if (host::Object* o = ContinueButton.get()) o->set_shown(true);
+        set_shown(Loadingtext, false);
+        set_shown(ContinueButton, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/audio_loading/SceneLoading.h"
 
+#include "game/common/refuse.h"
 #include "host/log.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void SceneLoading::on_enable() {
 
 void SceneLoading::Load_Scene(std::string name) {
     if (loading() || showing_) {
-        host::log(host::cat("SceneLoading: already loading, ignored ", name));
+        refuse("SceneLoading: already loading, ignored ", name);
         return;
     }
     host::time::set_scale(1.0f);
@@ -42,7 +43,7 @@ host::Sequence SceneLoading::LoadSequence(std::string name) {
     host::log(host::cat("Pro :", op_->progress()));
     if (op_->failed()) {
         // The engine refused the name: give the scene back rather than wait at 0% for ever.
-        host::log(host::cat("SceneLoading: cannot load ", name));
+        refuse("SceneLoading: cannot load ", name);
         op_.reset();
         object().set_shown(false);
         co_return;

@@ -1,5 +1,6 @@
 #include "game/audio_loading/SoundCall.h"
 
+#include "game/common/refuse.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -44,7 +45,7 @@ void SoundCall::PlaySound(const host::Clip* clip) {
 void SoundCall::PlaySoundNamed(std::string clip) {
     const host::Clip* c = host::World::current().clip(clip);
     if (!c) {
-        host::log(host::cat("SoundCall: no clip \"", clip, "\""));
+        refuse("SoundCall: no clip \"", clip, "\"");
         return;
     }
     PlaySound(c);

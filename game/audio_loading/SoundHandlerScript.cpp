@@ -1,11 +1,24 @@
 #include "game/audio_loading/SoundHandlerScript.h"
 
+#include "game/common/checked.h"
+#include "game/common/coins.h"
+#include "game/common/pick.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
 namespace game {
 
 host::ClassSlot<SoundHandlerScript> SoundHandlerScript::Insatnce;
+
+namespace {
+// Every coin count of the arena (the selection holder's and the result screens') sounds its steps on
+// the scene's live router; the counters themselves know no router.
+void coin_step_cue() {
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->CoinsAdOnSFX();
+}
+[[maybe_unused]] const bool coin_cue_installed = (set_coin_step_cue(&coin_step_cue), true);
+}  // namespace
 
 HOST_REGISTER(SoundHandlerScript) {
     r.field<&SoundHandlerScript::bgSource>("bgSource");
@@ -117,27 +130,19 @@ HOST_REGISTER(SoundHandlerScript) {
     r.op<&SoundHandlerScript::TriggerWinSlam>("TriggerWinSlam");
 }
 
-SoundHandlerScript* SoundHandlerScript::Find() {
-    if (SoundHandlerScript* s = Insatnce.get()) return s;
-    return host::find_object_of_type<SoundHandlerScript>();
-}
-
 void SoundHandlerScript::on_create() {
     host::app::state().sleep_timeout = host::AppState::never_sleep;
     if (!Insatnce.claim_if_empty(this) && Insatnce.get() != this) host::remove(&object());
 }
 
-const host::Clip* SoundHandlerScript::at(const ClipList& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        host::log(host::cat("SoundHandlerScript: no clip at ", index));
-        return nullptr;
-    }
-    return list[static_cast<std::size_t>(index)];
+const host::Clip* SoundHandlerScript::clip_at(const ClipList& list, int index) {
+    const host::Clip* const* c = at(list, index, "SoundHandlerScript: no clip at");
+    return c ? *c : nullptr;
 }
 
-const host::Clip* SoundHandlerScript::pick(const ClipList& list) {
-    if (list.empty()) return nullptr;
-    return list[static_cast<std::size_t>(host::random::range(0, static_cast<int>(list.size())))];
+const host::Clip* SoundHandlerScript::pick_clip(const ClipList& list) {
+    const host::Clip* const* c = pick(list);
+    return c ? *c : nullptr;
 }
 
 void SoundHandlerScript::one_shot(const host::Clip* clip, float scale) {
@@ -164,7 +169,7 @@ void SoundHandlerScript::TriggerLWSelection() {
 
 void SoundHandlerScript::TriggerGameplay(int soundID) {
     host::AudioSource* bg = bgSource.get();
-    const host::Clip* c = at(gameplayBG, soundID);
+    const host::Clip* c = clip_at(gameplayBG, soundID);
     if (!bg || !c) return;
     bg->clip = c;
     bg->volume = 0.5f;
@@ -174,7 +179,7 @@ void SoundHandlerScript::TriggerGameplay(int soundID) {
 
 void SoundHandlerScript::TriggerWinLoss(int soundID) {
     host::AudioSource* bg = bgSource.get();
-    const host::Clip* c = at(missionCompleteFailedClips, soundID);
+    const host::Clip* c = clip_at(missionCompleteFailedClips, soundID);
     if (!bg || !c) return;
     // The death cue may have disabled the source; the end music must still play.
     bg->set_enabled(true);
@@ -196,7 +201,7 @@ void SoundHandlerScript::SetDanceSFX(bool toSet, int dSFXID) {
     host::AudioSource* bg = bgSource.get();
     host::AudioSource* dance = danceMusicSource.get();
     if (toSet) {
-        const host::Clip* c = at(danceSFX, dSFXID);
+        const host::Clip* c = clip_at(danceSFX, dSFXID);
         if (!dance || !c) return;
         if (bg) bg->volume = 0.15f;
         dance->mute = false;

@@ -58,9 +58,6 @@ public:
     const host::Clip* tdmSlam = nullptr;
     ClipList apperingSFX;
 
-    // The live router of the scene: the slot, else a search.
-    static SoundHandlerScript* Find();
-
     void on_create() override;
 
     void TriggerMMSelectionBG();
@@ -81,46 +78,46 @@ public:
     void TriggerBtnNormalSFX() { one_shot(btnNormalSFX); }
     void TriggerBtnPauseSfx() { one_shot(btnPause); }
     void TriggerBtnAppearSFX() { one_shot(btnOkAppear); }
-    void BtnClickSFX(int id) { one_shot(at(buttonClicks, id)); }
-    void TriggerChangeSFX(int sfxID) { one_shot(at(changeSFX, sfxID)); }
-    void TriggerWindowApperSFX() { one_shot(pick(apperingSFX), 0.4f); }
+    void BtnClickSFX(int id) { one_shot(clip_at(buttonClicks, id)); }
+    void TriggerChangeSFX(int sfxID) { one_shot(clip_at(changeSFX, sfxID)); }
+    void TriggerWindowApperSFX() { one_shot(pick_clip(apperingSFX), 0.4f); }
     void TriggerShowInventorySFX() { one_shot(showInventorySFX); }
     void TriggerIronSightSFX() { one_shot(ironSightSFX); }
     void TriggerDesDialogueSFX() { one_shot(desDialogueSFX); }
     void TriggerTypingSFX();
-    void TriggerPistolSFX(int weaponID) { one_shot(at(pistolReadySFX, weaponID)); }
-    void TriggerRifleSFX(int weaponID) { one_shot(at(RifleReadySFX, weaponID)); }
-    void TriggerSMGSFX(int weaponID) { one_shot(at(SMGReadySFX, weaponID)); }
-    void TriggerShotgunSFX(int weaponID) { one_shot(at(ShotgunReadySFX, weaponID)); }
-    void TriggerSniperSFX(int weaponID) { one_shot(at(SniperReadySFX, weaponID)); }
-    void TriggerRPGSFX(int weaponID) { one_shot(at(RPGReadySFX, weaponID)); }
-    void TriggerWeaponType(int weaponID) { one_shot(at(weaponType, weaponID)); }
-    void TriggerWeaponSelectionWeaponSFX(int id) { one_shot(at(weaponFireSfx, id)); }
+    void TriggerPistolSFX(int weaponID) { one_shot(clip_at(pistolReadySFX, weaponID)); }
+    void TriggerRifleSFX(int weaponID) { one_shot(clip_at(RifleReadySFX, weaponID)); }
+    void TriggerSMGSFX(int weaponID) { one_shot(clip_at(SMGReadySFX, weaponID)); }
+    void TriggerShotgunSFX(int weaponID) { one_shot(clip_at(ShotgunReadySFX, weaponID)); }
+    void TriggerSniperSFX(int weaponID) { one_shot(clip_at(SniperReadySFX, weaponID)); }
+    void TriggerRPGSFX(int weaponID) { one_shot(clip_at(RPGReadySFX, weaponID)); }
+    void TriggerWeaponType(int weaponID) { one_shot(clip_at(weaponType, weaponID)); }
+    void TriggerWeaponSelectionWeaponSFX(int id) { one_shot(clip_at(weaponFireSfx, id)); }
     void TriggerWeaponSwitchSFX() { one_shot(weaponSwitchSFX); }
     void CoinsAdOnSFX();
     void TriggerStarSFX();
     void TriggerTimerSFX() { one_shot(timerTik); }
     void TriggerHeadShotSFX();
-    void TriggerDieSFX() { one_shot(pick(dieSFX)); }
-    void TriggerFemaleDieSFX() { one_shot(pick(femaleDieSFX)); }
-    void TriggerFemaleScreemingSFX() { one_shot(pick(femaleScreamingSFX)); }
-    void TriggerMaleScreemingSFX() { one_shot(pick(maleScreamingSFX)); }
+    void TriggerDieSFX() { one_shot(pick_clip(dieSFX)); }
+    void TriggerFemaleDieSFX() { one_shot(pick_clip(femaleDieSFX)); }
+    void TriggerFemaleScreemingSFX() { one_shot(pick_clip(femaleScreamingSFX)); }
+    void TriggerMaleScreemingSFX() { one_shot(pick_clip(maleScreamingSFX)); }
     void TriggerCarBlastSFX() { one_shot(carBlastSound); }
-    void TriggerGivingHit() { one_shot(pick(hitEnemyMembersVO)); }
-    void TriggerGettingHit() { one_shot(pick(hitCompanionMembersVO)); }
-    void TriggerReloadingVO() { one_shot(pick(reloadingVO)); }
-    void TriggerGrenadeThrowVO() { one_shot(pick(atGrenadeThrowVO)); }
-    void TriggerAtStartVO() { one_shot(pick(atStartVO)); }
-    void TriggerTakingLeadVO() { one_shot(pick(takingLeadVO)); }
-    void TriggerLosingLeadVO() { one_shot(pick(losingLeadVO)); }
-    void TriggerMatchWinVO() { one_shot(pick(matchWinVO)); }
-    void TriggerMatchLossVO() { one_shot(pick(matchLossVO)); }
+    void TriggerGivingHit() { one_shot(pick_clip(hitEnemyMembersVO)); }
+    void TriggerGettingHit() { one_shot(pick_clip(hitCompanionMembersVO)); }
+    void TriggerReloadingVO() { one_shot(pick_clip(reloadingVO)); }
+    void TriggerGrenadeThrowVO() { one_shot(pick_clip(atGrenadeThrowVO)); }
+    void TriggerAtStartVO() { one_shot(pick_clip(atStartVO)); }
+    void TriggerTakingLeadVO() { one_shot(pick_clip(takingLeadVO)); }
+    void TriggerLosingLeadVO() { one_shot(pick_clip(losingLeadVO)); }
+    void TriggerMatchWinVO() { one_shot(pick_clip(matchWinVO)); }
+    void TriggerMatchLossVO() { one_shot(pick_clip(matchLossVO)); }
     void TriggerWinSlam() { one_shot(tdmSlam); }
 
 private:
-    // Null (with a log line) when the index is outside the list.
-    static const host::Clip* at(const ClipList& list, int index);
-    static const host::Clip* pick(const ClipList& list);
+    // Null, and refused, when the index is outside the list.
+    static const host::Clip* clip_at(const ClipList& list, int index);
+    static const host::Clip* pick_clip(const ClipList& list);
     // Plays nothing when the clip or the effects source is missing.
     void one_shot(const host::Clip* clip, float scale = 1.0f);
     host::Sequence IncreaseDanceBGVolume(host::Ref<host::AudioSource> source);

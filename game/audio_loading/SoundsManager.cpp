@@ -1,5 +1,7 @@
 #include "game/audio_loading/SoundsManager.h"
 
+#include "game/common/checked.h"
+#include "game/common/pick.h"
 #include "game/profile/Preferences.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -80,8 +82,7 @@ void SoundsManager::SetMusic(host::AudioSource* s, const host::Clip* a, float, b
 void SoundsManager::SetMusicMix(host::AudioSource* s, const std::vector<const host::Clip*>& a, float volume,
                                 bool loop) {
     if (a.empty() || Preferences::Instance().Music() != 1) return;
-    SetMusic(s, a[static_cast<std::size_t>(host::random::range(0, static_cast<int>(a.size())))], volume,
-             loop);
+    SetMusic(s, *pick(a), volume, loop);
 }
 
 void SoundsManager::SetSound(host::AudioSource* s, const host::Clip* a, float, bool loop) {
@@ -96,12 +97,11 @@ void SoundsManager::SetSound(host::AudioSource* s, const host::Clip* a, float, b
 void SoundsManager::MixSound(host::AudioSource* s, const std::vector<const host::Clip*>& a, float volume,
                              bool loop) {
     if (a.empty() || Preferences::Instance().Sound() != 1) return;
-    SetSound(s, a[static_cast<std::size_t>(host::random::range(0, static_cast<int>(a.size())))], volume,
-             loop);
+    SetSound(s, *pick(a), volume, loop);
 }
 
 host::AudioSource* SoundsManager::reward(std::size_t i) const {
-    return i < audioReward.size() ? audioReward[i].get() : nullptr;
+    return object_at(audioReward, i);
 }
 
 void SoundsManager::SetaudioSpin() {

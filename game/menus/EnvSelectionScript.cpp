@@ -1,8 +1,13 @@
 #include "game/menus/EnvSelectionScript.h"
 
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/coins.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -19,45 +24,31 @@ HOST_REGISTER(EnvSelectionScript) {
     r.op<&EnvSelectionScript::OnAmountTDMReduct>("AmountTDMReduct");
 }
 
-MMStatsHolder* EnvSelectionScript::holder() const {
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
 const int* EnvSelectionScript::fee(int envID) const {
-    if (envID < 0 || static_cast<std::size_t>(envID) >= envAmount.size()) {
-        host::log(host::cat("EnvSelectionScript: no arena ", envID));
-        return nullptr;
-    }
-    return &envAmount[static_cast<std::size_t>(envID)];
-}
-
-void EnvSelectionScript::mark(int envID) {
-    for (std::size_t i = 0; i < isSelectedImg.size(); ++i)
-        if (host::Object* o = isSelectedImg[i].get()) o->set_shown(static_cast<int>(i) == envID);
+    return at(envAmount, envID, "EnvSelectionScript: no arena");
 }
 
 // The arena kept in the holder is the one in force: its fee, not the scene's starting value.
 void EnvSelectionScript::on_enable() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (!h) return;
     if (const int* f = fee(h->selectedEnvID)) {
         playAmount = *f;
-        mark(h->selectedEnvID);
+        show_only(isSelectedImg, h->selectedEnvID);
     }
 }
 
 void EnvSelectionScript::BtnOnEnvClick(int envID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     const int* f = fee(envID);
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (!f || !h || !h->EnvScene(envID)) return;
-    if (host::prefs().get_int("haveCoins") < *f) {
-        if (host::Object* o = notEnoughCoins.get()) o->set_shown(true);
+    if (host::prefs().get_int(key::haveCoins) < *f) {
+        set_shown(notEnoughCoins, true);
         return;
     }
     h->selectedEnvID = envID;
-    mark(envID);
+    show_only(isSelectedImg, envID);
     playAmount = *f;
     host::log(host::cat(playAmount, " Play Amount"));
 }
@@ -65,14 +56,15 @@ void EnvSelectionScript::BtnOnEnvClick(int envID) {
 bool EnvSelectionScript::AmountTDMReduct() {
     host::log("Reducting");
     host::Prefs& p = host::prefs();
-    const int coins = p.get_int("haveCoins");
+    const int coins = p.get_int(key::haveCoins);
     // A purchase since the arena was chosen may have left too little.
     if (coins < playAmount) {
-        if (host::Object* o = notEnoughCoins.get()) o->set_shown(true);
+        set_shown(notEnoughCoins, true);
         return false;
     }
-    p.set_int("haveCoins", MMStatsHolder::AddCoins(coins, -static_cast<long long>(playAmount)));
-    if (MMStatsHolder* h = holder()) h->ReductAmountM(playAmount, coinText.get());
+    p.set_int(key::haveCoins, AddCoins(coins, -static_cast<long long>(playAmount)));
+    if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance))
+        h->ReductAmountM(playAmount, coinText.get());
     return true;
 }
 

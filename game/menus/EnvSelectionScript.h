@@ -30,9 +30,7 @@ public:
     void OnAmountTDMReduct() { AmountTDMReduct(); }
 
 private:
-    MMStatsHolder* holder() const;
     const int* fee(int envID) const;
-    void mark(int envID);
 };
 
 }  // namespace game

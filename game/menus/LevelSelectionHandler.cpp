@@ -4,8 +4,13 @@
 
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -44,13 +49,12 @@ HOST_REGISTER(LevelSelectionHandler) {
 }
 
 MMStatsHolder* LevelSelectionHandler::holder() {
-    if (!msh) msh = MMStatsHolder::Instance.get();
-    if (!msh) msh = host::find_object_of_type<MMStatsHolder>();
+    msh = host::shared(msh, MMStatsHolder::Instance);
     return msh.get();
 }
 
 int LevelSelectionHandler::current_selection() {
-    const int done = std::max(0, host::prefs().get_int("LevelCount"));
+    const int done = std::max(0, host::prefs().get_int(key::LevelCount));
     MMStatsHolder* h = holder();
     if (!h || h->LevelsData.empty()) return done;
     // After the last level "LevelCount" equals the number of records: the last one stays selected.
@@ -58,7 +62,7 @@ int LevelSelectionHandler::current_selection() {
 }
 
 void LevelSelectionHandler::on_create() {
-    const int done = std::max(0, host::prefs().get_int("LevelCount"));
+    const int done = std::max(0, host::prefs().get_int(key::LevelCount));
     host::Object* page_template = screenPrefab.get();
     int per_page = multiplier;
     if (page_template && static_cast<int>(page_template->child_count()) != multiplier) {
@@ -129,16 +133,15 @@ void LevelSelectionHandler::on_enable() {
 }
 
 void LevelSelectionHandler::show_page(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= screen.size()) return;
-    for (const auto& p : screen)
-        if (host::Object* o = p.get()) o->set_shown(false);
+    const host::Ref<host::Object>* page = host::at(screen, index);
+    if (!page) return;
+    set_shown(screen, false);
     countScreenIndex = index;
-    if (host::Object* o = screen[static_cast<std::size_t>(index)].get()) o->set_shown(true);
+    set_shown(*page, true);
 }
 
 void LevelSelectionHandler::set_button_interactable(std::size_t which, bool on) {
-    if (which < screenBtns.size())
-        if (host::Button* b = screenBtns[which].get()) b->interactable = on;
+    if (host::Button* b = object_at(screenBtns, which)) b->interactable = on;
 }
 
 void LevelSelectionHandler::set_page_buttons() {
@@ -165,13 +168,12 @@ void LevelSelectionHandler::SetHighLighter(int levelCount) {
     if (levelHighLighter.empty()) return;
     const int last = static_cast<int>(levelHighLighter.size()) - 1;
     if (levelCount < 0) {
-        host::log(host::cat("LevelSelectionHandler: no level ", levelCount + 1));
+        refuse("LevelSelectionHandler: no level ", levelCount + 1);
         return;
     }
     levelCount = std::min(levelCount, last);
-    for (const auto& h : levelHighLighter)
-        if (host::Object* o = h.get()) o->set_shown(false);
-    if (host::Object* o = levelHighLighter[static_cast<std::size_t>(levelCount)].get()) o->set_shown(true);
+    set_shown(levelHighLighter, false);
+    if (const host::Ref<host::Object>* mark = host::at(levelHighLighter, levelCount)) set_shown(*mark, true);
 }
 
 void LevelSelectionHandler::BtnOnLevelClick(int levelID) {
@@ -182,32 +184,29 @@ void LevelSelectionHandler::BtnOnLevelClick(int levelID) {
 }
 
 void LevelSelectionHandler::OnLevelClickHightLevelIcon(int levelID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(2);
-    for (const auto& m : isSelectedLevels)
-        if (host::Object* o = m.get()) o->set_shown(false);
-    if (levelID >= 0 && static_cast<std::size_t>(levelID) < isSelectedLevels.size())
-        if (host::Object* o = isSelectedLevels[static_cast<std::size_t>(levelID)].get()) o->set_shown(true);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(2);
+    set_shown(isSelectedLevels, false);
+    if (const host::Ref<host::Object>* mark = host::at(isSelectedLevels, levelID)) set_shown(*mark, true);
     host::log("Clicked!");
 }
 
 void LevelSelectionHandler::TriggerGameplyaScene() {
     MMStatsHolder* h = holder();
     if (!h) {
-        host::log("LevelSelectionHandler: no MMStatsHolder");
+        refuse("LevelSelectionHandler: no MMStatsHolder");
         return;
     }
     const _LevelStats* level = h->Level(h->selectedLevelID);
     if (!level) return;
     const std::string* scene = h->EnvScene(level->envID);
     if (!scene) return;
-    ArenaSceneLoader* loader = sceneLoader.get();
-    if (!loader) loader = host::find_object_of_type<ArenaSceneLoader>();
+    ArenaSceneLoader* loader = host::shared(sceneLoader);
     if (!loader) {
-        host::log("LevelSelectionHandler: no ArenaSceneLoader");
+        refuse("LevelSelectionHandler: no ArenaSceneLoader");
         return;
     }
     loader->LoadLevel(*scene);
-    host::prefs().set_int("MMTutorial", 1);
+    host::prefs().set_int(key::MMTutorial, 1);
 }
 
 }  // namespace game

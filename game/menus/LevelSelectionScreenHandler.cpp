@@ -1,7 +1,9 @@
 #include "game/menus/LevelSelectionScreenHandler.h"
 
+#include "game/common/refuse.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "host/ui.h"
@@ -31,10 +33,9 @@ void LevelSelectionScreenHandler::LevelClick(host::Object* level) {
     host::Object* label_obj = level->child(1);
     host::Text* label = label_obj ? label_obj->get_component<host::Text>() : nullptr;
     const int shown = label ? level_number(label->text) - 1 : -1;
-    MMStatsHolder* h = MMStatsHolder::Instance.get();
-    if (!h) h = host::find_object_of_type<MMStatsHolder>();
+    MMStatsHolder* h = host::shared(MMStatsHolder::Instance);
     if (id < 0 || shown < 0 || !h || !h->Level(id)) {
-        host::log(host::cat("LevelSelectionScreenHandler: ignored a click on \"", level->name(), "\""));
+        refuse("LevelSelectionScreenHandler: ignored a click on \"", level->name(), "\"");
         return;
     }
     h->selectedLevelID = id;

@@ -3,10 +3,15 @@
 #include "game/ads/AdsWrapperScript.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/checked.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
+#include "game/profile/Keys.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -93,28 +98,12 @@ HOST_REGISTER(MMHandler) {
     r.op<&MMHandler::TriggerAds>("TriggerAds");
 }
 
-namespace {
-SoundHandlerScript* router() {
-    return SoundHandlerScript::Find();
-}
-}  // namespace
-
 void MMHandler::Analytic(const char* event) {
     if (AdsWrapperScript* ads = AdsWrapperScript::Instance.get()) ads->StoreAnalytic(event);
 }
 
-MMStatsHolder* MMHandler::holder() const {
-    if (MMStatsHolder* h = msh_.get()) return h;
-    if (MMStatsHolder* h = MMStatsHolder::Instance.get()) return h;
-    return host::find_object_of_type<MMStatsHolder>();
-}
-
 host::Object* MMHandler::panel(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= screen.size()) {
-        host::log(host::cat("MMHandler: no panel ", index));
-        return nullptr;
-    }
-    return screen[static_cast<std::size_t>(index)].get();
+    return object_at(screen, index, "MMHandler: no panel");
 }
 
 bool MMHandler::panel_shown(int index) const {
@@ -127,42 +116,38 @@ void MMHandler::show_panel(int index, bool shown) const {
 }
 
 void MMHandler::hide_all_panels() const {
-    for (const auto& p : screen)
-        if (host::Object* o = p.get()) o->set_shown(false);
+    set_shown(screen, false);
 }
 
 void MMHandler::on_create() {
     instance.claim_if_empty(this);
-    if (host::Text* t = playerNameTag.get()) t->text = host::prefs().get_string("PlayerName");
-    msh_ = holder();
+    if (host::Text* t = playerNameTag.get()) t->text = host::prefs().get_string(key::PlayerName);
+    msh_ = host::shared(msh_, MMStatsHolder::Instance);
 }
 
 void MMHandler::on_enable() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("MMTutorial") == 0)
-        for (const auto& o : mmTutorial)
-            if (host::Object* t = o.get()) t->set_shown(true);
+    if (p.get_int(key::MMTutorial) == 0) set_shown(mmTutorial, true);
 
     bgSource = nullptr;
     sfxSource = nullptr;
     if (host::Object* o = host::find_with_tag("BGSource")) bgSource = o->get_component<host::AudioSource>();
     if (host::Object* o = host::find_with_tag("SFXSource")) sfxSource = o->get_component<host::AudioSource>();
 
-    if (host::Text* t = playerKills.get()) t->text = host::str(p.get_int("PlayerKills"));
-    if (host::Text* t = playerHeadshots.get()) t->text = host::str(p.get_int("PlayerHeadshots"));
+    if (host::Text* t = playerKills.get()) t->text = host::str(p.get_int(key::PlayerKills));
+    if (host::Text* t = playerHeadshots.get()) t->text = host::str(p.get_int(key::PlayerHeadshots));
 
     UpdatedMMPlayerFlag();
-    BtnOnLanguageFlagClick(p.get_int("languageID"));
+    BtnOnLanguageFlagClick(p.get_int(key::languageID));
 
-    if (host::Text* t = coinsCounter.get()) t->text = host::str(p.get_int("haveCoins"));
+    if (host::Text* t = coinsCounter.get()) t->text = host::str(p.get_int(key::haveCoins));
     // A match may have left the game paused or slowed.
     if (host::time::scale() < 1.0f) host::time::set_scale(1.0f);
-    if (SoundHandlerScript* s = router()) s->TriggerMMSelectionBG();
-    if (p.get_int("MMT") == 0)
-        if (host::Object* c = CountrySelectionScreen.get()) c->set_shown(true);
-    if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int("haveCoins"));
-    if (p.get_int("isTDMT") == 0 && p.get_int("haveCoins") > 10000) p.set_int("isTDMT", 1);
-    if (MMStatsHolder* h = holder()) {
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerMMSelectionBG();
+    if (p.get_int(key::MMT) == 0) set_shown(CountrySelectionScreen, true);
+    if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int(key::haveCoins));
+    if (p.get_int(key::isTDMT) == 0 && p.get_int(key::haveCoins) > 10000) p.set_int(key::isTDMT, 1);
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {
         h->TeamANames.clear();
         h->TeamAFlagSprites.clear();
         h->TeamBFlagSprites.clear();
@@ -172,7 +157,7 @@ void MMHandler::on_enable() {
         ads->StoreAnalytic("Main Menu");
         ads->ShowBanner();
     }
-    if (SoundHandlerScript* s = router()) s->StopDanceSource();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->StopDanceSource();
 }
 
 void MMHandler::OpenPanel(int index) {
@@ -180,39 +165,37 @@ void MMHandler::OpenPanel(int index) {
     if (!target || target->shown_self()) return;
     hide_all_panels();
     target->set_shown(true);
-    if (host::Object* l = logo.get()) l->set_shown(false);
+    set_shown(logo, false);
     TriggerApperingSFX();
 }
 
 void MMHandler::BtnHomeClick() {
     host::Object* home = panel(Home);
     if (!home || home->shown_self()) return;
-    if (SoundHandlerScript* s = router()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     hide_all_panels();
     home->set_shown(true);
-    if (host::Object* l = logo.get()) l->set_shown(true);
+    set_shown(logo, true);
     TriggerApperingSFX();
 }
 
 void MMHandler::TriggerApperingSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerWindowApperSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerWindowApperSFX();
 }
 
 void MMHandler::StartSoloLevel() {
     host::log("Trigger Scene");
-    LevelSelectionHandler* lsh = LSH.get();
-    if (!lsh) lsh = host::find_object_of_type<LevelSelectionHandler>();
-    if (lsh)
+    if (LevelSelectionHandler* lsh = host::shared(LSH))
         lsh->TriggerGameplyaScene();
     else
-        host::log("MMHandler: no LevelSelectionHandler");
+        refuse("MMHandler: no LevelSelectionHandler");
 }
 
 void MMHandler::GoToSquadLobby() {
     host::log("Reducting ------------");
     EnvSelectionScript* env = host::find_object_of_type<EnvSelectionScript>();
     if (!env) {
-        host::log("MMHandler: no EnvSelectionScript");
+        refuse("MMHandler: no EnvSelectionScript");
         return;
     }
     if (!env->AmountTDMReduct()) return;
@@ -222,7 +205,7 @@ void MMHandler::GoToSquadLobby() {
 }
 
 void MMHandler::OnBtnPlayClick() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     const int mode = h ? h->selectedMode : 0;
     if (panel_shown(ModeSelection)) {
         if (mode == 2) {
@@ -253,7 +236,7 @@ void MMHandler::OnBtnPlayClick() {
 }
 
 void MMHandler::TriggerModeSelectionNext() {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     const int mode = h ? h->selectedMode : 0;
     if (panel_shown(ModeSelection)) {
         if (mode == 2) {
@@ -278,7 +261,7 @@ void MMHandler::TriggerModeSelectionNext() {
         if (LevelSelectionHandler* lsh = host::find_object_of_type<LevelSelectionHandler>())
             lsh->TriggerGameplyaScene();
         else
-            host::log("MMHandler: no LevelSelectionHandler");
+            refuse("MMHandler: no LevelSelectionHandler");
         TriggerApperingSFX();
     }
 }
@@ -291,7 +274,7 @@ void MMHandler::BtnTriggerModeSelectionScreen() {
 }
 
 void MMHandler::TryMultiplayerMode() {
-    if (MMStatsHolder* h = holder()) {
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {
         h->selectedMode = 1;
         h->selectedEnvID = 0;
     }
@@ -317,88 +300,86 @@ void MMHandler::BtnOnBackClick() {
         show_panel(Home, false);
         show_panel(ExitConfirmation, true);
     }
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 
 void MMHandler::OnEnvClick(int env_ID) {
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     if (!h) return;
     if (!h->EnvScene(env_ID)) return;
     h->selectedEnvID = env_ID;
 }
 
 void MMHandler::BtnOnDemoEnvSelection() {
-    if (MMStatsHolder* h = holder()) h->selectedLevelID = 0;
-    host::prefs().set_int("MMTutorial", 1);
+    if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) h->selectedLevelID = 0;
+    host::prefs().set_int(key::MMTutorial, 1);
 }
 
 void MMHandler::TriggerGameplay() {
     host::log("Load Level");
-    MMStatsHolder* h = holder();
+    MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance);
     if (!h) return;
     const std::string* scene = h->EnvScene(h->selectedEnvID);
     if (!scene) return;
     if (ArenaSceneLoader* loader = host::find_object_of_type<ArenaSceneLoader>())
         loader->LoadLevel(*scene);
     else
-        host::log("MMHandler: no ArenaSceneLoader");
+        refuse("MMHandler: no ArenaSceneLoader");
 }
 
 void MMHandler::TriggerMMProfileT() {
     host::Prefs& p = host::prefs();
-    if (p.get_int("MMT") != 0) return;
-    if (host::Object* a = arrow.get()) a->set_shown(true);
+    if (p.get_int(key::MMT) != 0) return;
+    set_shown(arrow, true);
     BtnOnPlayerProfileIconClick();
-    p.set_int("MMT", 1);
+    p.set_int(key::MMT, 1);
 }
 
 void MMHandler::UpdatedMMPlayerFlag() {
-    const int id = host::prefs().get_int("SelectedFlagID");
-    if (id < 0 || static_cast<std::size_t>(id) >= flagsSprites.size()) {
-        host::log(host::cat("MMHandler: no flag picture ", id));
-        return;
-    }
-    const host::Picture* flag = flagsSprites[static_cast<std::size_t>(id)];
+    const int id = host::prefs().get_int(key::SelectedFlagID);
+    const host::Picture* const* entry = at(flagsSprites, id, "MMHandler: no flag picture");
+    if (!entry) return;
+    const host::Picture* flag = *entry;
     if (host::Image* i = selectedPlayerFlag.get()) i->picture = flag;
     if (host::Image* i = profileFlag.get()) i->picture = flag;
 }
 
 void MMHandler::BtnOnLanguageFlagClick(int flagID) {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
-    if (flagID < 0 || static_cast<std::size_t>(flagID) >= flagsName.size() ||
-        static_cast<std::size_t>(flagID) >= flagsSprites_.size()) {
-        host::log(host::cat("MMHandler: no language ", flagID));
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
+    const std::string* name = host::at(flagsName, flagID);
+    const host::Picture* const* picture = host::at(flagsSprites_, flagID);
+    if (!name || !picture) {
+        refuse("MMHandler: no language ", flagID);
         return;
     }
-    host::prefs().set_int("languageID", flagID);
+    host::prefs().set_int(key::languageID, flagID);
     for (std::size_t i = 0; i < btnFlags.size(); ++i) {
         const bool chosen = i == static_cast<std::size_t>(flagID);
         if (host::Object* b = btnFlags[i].get()) {
             const float s = chosen ? 1.1f : 1.075269f;
             b->transform().set_local_scale(host::Vec3{s, s, s});
         }
-        if (i < selectedImage.size())
-            if (host::Object* mark = selectedImage[i].get()) mark->set_shown(chosen);
+        if (host::Object* mark = object_at(selectedImage, i)) mark->set_shown(chosen);
     }
-    if (host::Text* t = flagNameT.get()) t->text = flagsName[static_cast<std::size_t>(flagID)];
-    if (host::Image* i = mmFlagImage.get()) i->picture = flagsSprites_[static_cast<std::size_t>(flagID)];
+    if (host::Text* t = flagNameT.get()) t->text = *name;
+    if (host::Image* i = mmFlagImage.get()) i->picture = *picture;
     selectedFlagID_ = flagID;
 }
 
 void MMHandler::SetMusic(host::Slider* slider) {
     if (!slider) return;
-    host::prefs().set_float("music", slider->value());
+    host::prefs().set_float(key::music, slider->value());
     if (host::AudioSource* s = bgSource.get()) s->volume = slider->value();
 }
 
 void MMHandler::SetSound(host::Slider* slider) {
     if (!slider) return;
-    host::prefs().set_float("sound", slider->value());
+    host::prefs().set_float(key::sound, slider->value());
     if (host::AudioSource* s = sfxSource.get()) s->volume = slider->value();
 }
 
 void MMHandler::AdjustSensitivity(float value) {
-    host::prefs().set_float("sensitivity", value);
+    host::prefs().set_float(key::sensitivity, value);
 }
 
 void MMHandler::BtnOnMoreGameClick() {
@@ -412,31 +393,31 @@ void MMHandler::OnExitPanelClick() {
 }
 
 void MMHandler::BtnBackSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBackSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBackSFX();
 }
 void MMHandler::BtnForwardSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerForwardSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerForwardSFX();
 }
 void MMHandler::BtnStoreSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerStoreSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerStoreSFX();
 }
 void MMHandler::BtnAdCoinSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerCoinAdOnSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerCoinAdOnSFX();
 }
 void MMHandler::BtnYesSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnYesSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnYesSFX();
 }
 void MMHandler::BtnNoSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNoSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNoSFX();
 }
 void MMHandler::BtnNormalSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerBtnNormalSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnNormalSFX();
 }
 void MMHandler::BtnLevelClicklSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerLevelClickSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerLevelClickSFX();
 }
 void MMHandler::BtnEnvClickSFX() {
-    if (SoundHandlerScript* s = router()) s->TriggerEnvSFX();
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerEnvSFX();
 }
 
 }  // namespace game

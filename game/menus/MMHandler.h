@@ -13,7 +13,6 @@ namespace game {
 
 class MMStatsHolder;
 class LevelSelectionHandler;
-class SoundHandlerScript;
 
 // The arena shooter's main menu: one panel shown at a time, the path home → loadout → mode → level or
 // arena → match, the balance and statistics, language flags and settings.
@@ -109,8 +108,6 @@ public:
     void BtnOnStoreClick() {}
     void TriggerAds(int /*sceneID*/) {}
 
-    // The holder this menu works with: the one found at creation, else the surviving one.
-    MMStatsHolder* holder() const;
     int selectedFlagID() const { return selectedFlagID_; }
 
 private:

@@ -1,7 +1,10 @@
 #include "game/menus/ModeSelectionHandlerScript.h"
 
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/refuse.h"
+#include "game/common/shown.h"
 #include "game/profile/MMStatsHolder.h"
+#include "host/Shared.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -13,16 +16,13 @@ HOST_REGISTER(ModeSelectionHandlerScript) {
 }
 
 void ModeSelectionHandlerScript::OnModeSelectWithID(int modeID) {
-    if (SoundHandlerScript* s = SoundHandlerScript::Find()) s->BtnClickSFX(0);
+    if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->BtnClickSFX(0);
     if (modeID < 0 || modeID > 2) {
-        host::log(host::cat("ModeSelectionHandlerScript: no mode ", modeID));
+        refuse("ModeSelectionHandlerScript: no mode ", modeID);
         return;
     }
-    for (std::size_t i = 0; i < modeIsSelected.size(); ++i)
-        if (host::Object* o = modeIsSelected[i].get()) o->set_shown(static_cast<int>(i) == modeID);
-    MMStatsHolder* h = MMStatsHolder::Instance.get();
-    if (!h) h = host::find_object_of_type<MMStatsHolder>();
-    if (h) h->selectedMode = modeID;
+    show_only(modeIsSelected, modeID);
+    if (MMStatsHolder* h = host::shared(MMStatsHolder::Instance)) h->selectedMode = modeID;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/profile/GameDataSpanerScript.h"
 
+#include "game/common/shown.h"
 #include "host/World.h"
 
 namespace game {
@@ -9,7 +10,7 @@ HOST_REGISTER(GameDataSpanerScript) {
 }
 
 void GameDataSpanerScript::on_enable() {
-    if (host::Object* env = envObj.get()) env->set_shown(true);
+    set_shown(envObj, true);
     // A missing template is logged by the engine; nothing is made.
     if (host::Object* t = host::World::current().load_template("GamePlayData")) host::instantiate(*t);
 }

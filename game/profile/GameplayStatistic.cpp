@@ -1,5 +1,6 @@
 #include "game/profile/GameplayStatistic.h"
 
+#include "game/profile/Keys.h"
 #include "game/profile/Preferences.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -18,45 +19,45 @@ void GameplayStatistic::on_enable() {
         // A record created earlier this run would otherwise keep the wiped values and write them back.
         Preferences::ReloadIfCreated();
     }
-    if (p.get_int("v1.0") != 0) return;
+    if (p.get_int(key::v1_0) != 0) return;
     host::log("Reset");
-    p.set_float("sensitivity", 1.0f);
-    p.set_int("EquipWeapon", 17);
-    p.set_int("isAutoFire", 0);
-    p.set_int("MMT", 0);
-    p.set_int("isSound", 0);
-    p.set_int("GrenadeCounter", 3);
-    p.set_int("MediKitCounter", 3);
-    p.set_int("EquipedWeaponID", 17);
-    p.set_int("haveCoins", 1000);
-    p.set_int("Pistol_1", 1);
-    p.set_int("isRifle", 1);
-    p.set_int("isShotgun", 0);
-    p.set_int("isSniper", 0);
-    p.set_int("isRPG", 0);
-    p.set_int("WeaponSelected", 1);
-    p.set_float("music", 0.6f);
-    p.set_float("sound", 0.5f);
-    p.set_string("PlayerName", host::cat("Moxie_", host::random::range(111, 1235456)));
-    p.set_int("playerIconID", 3);
-    p.set_int("SelectedFlagID", 11);
-    p.set_int("PlayerKills", 0);
-    p.set_int("PlayerHeadshots", 0);
-    p.set_int("isMoxie_1", 1);
-    p.set_int("isMoxie_2", 0);
-    p.set_int("isMoxie_3", 0);
-    p.set_int("isMoxie_4", 0);
-    p.set_int("CharacterSelected", 0);
-    p.set_int("isCompanion_1", 1);
-    p.set_int("isCompanion_2", 1);
-    p.set_int("isCompanion_3", 1);
-    p.set_int("SelectedCompanion", 0);
-    p.set_int("isTDMT", 0);
-    p.set_int("PlayerKillRank", 0);
-    p.set_int("PlayerHeadshotRank", 0);
-    p.set_int("isTDMPlayed", 0);
+    p.set_float(key::sensitivity, 1.0f);
+    p.set_int(key::EquipWeapon, 17);
+    p.set_int(key::isAutoFire, 0);
+    p.set_int(key::MMT, 0);
+    p.set_int(key::isSound, 0);
+    p.set_int(key::GrenadeCounter, 3);
+    p.set_int(key::MediKitCounter, 3);
+    p.set_int(key::EquipedWeaponID, 17);
+    p.set_int(key::haveCoins, 1000);
+    p.set_int(key::Pistol_1, 1);
+    p.set_int(key::isRifle, 1);
+    p.set_int(key::isShotgun, 0);
+    p.set_int(key::isSniper, 0);
+    p.set_int(key::isRPG, 0);
+    p.set_int(key::WeaponSelected, 1);
+    p.set_float(key::music, 0.6f);
+    p.set_float(key::sound, 0.5f);
+    p.set_string(key::PlayerName, host::cat("Moxie_", host::random::range(111, 1235456)));
+    p.set_int(key::playerIconID, 3);
+    p.set_int(key::SelectedFlagID, 11);
+    p.set_int(key::PlayerKills, 0);
+    p.set_int(key::PlayerHeadshots, 0);
+    p.set_int(key::isMoxie_1, 1);
+    p.set_int(key::isMoxie_2, 0);
+    p.set_int(key::isMoxie_3, 0);
+    p.set_int(key::isMoxie_4, 0);
+    p.set_int(key::CharacterSelected, 0);
+    p.set_int(key::isCompanion_1, 1);
+    p.set_int(key::isCompanion_2, 1);
+    p.set_int(key::isCompanion_3, 1);
+    p.set_int(key::SelectedCompanion, 0);
+    p.set_int(key::isTDMT, 0);
+    p.set_int(key::PlayerKillRank, 0);
+    p.set_int(key::PlayerHeadshotRank, 0);
+    p.set_int(key::isTDMPlayed, 0);
     // Last, so that an interrupted initialisation is redone in full.
-    p.set_int("v1.0", 1);
+    p.set_int(key::v1_0, 1);
 }
 
 }  // namespace game

@@ -1,13 +1,9 @@
 #include "game/profile/MMStatsHolder.h"
 
-#include <algorithm>
-#include <charconv>
-#include <limits>
-
-#include "game/audio_loading/SoundHandlerScript.h"
-#include "host/Prefs.h"
+#include "game/common/checked.h"
+#include "game/common/coins.h"
+#include "game/profile/Keys.h"
 #include "host/World.h"
-#include "host/log.h"
 
 namespace game {
 
@@ -42,75 +38,27 @@ void MMStatsHolder::on_create() {
         host::keep_across_loads(&object());
     } else if (Instance.get() != this) {
         host::remove(&object());
-        return;
     }
-    shs = SoundHandlerScript::Find();
-}
-
-int MMStatsHolder::AddCoins(int balance, long long amount) {
-    const long long sum = static_cast<long long>(balance) + amount;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int MMStatsHolder::ParseCoins(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
-    return v;
-}
-
-int MMStatsHolder::CoinStep(int amount) {
-    return std::max(1, amount / 10);
 }
 
 const _LevelStats* MMStatsHolder::Level(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= LevelsData.size()) {
-        host::log(host::cat("MMStatsHolder: no level record ", index));
-        return nullptr;
-    }
-    return &LevelsData[static_cast<std::size_t>(index)];
+    return at(LevelsData, index, "MMStatsHolder: no level record");
 }
 
 const std::string* MMStatsHolder::EnvScene(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= envSceneName.size()) {
-        host::log(host::cat("MMStatsHolder: no arena scene ", index));
-        return nullptr;
-    }
-    return &envSceneName[static_cast<std::size_t>(index)];
+    return at(envSceneName, index, "MMStatsHolder: no arena scene");
 }
 
 host::Sequence MMStatsHolder::AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM) {
-    host::log("T_TC ");
-    host::Prefs& p = host::prefs();
-    p.set_int("haveCoins", AddCoins(p.get_int("haveCoins"), amount));
-    return CountCoins(amount, std::move(achievedCoinsTM), +1);
+    return CountCoins(amount, std::move(achievedCoinsTM), CoinCount::gain, std::string(key::haveCoins));
 }
 
 host::Sequence MMStatsHolder::ReductCash(int amount, host::Ref<host::Text> achievedCoinsTM) {
-    return CountCoins(amount, std::move(achievedCoinsTM), -1);
+    return CountCoins(amount, std::move(achievedCoinsTM), CoinCount::loss, std::string());
 }
 
 void MMStatsHolder::ReductAmountM(int amount_, host::Text* achievedCoinsTM_) {
     start_sequence(ReductCash(amount_, host::Ref<host::Text>(achievedCoinsTM_)));
-}
-
-host::Sequence MMStatsHolder::CountCoins(int amount, host::Ref<host::Text> label, int sign) {
-    const int step = CoinStep(amount);
-    const bool has_label = static_cast<bool>(label);
-    for (long long i = 0; i < amount; i += step) {
-        if (sign > 0) host::log("T_TC IN");
-        co_await host::wait_real(0.05);
-        // The label may belong to a menu scene that has gone; the holder outlives it.
-        if (has_label) {
-            if (host::Text* t = label.get())
-                t->text = host::str(AddCoins(ParseCoins(t->text), static_cast<long long>(sign) * step));
-        }
-        if (SoundHandlerScript* router = SoundHandlerScript::Find()) router->CoinsAdOnSFX();
-    }
 }
 
 }  // namespace game

@@ -79,8 +79,6 @@ struct PlayerRankInfo {
     }
 };
 
-class SoundHandlerScript;
-
 // The arena shooter's selections, carried across scene loads by the first holder created.
 class MMStatsHolder : public host::Behaviour {
     HOST_COMPONENT(MMStatsHolder, host::Behaviour)
@@ -100,13 +98,13 @@ public:
     std::vector<const host::Picture*> TeamBFlagSprites;
     std::vector<_LevelStats> LevelsData;
 
-    // The router found at creation; cues resolve the scene's live router each time, since this one
-    // dies with the first menu scene while the holder lives on.
-    host::Ref<SoundHandlerScript> shs;
-
     void on_create() override;
 
-    // Adds the amount to "haveCoins" at once and counts the label up in real time; the caller runs it.
+    // The counts sound each step through the coin step cue (game/common/coins.h), which reaches the
+    // scene's live router: the holder outlives the menu scene it was created with, and the profile
+    // subsystem knows no sound router.
+    // The coin-gain count: adds the amount to "haveCoins" at once, whatever its sign, and counts the label
+    // up in real time; the caller runs it.
     host::Sequence AddTotalCoins(int amount, host::Ref<host::Text> achievedCoinsTM);
     // Counts the label down on the holder; the balance was already charged.
     void ReductAmountM(int amount_, host::Text* achievedCoinsTM_);
@@ -115,15 +113,6 @@ public:
     // The level record and arena scene name for an index, or null (with a log line) when out of range.
     const _LevelStats* Level(int index) const;
     const std::string* EnvScene(int index) const;
-
-    // Coin arithmetic shared by the counters and stores: saturating, and lenient with label text.
-    static int AddCoins(int balance, long long amount);
-    static int ParseCoins(std::string_view text);
-    // A count-up or count-down step: a tenth of the amount, at least 1.
-    static int CoinStep(int amount);
-
-private:
-    host::Sequence CountCoins(int amount, host::Ref<host::Text> label, int sign);
 };
 
 }  // namespace game

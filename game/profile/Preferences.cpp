@@ -1,5 +1,6 @@
 #include "game/profile/Preferences.h"
 
+#include "game/profile/Keys.h"
 #include "host/Prefs.h"
 #include "host/Ref.h"
 
@@ -33,52 +34,52 @@ Preferences::Preferences() {
 
 void Preferences::Load() {
     const host::Prefs& s = host::prefs();
-    _sound = s.get_int("_sound");
-    _soundVolume = s.get_float("_soundVolume");
-    _music = s.get_int("_music");
-    _musicVolume = s.get_float("_musicVolume");
-    _graphicSelection = s.get_int("_graphicSelection");
-    _Levels = s.get_int("_levels");
-    _LevelUnlockCareerMode = s.get_int("_LevelUnlockCareerMode");
-    _totalKill = s.get_int("TotalKill");
-    _shirtID = s.get_int("shirtID");
-    _TshirtID = s.get_int("TshirtID");
-    _PantID = s.get_int("PantID");
-    _ShoesID = s.get_int("shoesID");
-    _score = s.get_int("_score");
-    _medKit = s.get_int("_medKit");
-    _guns = s.get_int("Guns");
-    _diamond = s.get_int("_diamond");
-    _Mode = s.get_int("_Mode");
-    _MegaLevel = s.get_int("_megaLevel");
-    _Greanade = s.get_int("_Greanade");
-    _Weather = s.get_int("_Weather");
-    _isGunUnlocked = s.get_int("GunsUnlocked");
+    _sound = s.get_int(key::record::sound);
+    _soundVolume = s.get_float(key::record::soundVolume);
+    _music = s.get_int(key::record::music);
+    _musicVolume = s.get_float(key::record::musicVolume);
+    _graphicSelection = s.get_int(key::record::graphicSelection);
+    _Levels = s.get_int(key::record::levels);
+    _LevelUnlockCareerMode = s.get_int(key::record::LevelUnlockCareerMode);
+    _totalKill = s.get_int(key::record::TotalKill);
+    _shirtID = s.get_int(key::record::shirtID);
+    _TshirtID = s.get_int(key::record::TshirtID);
+    _PantID = s.get_int(key::record::PantID);
+    _ShoesID = s.get_int(key::record::shoesID);
+    _score = s.get_int(key::record::score);
+    _medKit = s.get_int(key::record::medKit);
+    _guns = s.get_int(key::record::Guns);
+    _diamond = s.get_int(key::record::diamond);
+    _Mode = s.get_int(key::record::Mode);
+    _MegaLevel = s.get_int(key::record::megaLevel);
+    _Greanade = s.get_int(key::record::Greanade);
+    _Weather = s.get_int(key::record::Weather);
+    _isGunUnlocked = s.get_int(key::record::GunsUnlocked);
 }
 
 void Preferences::Save() const {
     host::Prefs& s = host::prefs();
-    s.set_int("_sound", _sound);
-    s.set_float("_soundVolume", _soundVolume);
-    s.set_int("_music", _music);
-    s.set_float("_musicVolume", _musicVolume);
-    s.set_int("_graphicSelection", _graphicSelection);
-    s.set_int("Guns", _guns);
-    s.set_int("GunsUnlocked", _isGunUnlocked);
-    s.set_int("_levels", _Levels);
-    s.set_int("_LevelUnlockCareerMode", _LevelUnlockCareerMode);
-    s.set_int("_Mode", _Mode);
-    s.set_int("_score", _score);
-    s.set_int("_medKit", _medKit);
-    s.set_int("_diamond", _diamond);
-    s.set_int("shirtID", _shirtID);
-    s.set_int("TshirtID", _TshirtID);
-    s.set_int("PantID", _PantID);
-    s.set_int("shoesID", _ShoesID);
-    s.set_int("_megaLevel", _MegaLevel);
-    s.set_int("_Greanade", _Greanade);
-    s.set_int("_Weather", _Weather);
-    s.set_int("TotalKill", _totalKill);
+    s.set_int(key::record::sound, _sound);
+    s.set_float(key::record::soundVolume, _soundVolume);
+    s.set_int(key::record::music, _music);
+    s.set_float(key::record::musicVolume, _musicVolume);
+    s.set_int(key::record::graphicSelection, _graphicSelection);
+    s.set_int(key::record::Guns, _guns);
+    s.set_int(key::record::GunsUnlocked, _isGunUnlocked);
+    s.set_int(key::record::levels, _Levels);
+    s.set_int(key::record::LevelUnlockCareerMode, _LevelUnlockCareerMode);
+    s.set_int(key::record::Mode, _Mode);
+    s.set_int(key::record::score, _score);
+    s.set_int(key::record::medKit, _medKit);
+    s.set_int(key::record::diamond, _diamond);
+    s.set_int(key::record::shirtID, _shirtID);
+    s.set_int(key::record::TshirtID, _TshirtID);
+    s.set_int(key::record::PantID, _PantID);
+    s.set_int(key::record::shoesID, _ShoesID);
+    s.set_int(key::record::megaLevel, _MegaLevel);
+    s.set_int(key::record::Greanade, _Greanade);
+    s.set_int(key::record::Weather, _Weather);
+    s.set_int(key::record::TotalKill, _totalKill);
 }
 
 void Preferences::Reset() {

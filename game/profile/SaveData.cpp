@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/profile/Keys.h"
 #include "host/Prefs.h"
 #include "host/Ref.h"
 
@@ -14,36 +15,36 @@ SaveData& SaveData::instance() {
 }
 
 int SaveData::Coins() const {
-    return host::prefs().get_int("coins", 0);
+    return host::prefs().get_int(key::coins, 0);
 }
 void SaveData::Coins(int v) {
-    host::prefs().set_int("coins", v);
+    host::prefs().set_int(key::coins, v);
     if (!allCashUpdate_.empty()) allCashUpdate_.raise();
 }
 int SaveData::Gems() const {
-    return host::prefs().get_int("gems", 0);
+    return host::prefs().get_int(key::gems, 0);
 }
 void SaveData::Gems(int v) {
-    host::prefs().set_int("gems", v);
+    host::prefs().set_int(key::gems, v);
     if (!allGemsUpdate_.empty()) allGemsUpdate_.raise();
 }
 int SaveData::finalPlayer() const {
-    return host::prefs().get_int("selectedPlayer", 0);
+    return host::prefs().get_int(key::selectedPlayer, 0);
 }
 void SaveData::finalPlayer(int v) {
-    host::prefs().set_int("selectedPlayer", v);
+    host::prefs().set_int(key::selectedPlayer, v);
 }
 int SaveData::Level() const {
-    return host::prefs().get_int("Level", 1);
+    return host::prefs().get_int(key::Level, 1);
 }
 void SaveData::Level(int v) {
-    host::prefs().set_int("Level", v);
+    host::prefs().set_int(key::Level, v);
 }
 int SaveData::ModeID() const {
-    return host::prefs().get_int("playMode", 1);
+    return host::prefs().get_int(key::playMode, 1);
 }
 void SaveData::ModeID(int v) {
-    host::prefs().set_int("playMode", v);
+    host::prefs().set_int(key::playMode, v);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/profile/cashUpdate.h"
 
 #include "game/profile/GamePlayDataManager.h"
+#include "game/profile/Keys.h"
 #include "host/Prefs.h"
 #include "host/log.h"
 
@@ -20,7 +21,7 @@ void cashUpdate::on_disable() {
 }
 
 void cashUpdate::updateCash(int /*cash*/) {
-    if (host::Text* t = CashText.get()) t->text = host::str(host::prefs().get_int("Cash"));
+    if (host::Text* t = CashText.get()) t->text = host::str(host::prefs().get_int(key::Cash));
 }
 
 }  // namespace game

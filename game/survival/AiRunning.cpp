@@ -1,5 +1,6 @@
 #include "game/survival/AiRunning.h"
 
+#include "game/common/shown.h"
 #include "game/survival/DollGameManager.h"
 #include "host/World.h"
 #include "host/animation.h"
@@ -50,9 +51,8 @@ host::Sequence AiRunning::StopAfter(float reaction) {
         if (runningSound) runningSound->stop();
         dead = true;
         if (path) path->pause();
-        if (ragDoll) ragDoll->set_shown(true);
-        for (const auto& part : mainObject)
-            if (part) part->set_shown(false);
+        set_shown(ragDoll, true);
+        set_shown(mainObject, false);
         if (runningSound) {
             runningSound->clip =
                 DollGameManager::instance ? DollGameManager::instance->gunShotSound : nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/common/checked.h"
+#include "game/common/shown.h"
+#include "game/profile/Keys.h"
 #include "game/survival/candy.h"
 #include "game/survival/jarCap.h"
 #include "game/survival/timer_text.h"
@@ -41,18 +44,11 @@ HOST_REGISTER(CandyManager) {
     r.op<&CandyManager::UpdateLevelTimer>("UpdateLevelTimer");
 }
 
-namespace {
-host::Object* at(const std::vector<host::Ref<host::Object>>& list, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)].get()
-                                                               : nullptr;
-}
-}  // namespace
-
 void CandyManager::on_create() {
     instance = this;
     for (std::size_t i = 0; i < playerHandCandies.size(); ++i) {
         if (auto* hand = playerHandCandies[i].get()) hand->set_shown(false);
-        if (auto* level = at(levels, static_cast<int>(i))) level->set_shown(false);
+        if (auto* level = object_at(levels, static_cast<int>(i))) level->set_shown(false);
     }
 }
 
@@ -62,19 +58,19 @@ int CandyManager::level_count() const {
 }
 
 int CandyManager::current_level() const {
-    const int l = host::prefs().get_int("Level", 0);
+    const int l = host::prefs().get_int(key::Level, 0);
     return l >= 0 && l < level_count() ? l : 0;
 }
 
 void CandyManager::onGameStart() {
-    if (touchToGameStart) touchToGameStart->set_shown(false);
-    if (gameplayStart) gameplayStart->set_shown(true);
+    set_shown(touchToGameStart, false);
+    set_shown(gameplayStart, true);
     time = 50.0f;
     if (cameraAnimation) cameraAnimation->set_trigger("gameStart");
     if (_jarCap) _jarCap->gameStart = true;
     const int l = current_level();
-    if (auto* hand = at(playerHandCandies, l)) hand->set_shown(true);
-    if (auto* level = at(levels, l)) {
+    if (auto* hand = object_at(playerHandCandies, l)) hand->set_shown(true);
+    if (auto* level = object_at(levels, l)) {
         level->set_shown(true);
         // The slot must name the candy of the level in play, whichever candy was created last.
         if (auto* c = level->get_component<candy>()) candy::instance = c;
@@ -103,7 +99,7 @@ void CandyManager::restart() {
 void CandyManager::nextLevel() {
     int next = current_level() + 1;
     if (next >= level_count()) next = 0;
-    host::prefs().set_int("Level", next);
+    host::prefs().set_int(key::Level, next);
     host::load_scene(host::active_scene_name());
 }
 
@@ -130,7 +126,7 @@ host::Sequence CandyManager::FailSequence() {
     if (squidMan_Anim) squidMan_Anim->set_trigger("Fire");
     if (timerText) timerText->object().set_shown(false);
     co_await host::wait(2.5);
-    if (levelFailedDialogue) levelFailedDialogue->set_shown(true);
+    set_shown(levelFailedDialogue, true);
 }
 
 host::Sequence CandyManager::WinSequence() {
@@ -138,9 +134,9 @@ host::Sequence CandyManager::WinSequence() {
     if (cameraAnimation) cameraAnimation->set_trigger("complete");
     if (timerText) timerText->object().set_shown(false);
     co_await host::wait(1.0);
-    if (levelCompleteParticles) levelCompleteParticles->set_shown(true);
+    set_shown(levelCompleteParticles, true);
     co_await host::wait(2.5);
-    if (levelCompletedDialogue) levelCompletedDialogue->set_shown(true);
+    set_shown(levelCompletedDialogue, true);
 }
 
 host::Sequence CandyManager::JarRemoval() {

@@ -1,5 +1,6 @@
 #include "game/survival/Doll.h"
 
+#include "game/common/shown.h"
 #include "host/World.h"
 #include "host/animation.h"
 #include "host/audio.h"
@@ -45,8 +46,8 @@ host::Sequence Doll::Cycle(float firstWait) {
         PlayOnce(Dollsound);
         co_await host::wait(host::random::range(4.0f, 5.0f));
 
-        if (Redlight) Redlight->set_shown(true);
-        if (GreenLight) GreenLight->set_shown(false);
+        set_shown(Redlight, true);
+        set_shown(GreenLight, false);
         if (DollHead) DollHead->set_trigger("rotateback");
         PlayOnce(headrotate);
         PlayOnce(Searching);
@@ -61,8 +62,8 @@ host::Sequence Doll::Cycle(float firstWait) {
         co_await host::wait(1.0);
 
         DontKill.raise();
-        if (GreenLight) GreenLight->set_shown(true);
-        if (Redlight) Redlight->set_shown(false);
+        set_shown(GreenLight, true);
+        set_shown(Redlight, false);
     }
 }
 

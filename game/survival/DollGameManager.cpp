@@ -1,5 +1,6 @@
 #include "game/survival/DollGameManager.h"
 
+#include "game/common/shown.h"
 #include "game/survival/AiRunning.h"
 #include "game/survival/timer_text.h"
 #include "host/World.h"
@@ -49,9 +50,9 @@ void DollGameManager::on_create() {
 }
 
 void DollGameManager::onGameStart() {
-    if (mainPlayer) mainPlayer->set_shown(true);
-    if (holdTostart) holdTostart->set_shown(false);
-    if (gameplayStart) gameplayStart->set_shown(true);
+    set_shown(mainPlayer, true);
+    set_shown(holdTostart, false);
+    set_shown(gameplayStart, true);
     if (dollSound) dollSound->play();
     time = 60.0f;
     started_ = true;
@@ -107,7 +108,7 @@ void DollGameManager::UpdateLevelTimer(float totalSeconds) {
 void DollGameManager::PlayerReachedLine() {
     // A shot player's body may still slide over the line; only a live runner wins, and only once.
     if (playerDead || playerWin) return;
-    if (winParticle) winParticle->set_shown(true);
+    set_shown(winParticle, true);
     playerWin = true;
     if (mainPlayer)
         if (auto* a = mainPlayer->get_component<host::Animator>()) a->set_trigger("JumpGoal");
@@ -134,9 +135,8 @@ void DollGameManager::KillPlayer() {
         }
         if (auto* p = mainPlayer->get_component<pkg::tween::TweenPath>()) p->pause();
     }
-    for (const auto& part : playerMain)
-        if (part) part->set_shown(false);
-    if (ragDoll) ragDoll->set_shown(true);
+    set_shown(playerMain, false);
+    set_shown(ragDoll, true);
     playerDead = true;
     if (playerKill) playerKill->play();
     start_sequence(Result(false));
@@ -147,9 +147,9 @@ host::Sequence DollGameManager::Result(bool won) {
     if (dollSound) dollSound->object().set_shown(false);
     if (won) {
         if (dollLaserSound) dollLaserSound->pause();
-        if (levelCompleted) levelCompleted->set_shown(true);
+        set_shown(levelCompleted, true);
     } else {
-        if (levelFailed) levelFailed->set_shown(true);
+        set_shown(levelFailed, true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/shown.h"
 #include "game/survival/CharacterAi.h"
 #include "game/survival/timer_text.h"
 #include "host/World.h"
@@ -101,7 +102,7 @@ void Gameplay::on_frame() {
 host::Sequence Gameplay::ShowAfter(bool won) {
     co_await host::wait(2.0);
     if (won) {
-        if (LevelComplete) LevelComplete->set_shown(true);
+        set_shown(LevelComplete, true);
         if (completePosition) completePosition->text = host::cat("Position ", position);
     } else if (LevelFailed) {
         LevelFailed->set_shown(true);

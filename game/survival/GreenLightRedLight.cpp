@@ -1,5 +1,6 @@
 #include "game/survival/GreenLightRedLight.h"
 
+#include "game/common/shown.h"
 #include "game/survival/DollGameManager.h"
 #include "game/survival/DollManager.h"
 #include "host/audio.h"
@@ -14,7 +15,7 @@ HOST_REGISTER(GreenLightRedLight) {
 }
 
 void GreenLightRedLight::on_enable() {
-    if (otherObject) otherObject->set_shown(false);
+    set_shown(otherObject, false);
     if (greenLight) {
         if (DollGameManager::instance) DollGameManager::instance->MoveAllAI();
         start_sequence(GreenPhase());
@@ -37,7 +38,7 @@ host::Sequence GreenLightRedLight::GreenPhase() {
     if (DollGameManager* gm = DollGameManager::instance.get())
         if (gm->dollLaserSound) gm->dollLaserSound->play();
     if (DollManager::instance) DollManager::instance->dollFront = true;
-    if (otherObject) otherObject->set_shown(true);
+    set_shown(otherObject, true);
 }
 
 host::Sequence GreenLightRedLight::RedPhase() {
@@ -50,7 +51,7 @@ host::Sequence GreenLightRedLight::RedPhase() {
         dm->dollBack = true;
         dm->dollFront = false;
     }
-    if (otherObject) otherObject->set_shown(true);
+    set_shown(otherObject, true);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/survival/candySquidMan.h"
 
+#include "game/common/shown.h"
 #include "host/audio.h"
 
 namespace game {
@@ -12,11 +13,11 @@ HOST_REGISTER(candySquidMan) {
 }
 
 void candySquidMan::on_create() {
-    if (gun) gun->set_shown(false);
+    set_shown(gun, false);
 }
 
 void candySquidMan::ShowGun() {
-    if (gun) gun->set_shown(true);
+    set_shown(gun, true);
 }
 
 void candySquidMan::ShowMuzzle() {

@@ -1,5 +1,6 @@
 #include "packages/shooter/EquipSlots.h"
 
+#include "host/checked.h"
 #include "host/log.h"
 
 namespace pkg::shooter {
@@ -11,11 +12,11 @@ HOST_REGISTER(EquipSlots) {
 }
 
 void EquipSlots::on_enable() {
-    if (current >= 0 && static_cast<std::size_t>(current) < slots.size()) equip(current);
+    if (host::at(slots, current)) equip(current);
 }
 
 bool EquipSlots::equip(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= slots.size()) {
+    if (!host::at(slots, i)) {
         host::log(host::cat("EquipSlots: no slot ", i));
         return false;
     }
@@ -26,8 +27,8 @@ bool EquipSlots::equip(int i) {
 }
 
 host::Object* EquipSlots::equipped() const {
-    if (current < 0 || static_cast<std::size_t>(current) >= slots.size()) return nullptr;
-    return slots[static_cast<std::size_t>(current)].get();
+    const host::Ref<host::Object>* slot = host::at(slots, current);
+    return slot ? slot->get() : nullptr;
 }
 
 }  // namespace pkg::shooter

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/ads/AdsWrapperScript.h"
 #include "game/ads/Handler.h"
 #include "host/Event.h"
@@ -29,7 +29,7 @@ TEST_F(AdsWrapperScriptTest, HooksTakeTheirSlotAndChangeNothing) {
     EXPECT_EQ(prefs().get_int("haveCoins"), 10);
     EXPECT_EQ(host::time::scale(), 1.0f);
     // No façade in this scene: callers find none and skip their call.
-    EXPECT_EQ(game::Handler::Find(), nullptr);
+    EXPECT_EQ(host::find_object_of_type<game::Handler>(), nullptr);
 }
 
 }  // namespace

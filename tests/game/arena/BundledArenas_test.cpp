@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/arena/EnemySpawner.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"

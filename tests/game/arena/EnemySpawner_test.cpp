@@ -4,8 +4,8 @@
 
 #include "ArenaFixture.h"
 #include "game/arena/EnemySpawner.h"
-#include "game/arena/LevelComponents.h"
 #include "game/arena/LevelPlacemenetManager.h"
+#include "game/arena/LookAtPlayerScript.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ArenaFixture.h"
+#include "game/common/coins.h"
 #include "game/profile/MMStatsHolder.h"
 #include "packages/combat_text/CombatText.h"
 #include "packages/shooter/CharacterMotor.h"
@@ -128,7 +129,7 @@ TEST_F(ArenaTest, CashLabelRisesByTenStepsOf10To69AndStoresNothing) {
     int last = 1000;
     for (int i = 0; i < 60; ++i) {
         fx.frames(1);
-        const int now = game::MMStatsHolder::ParseCoins(text("/Canvas/Cash"));
+        const int now = game::ParseCoins(text("/Canvas/Cash"));
         if (now != last) {
             ++steps;
             EXPECT_GE(now - last, 10);
@@ -193,23 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
     Setups, BrokenArenaTest,
     ::testing::Values(
         BrokenSetup{"NoHolder", [](json& s) { s["objects"].erase(0); },
-                    "GameManagerScript: no selection holder; no mode content switched on"},
+                    "[game] GameManagerScript: no selection holder; no mode content switched on"},
         BrokenSetup{"LevelPastTheList", [](json& s) { ArenaTest::holder_of(s)["selectedLevelID"] = 9; },
-                    "MMStatsHolder: no level record 9"},
+                    "[game] MMStatsHolder: no level record 9"},
         BrokenSetup{"NegativeLevel", [](json& s) { ArenaTest::holder_of(s)["selectedLevelID"] = -1; },
-                    "MMStatsHolder: no level record -1"},
+                    "[game] MMStatsHolder: no level record -1"},
         BrokenSetup{"ArenaPastTheLayouts",
                     [](json& s) { ArenaTest::holder_of(s)["LevelsData"][0]["envID"] = 3; },
-                    "levelPlacementHolder: no entry 3 (1 listed)"},
+                    "[game] GameManagerScript.levelPlacementHolder: no entry 3"},
         BrokenSetup{"LayoutWithoutSoloHandler",
                     [](json& s) { ArenaTest::root(s, "Layouts")["children"][0]["children"].erase(0); },
-                    "GameManagerScript: no SoloModeHandlerScript in the solo layout"},
+                    "[game] GameManagerScript: no SoloModeHandlerScript in the solo layout"},
         BrokenSetup{"SquadArenaPastTheList",
                     [](json& s) {
                         ArenaTest::holder_of(s)["selectedMode"] = 1;
                         ArenaTest::holder_of(s)["selectedEnvID"] = 2;
                     },
-                    "TDMEnvDataHolde: no entry 2 (0 listed)"}),
+                    "[game] GameManagerScript.TDMEnvDataHolde: no entry 2"}),
     [](const ::testing::TestParamInfo<BrokenSetup>& i) { return std::string(i.param.name); });
 
 TEST_F(ArenaTest, ModesSwitchOnTheirOwnContent) {

@@ -3,7 +3,6 @@
 #include "ArenaFixture.h"
 #include "game/arena/EnemyWrapperScript.h"
 #include "game/arena/FloatingText.h"
-#include "game/arena/LevelComponents.h"
 #include "game/arena/PlayerDanceAnimationHandlerScript.h"
 #include "host/physics.h"
 #include "packages/shooter/GenericAction.h"

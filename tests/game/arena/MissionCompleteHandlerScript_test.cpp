@@ -3,6 +3,7 @@
 #include "ArenaFixture.h"
 #include "game/arena/MissionCompleteHandlerScript.h"
 #include "game/arena/ResultTally.h"
+#include "game/common/coins.h"
 #include "game/profile/MMStatsHolder.h"
 
 namespace {
@@ -40,14 +41,13 @@ TEST_P(ResultPayTest, PaysPerKillAndHeadshotAndCountsUpWhilePaused) {
         fx.frames(1);
         if (text(screen + "/C") != last) {
             ++steps;
-            const int rise =
-                game::MMStatsHolder::ParseCoins(text(screen + "/C")) - game::MMStatsHolder::ParseCoins(last);
+            const int rise = game::ParseCoins(text(screen + "/C")) - game::ParseCoins(last);
             EXPECT_EQ(rise, std::max(1, c.paid / 10));
             last = text(screen + "/C");
         }
     }
     EXPECT_EQ(steps, c.steps);
-    EXPECT_EQ(game::MMStatsHolder::ParseCoins(last), c.paid);
+    EXPECT_EQ(game::ParseCoins(last), c.paid);
     EXPECT_EQ(fx.log_count("T_TC IN"), static_cast<std::size_t>(c.steps));
     EXPECT_TRUE(host::audio().played(c.screen == 1 ? "win" : "lose"));
 }

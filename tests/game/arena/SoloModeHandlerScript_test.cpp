@@ -189,7 +189,7 @@ TEST_F(ArenaTest, AnEnemyNotCreatedStaysInTheStockAndTheLevelCanStillBeWon) {
     EXPECT_EQ(live_bots(), 0u);
     EXPECT_EQ(solo()->onHoldEnemies, 5);
     EXPECT_EQ(solo()->aliveEnemies, -1);
-    EXPECT_GE(fx.log_count("SoloModeHandlerScript: no enemy template; enemy not created"), 1u);
+    EXPECT_GE(fx.log_count("[game] SoloModeHandlerScript: no enemy template; enemy not created"), 1u);
 
     gm()->Enemies = {templates[0], host::TemplateRef{}};
     int killed = 0;

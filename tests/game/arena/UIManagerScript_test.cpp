@@ -155,7 +155,7 @@ TEST_F(ArenaTest, AFailureRequestOnAHiddenUIIsDroppedBeforeItHidesAnything) {
     find("/UI")->set_shown(false);
     ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
     fx.seconds(0.5);
-    EXPECT_TRUE(fx.logged("UIManagerScript: hidden; screen request dropped"));
+    EXPECT_TRUE(fx.logged("[game] UIManagerScript: hidden; screen request dropped"));
     EXPECT_TRUE(shown("/Canvas/Touch"));
     EXPECT_TRUE(shown("/Canvas/PlayerUI"));
     EXPECT_FALSE(fade->enabled());
@@ -163,7 +163,7 @@ TEST_F(ArenaTest, AFailureRequestOnAHiddenUIIsDroppedBeforeItHidesAnything) {
     EXPECT_FALSE(shown("/Canvas/Failed"));
     ui()->TriggerScreenWithoutDelay(game::UIManagerScript::Pause);
     EXPECT_TRUE(shown("/Canvas/PlayerUI"));
-    EXPECT_EQ(fx.log_count("UIManagerScript: hidden; screen request dropped"), 2u);
+    EXPECT_EQ(fx.log_count("[game] UIManagerScript: hidden; screen request dropped"), 2u);
 
     find("/UI")->set_shown(true);
     ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
@@ -185,7 +185,7 @@ TEST_F(ArenaTest, NextLoadsTheNextLevelsArenaAndStopsAtTheLast) {
     ui()->BtnOnNextClick();
     fx.frames(1);
     EXPECT_EQ(game::MMStatsHolder::Instance->selectedLevelID, 1);
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no level record 2"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no level record 2"));
     EXPECT_FALSE(fx.logged("SceneLoad 1"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(ArenaTest, RestartReloadsTheArenaAndUnpausesEvenWithoutTheLoader) {
         fx.frames(1);
         EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
         EXPECT_EQ(gm()->totalKilledEnemies, 0);
-        EXPECT_EQ(fx.logged("UIManagerScript: no ArenaSceneLoader; loading directly"), !with_loader);
+        EXPECT_EQ(fx.logged("[game] UIManagerScript: no ArenaSceneLoader; loading directly"), !with_loader);
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/ads/Handler.h"
 #include "game/audio_loading/ArenaSceneLoader.h"
 #include "game/audio_loading/DontDestroyObjectScript.h"
@@ -79,7 +79,7 @@ TEST_F(LoadersTest, ProgressLoaderShowsPercentagesAndLetsTheSceneInLater) {
     EXPECT_TRUE(find("/Loader")->shown_self());
     EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
     loader->Load_Scene("Target");
-    EXPECT_TRUE(fx.logged("SceneLoading: already loading, ignored Target"));
+    EXPECT_TRUE(fx.logged("[game] SceneLoading: already loading, ignored Target"));
     fx.seconds(5.0);
     EXPECT_EQ(text("/Loader/Percent"), "0%");  // nothing read before the load starts
     std::vector<std::string> seen;
@@ -112,7 +112,7 @@ TEST_F(LoadersTest, ProgressLoaderTakesANewRequestAfterOneThatDiedOrFailed) {
           {"name": "Loader", "shown": false, "components": [{"type": "SceneLoading", "m_Text": "./Percent"}],
            "children": [{"name": "Percent", "components": [{"type": "Text", "text": "0%"}]}]}]})");
         auto* loader = get<game::SceneLoading>("/Loader");
-        const std::size_t ignored = fx.log_count("SceneLoading: already loading, ignored Target");
+        const std::size_t ignored = fx.log_count("[game] SceneLoading: already loading, ignored Target");
         if (std::string(first) == "hidden") {
             loader->Load_Scene("Target");
             fx.seconds(2.0);
@@ -121,16 +121,16 @@ TEST_F(LoadersTest, ProgressLoaderTakesANewRequestAfterOneThatDiedOrFailed) {
         } else {
             loader->Load_Scene("Nowhere");
             fx.seconds(5.5);
-            EXPECT_EQ(fx.log_count("SceneLoading: cannot load Nowhere"), 1u);
+            EXPECT_EQ(fx.log_count("[game] SceneLoading: cannot load Nowhere"), 1u);
             EXPECT_FALSE(loader->loading());
             EXPECT_FALSE(find("/Loader")->shown_self()) << "the loader gives the scene back";
             get<host::Text>("/Loader/Percent")->text = "-";
             fx.seconds(1.0);
             EXPECT_EQ(text("/Loader/Percent"), "-") << "nothing waits at 0%";
-            EXPECT_EQ(fx.log_count("SceneLoading: cannot load Nowhere"), 1u);
+            EXPECT_EQ(fx.log_count("[game] SceneLoading: cannot load Nowhere"), 1u);
         }
         loader->Load_Scene("Target");
-        EXPECT_EQ(fx.log_count("SceneLoading: already loading, ignored Target"), ignored);
+        EXPECT_EQ(fx.log_count("[game] SceneLoading: already loading, ignored Target"), ignored);
         fx.seconds(8.0);
         EXPECT_EQ(scene(), "Target");
     }
@@ -142,7 +142,7 @@ TEST_F(LoadersTest, SplashLoaderShownByARequestLoadsThatRequestOnly) {
       {"name": "Loader", "shown": false, "components": [{"type": "SceneLoading", "sceneName": "Menu",
         "splashScreenLoading": true}]}]})");
     get<game::SceneLoading>("/Loader")->Load_Scene("Target");
-    EXPECT_FALSE(fx.logged("SceneLoading: already loading, ignored Menu"));
+    EXPECT_FALSE(fx.logged("[game] SceneLoading: already loading, ignored Menu"));
     fx.seconds(8.0);
     EXPECT_EQ(scene(), "Target");
     EXPECT_EQ(fx.log_count("SceneName: Target"), 1u);
@@ -181,7 +181,7 @@ TEST_F(LoadersTest, LoadingSceneWithoutATargetStays) {
         fx.seconds(3.0);
         EXPECT_FALSE(find("/UI/Continue")->shown_self()) << name;
         EXPECT_EQ(scene(), "Loading");
-        EXPECT_TRUE(fx.logged(std::string("LoadScene: no scene to load \"") + name + "\""));
+        EXPECT_TRUE(fx.logged(std::string("[game] LoadScene: no scene to load \"") + name + "\""));
     }
 }
 

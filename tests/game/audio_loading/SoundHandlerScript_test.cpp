@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "host/Event.h"
 

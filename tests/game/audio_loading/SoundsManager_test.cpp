@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/audio_loading/ClickSound.h"
 #include "game/audio_loading/SoundCall.h"
 #include "game/audio_loading/SoundsManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MMHandler.h"
@@ -47,7 +47,7 @@ TEST_F(EnvSelectionTest, UnaffordableArenaLeavesTheEarlierChoice) {
     env().BtnOnEnvClick(7);
     env().BtnOnEnvClick(-1);
     EXPECT_EQ(holder().selectedEnvID, 1);
-    EXPECT_TRUE(fx.logged("EnvSelectionScript: no arena 7"));
+    EXPECT_TRUE(fx.logged("[game] EnvSelectionScript: no arena 7"));
 
     prefs().set_int("haveCoins", 1000);
     env().BtnOnEnvClick(3);  // exactly the fee
@@ -113,8 +113,8 @@ TEST_F(EnvSelectionTest, ChoicesOutsideTheListsLoadNothing) {
     get<game::LevelSelectionHandler>("/Canvas/Levels")->TriggerGameplyaScene();
     fx.frames(1);
     EXPECT_EQ(host::active_scene_name(), "MM");
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no arena scene 7"));
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no level record 100"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no arena scene 7"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no level record 100"));
     EXPECT_EQ(prefs().get_int("MMTutorial"), 0);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/LevelSelectionScreenHandler.h"
 #include "game/menus/MMHandler.h"
@@ -112,7 +112,7 @@ TEST_F(LevelSelectionTest, LevelButtonsChooseByNameAndReenablingRestoresTheNextL
     lsh().btnLevels[0]->object().get_component<game::LevelSelectionScreenHandler>()->LevelClick(nullptr);
     EXPECT_EQ(holder().selectedLevelID, 5);
     EXPECT_EQ(highlighted(), std::vector<int>{6});
-    EXPECT_TRUE(fx.logged("LevelSelectionScreenHandler: ignored a click on \"Level?\""));
+    EXPECT_TRUE(fx.logged("[game] LevelSelectionScreenHandler: ignored a click on \"Level?\""));
 }
 
 TEST_F(LevelSelectionTest, GoingOnLoadsTheLevelsArena) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../profile/GameFixture.h"
+#include "GameFixture.h"
 #include "game/audio_loading/SoundHandlerScript.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
@@ -195,8 +195,8 @@ TEST_F(MMHandlerTest, BadStoredIndicesLeaveOnlyTheirStepUndone) {
     prefs().set_int("languageID", -4);
     prefs().set_int("haveCoins", 321);
     load_scene("MM");
-    EXPECT_TRUE(fx.logged("MMHandler: no flag picture 500"));
-    EXPECT_TRUE(fx.logged("MMHandler: no language -4"));
+    EXPECT_TRUE(fx.logged("[game] MMHandler: no flag picture 500"));
+    EXPECT_TRUE(fx.logged("[game] MMHandler: no language -4"));
     EXPECT_EQ(text("/Canvas/TopBar/Coins"), "321");
     EXPECT_EQ(text("/Canvas/Profile/Coins"), "321");
 
@@ -219,7 +219,7 @@ TEST_F(MMHandlerTest, MenuWithoutRouterOrHooksStillOpens) {
     EXPECT_EQ(text("/Coins"), "1000");
     menu().BtnBackSFX();
     menu().OnBtnPlayClick();  // no loadout panel: logged, nothing else
-    EXPECT_TRUE(fx.logged("MMHandler: no panel 4"));
+    EXPECT_TRUE(fx.logged("[game] MMHandler: no panel 4"));
 }
 
 TEST_F(MMHandlerTest, SettingsAndLinks) {

@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "game/audio_loading/SoundHandlerScript.h"
+#include "game/common/coins.h"
 #include "game/profile/MMStatsHolder.h"
 #include "host/ui.h"
 
@@ -107,12 +108,12 @@ TEST_F(MMStatsHolderTest, BalancesSaturateAndUnreadableLabelsCountAsZero) {
     fx.frames(3);
     EXPECT_EQ(label()->text, "10");
 
-    EXPECT_EQ(MMStatsHolder::AddCoins(INT_MIN + 1, -10), INT_MIN);
-    EXPECT_EQ(MMStatsHolder::ParseCoins(" 42 "), 42);
-    EXPECT_EQ(MMStatsHolder::ParseCoins("4 2"), 0);
-    EXPECT_EQ(MMStatsHolder::ParseCoins("99999999999"), 0);
-    EXPECT_EQ(MMStatsHolder::ParseCoins(""), 0);
-    EXPECT_EQ(MMStatsHolder::ParseCoins("-15"), -15);
+    EXPECT_EQ(game::AddCoins(INT_MIN + 1, -10), INT_MIN);
+    EXPECT_EQ(game::ParseCoins(" 42 "), 42);
+    EXPECT_EQ(game::ParseCoins("4 2"), 0);
+    EXPECT_EQ(game::ParseCoins("99999999999"), 0);
+    EXPECT_EQ(game::ParseCoins(""), 0);
+    EXPECT_EQ(game::ParseCoins("-15"), -15);
 }
 
 TEST_F(MMStatsHolderTest, CuesGoToTheLiveRouterAfterTheFirstSceneIsGone) {
@@ -132,7 +133,7 @@ TEST_F(MMStatsHolderTest, OutOfRangeLookupsAreRefused) {
     EXPECT_EQ(holder()->EnvScene(-1), nullptr);
     ASSERT_NE(holder()->EnvScene(0), nullptr);
     EXPECT_EQ(holder()->Level(0), nullptr);
-    EXPECT_TRUE(fx.logged("MMStatsHolder: no arena scene 1"));
+    EXPECT_TRUE(fx.logged("[game] MMStatsHolder: no arena scene 1"));
 }
 
 }  // namespace

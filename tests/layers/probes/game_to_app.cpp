@@ -1,0 +1,2 @@
+// A game subsystem reaching into the runner.
+#include "app/run.h"

@@ -1,0 +1,2 @@
+// Game code reaching into the host's sources.
+#include "SeqTask.h"

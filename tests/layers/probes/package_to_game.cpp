@@ -1,0 +1,2 @@
+// A package stand-in reaching into the game.
+#include "game/common/refuse.h"

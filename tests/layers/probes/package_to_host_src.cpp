@@ -1,0 +1,2 @@
+// A package reaching into the host's sources by path.
+#include "host/src/SeqTask.h"
