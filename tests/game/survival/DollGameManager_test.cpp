@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "fixture.h"
@@ -330,6 +332,14 @@ TEST(SurvivalTimerText, MinutesAndRoundedSeconds) {
                           {0.4f, "00:00"},  {0.5f, "00:01"},  {-3.0f, "00:00"}, {-0.6f, "00:00"}};
     for (const auto& c : cases) EXPECT_EQ(game::minutes_seconds(c.secs, ":"), c.text) << c.secs;
     EXPECT_EQ(game::minutes_seconds(75.0f, " : "), "01 : 15");
+    // Huge counts stop at the longest clock, 1e6 s, rather than overflow the cast into a negative number.
+    const Case huge[] = {{1e6f, "16666:40"},
+                         {2e6f, "16666:40"},
+                         {3.4e38f, "16666:40"},
+                         {std::numeric_limits<float>::infinity(), "16666:40"},
+                         {-std::numeric_limits<float>::infinity(), "00:00"},
+                         {std::numeric_limits<float>::quiet_NaN(), "00:00"}};
+    for (const auto& c : huge) EXPECT_EQ(game::minutes_seconds(c.secs, ":"), c.text) << c.secs;
 }
 
 }  // namespace

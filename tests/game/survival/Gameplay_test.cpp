@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,18 @@ TEST_F(SurvivalRace, RestartReloadsTheRaceItself) {
     auto* fresh = f.get<Gameplay>("/Director");
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->completed);
+}
+
+// A time limit beyond the clock's range is clamped when the scene loads, and the timer shows a count.
+TEST_F(SurvivalRace, AHugeTimeLimitIsClampedAtLoad) {
+    load(1e30f);
+    const auto lines = f.log_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Gameplay.totaltime") != std::string::npos && l.find("clamped") != std::string::npos;
+    })) << "no clamp warning";
+    EXPECT_LE(gp->totaltime, 1e6f);
+    EXPECT_GT(gp->totaltime, 1e6f - 1.0f);
+    EXPECT_EQ(text("/Hud/Timer"), "16666 : 40");
 }
 
 TEST_F(SurvivalRace, ARestartLeavesNoStaleListeners) {
