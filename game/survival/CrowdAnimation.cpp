@@ -1,5 +1,6 @@
 #include "game/survival/CrowdAnimation.h"
 
+#include "game/common/refuse.h"
 #include "host/animation.h"
 
 namespace game {
@@ -14,7 +15,12 @@ const host::Picture* CrowdAnimation::main_texture() const {
 }
 
 void CrowdAnimation::on_enable() {
-    if (crowdMaterial && !crowdTexture.empty()) start_sequence(Animate());
+    if (crowdTexture.empty()) return;
+    if (!crowdMaterial) {
+        refuse("CrowdAnimation: no crowdMaterial; the billboard shows no frames");
+        return;
+    }
+    start_sequence(Animate());
 }
 
 host::Sequence CrowdAnimation::Animate() {

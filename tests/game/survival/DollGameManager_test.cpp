@@ -65,7 +65,8 @@ constexpr const char* kScene = R"({
      "children": [{"name": "Body"}, {"name": "Rag", "shown": false}]},
     {"name": "Crowd", "components": [{"type": "Renderer", "materials": ["crowd"]},
       {"type": "CrowdAnimation", "crowdMaterial": "crowd", "crowdTexture": ["crowd0", "crowd1", "crowd2"]}]},
-    {"name": "EmptyCrowd", "components": [{"type": "CrowdAnimation"}]}
+    {"name": "EmptyCrowd", "components": [{"type": "CrowdAnimation"}]},
+    {"name": "BareCrowd", "components": [{"type": "CrowdAnimation", "crowdTexture": ["crowd0"]}]}
   ]
 })";
 
@@ -307,7 +308,7 @@ TEST_F(SurvivalRedLight, NoBotsMeansNoSong) {
 }
 
 // The frames go to the billboard's material, so its renderer shows them.
-TEST_F(SurvivalRedLight, CrowdFlipsItsMaterialsFramesAndAnEmptyCrowdIsSkipped) {
+TEST_F(SurvivalRedLight, CrowdFlipsItsMaterialsFramesAndACrowdWithoutFramesOrMaterialIsSkipped) {
     const auto& shown = f.get<host::Renderer>("/Crowd")->textures();
     auto frame = [&]() -> std::string {
         if (shown.size() != 1) return "(slots: " + std::to_string(shown.size()) + ")";
@@ -321,6 +322,8 @@ TEST_F(SurvivalRedLight, CrowdFlipsItsMaterialsFramesAndAnEmptyCrowdIsSkipped) {
     EXPECT_EQ(frame(), "crowd0");  // round again
     EXPECT_EQ(f.get<game::CrowdAnimation>("/Crowd")->main_texture(), f.world.picture("crowd0"));
     EXPECT_EQ(f.get<game::CrowdAnimation>("/EmptyCrowd")->main_texture(), nullptr);
+    EXPECT_EQ(f.get<game::CrowdAnimation>("/BareCrowd")->frames_shown(), 0);
+    EXPECT_TRUE(f.logged("[game] CrowdAnimation: no crowdMaterial; the billboard shows no frames"));
 }
 
 TEST(SurvivalTimerText, MinutesAndRoundedSeconds) {
