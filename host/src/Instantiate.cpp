@@ -43,7 +43,7 @@ Object* World::copy_tree(const Object& original, const Pose* pose, Object* paren
         log_error("[host] instantiate: " + original.path() + " is being removed");
         return nullptr;
     }
-    if (parent && (parent->template_ || parent->pending_)) parent = nullptr;
+    if (parent && (parent->template_ || parent->pending_ || !owns(*parent, "instantiate"))) parent = nullptr;
     CopyMap map;
     // First every object and component, then the fields, so references inside the copy find their parts.
     std::vector<std::pair<const Object*, Object*>> pairs;

@@ -1,11 +1,11 @@
 #include "host/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "SeqTask.h"
 #include "host/Prefs.h"
+#include "host/contract.h"
 #include "host/log.h"
 
 namespace host {
@@ -25,6 +25,13 @@ std::int64_t to_us(double seconds) {
 std::string describe(const Component& c) {
     return c.object().path() + " (" + c.class_info().name + ")";
 }
+
+// A wait awaited by a coroutine that the host did not start has no sequence to park.
+bool in_sequence(const detail::SeqTask* t) {
+    return HOST_CONTRACT(t,
+                         "co_await on a host wait outside a running sequence: start the coroutine with "
+                         "start_sequence(...) instead of resuming it by hand");
+}
 }  // namespace
 
 // ---- sequences: the awaiters call these -----------------------------------------------------------
@@ -34,35 +41,42 @@ SeqTask* current_task() {
     return g_task;
 }
 void task_wait_scaled(SeqTask* t, double seconds) {
+    if (!in_sequence(t)) return;
     World& w = World::current();
     t->wait = SeqTask::Wait::Scaled;
     t->due_us = w.now_us() + to_us(seconds);
     t->suspend_frame = w.frame();
 }
 void task_wait_real(SeqTask* t, double seconds) {
+    if (!in_sequence(t)) return;
     World& w = World::current();
     t->wait = SeqTask::Wait::Real;
     t->due_us = w.unscaled_now_us() + to_us(seconds);
     t->suspend_frame = w.frame();
 }
 void task_wait_frame(SeqTask* t) {
+    if (!in_sequence(t)) return;
     t->wait = SeqTask::Wait::Frame;
     t->suspend_frame = World::current().frame();
 }
 void task_wait_until(SeqTask* t, std::function<bool()> pred) {
+    if (!in_sequence(t)) return;
     t->wait = SeqTask::Wait::Until;
     t->pred = std::move(pred);
     t->suspend_frame = World::current().frame();
 }
 void task_wait_task(SeqTask* t, std::uint64_t id) {
+    if (!in_sequence(t)) return;
     t->wait = SeqTask::Wait::Task;
     t->wait_task = id;
     t->suspend_frame = World::current().frame();
 }
 void task_set_current(SeqTask* t, std::coroutine_handle<> h) {
+    if (!in_sequence(t)) return;
     t->current = h;
 }
 void task_finished(SeqTask* t, bool failed) {
+    if (!in_sequence(t)) return;
     t->finished = true;
     t->failed = failed;
 }
@@ -115,7 +129,8 @@ World::~World() {
 }
 
 World& World::current() {
-    assert(g_current && "no World: make one before calling game code");
+    // No safe value exists here: in release builds the breach is logged before the null dereference.
+    HOST_CONTRACT(g_current, "no World: make a host::World before running game code");
     return *g_current;
 }
 World* World::current_or_null() {
@@ -161,7 +176,14 @@ Object* World::new_object(std::string name, bool attach) {
     return p;
 }
 
+bool World::owns(const Object& o, const char* op) const {
+    return HOST_CONTRACT(&o.world_ == this, std::string(op) + ": " + o.path() +
+                                                " belongs to another World; act on it while its own World "
+                                                "is the current run");
+}
+
 Object* World::create_object(std::string name, Object* parent) {
+    if (parent && !owns(*parent, "create_object")) parent = nullptr;
     Object* o = new_object(std::move(name), true);
     if (parent && !parent->template_) {
         o->parent_ = parent;
@@ -344,7 +366,7 @@ void World::mark_pending(Object& o) {
 }
 
 void World::remove(Object* o) {
-    if (!o || o->pending_) return;
+    if (!o || o->pending_ || !owns(*o, "remove")) return;
     if (o->template_) {
         log_warning("[host] remove: " + o->name() + " is a template and stays");
         return;
@@ -354,13 +376,13 @@ void World::remove(Object* o) {
 }
 
 void World::remove(Object* o, double delay_seconds) {
-    if (!o || o->pending_) return;
+    if (!o || o->pending_ || !owns(*o, "remove")) return;
     if (!(delay_seconds > 0.0)) return remove(o);
     delayed_removals_.push_back(DelayedRemoval{scaled_now_us_ + to_us(delay_seconds), Ref<Object>(o)});
 }
 
 void World::remove(Component* c) {
-    if (!c || c->pending_) return;
+    if (!c || c->pending_ || !owns(*c->object_, "remove")) return;
     c->pending_ = true;
     pending_components_.push_back(Ref<Component>(c));
 }
@@ -542,7 +564,7 @@ Object* World::find(std::string_view path_or_name) const {
 // ---- surviving objects -----------------------------------------------------------------------------
 
 void World::keep_across_loads(Object* o) {
-    if (!o || o->template_) return;
+    if (!o || o->template_ || !owns(*o, "keep_across_loads")) return;
     Object* r = &o->root();
     if (r->survivor_) return;
     std::vector<Object*> stack{r};
@@ -575,7 +597,15 @@ void World::resort_lists() {
 // ---- sequences -------------------------------------------------------------------------------------
 
 SequenceHandle World::start_sequence(Component& owner, Sequence s) {
-    if (!s) return {};
+    if (!HOST_CONTRACT(s, "start_sequence on " + describe(owner) +
+                              ": the sequence is empty (already started, or moved from); call the coroutine "
+                              "again for a new one"))
+        return {};
+    // Waits read the current run's clocks.
+    if (!HOST_CONTRACT(this == g_current, "start_sequence on " + describe(owner) +
+                                              ": its World is not the current run; start sequences only "
+                                              "from the run being stepped"))
+        return {};
     if (owner.pending_ || !owner.object_->shown() || owner.object_->pending_ || !owner.object_->attached_) {
         log_warning("[host] start_sequence on " + describe(owner) + ", whose object is not shown: ignored");
         return {};
@@ -920,6 +950,11 @@ void World::run_physics() {
 }
 
 void World::step() {
+    // Hooks reach their run through World::current(): stepping another run would feed them its state.
+    if (!HOST_CONTRACT(this == g_current,
+                       "step: this World is not the current run (a newer World exists); step the newest "
+                       "World, or destroy it first"))
+        return;
     if (time_scale_ != pending_time_scale_) pending_time_scale_ = time_scale_;
     advance_clocks();
     // 1. Work posted from other threads.

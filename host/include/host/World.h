@@ -267,6 +267,8 @@ private:
     void finish_task(detail::SeqTask& t);
     void destroy_task(detail::SeqTask& t);
     void compact_tasks();
+    // False, after reporting a broken contract, when the object belongs to another run.
+    bool owns(const Object& o, const char* op) const;
     void park_task(detail::SeqTask& t);
     void link_task(Component& owner, detail::SeqTask& t);
     void unlink_task(detail::SeqTask& t);
