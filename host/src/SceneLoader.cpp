@@ -129,8 +129,6 @@ std::string pointer_escape(std::string_view key) {
 
 namespace detail {
 
-void copy_fields(Component& dst, const Component& src, const Remap& remap);
-
 // Builds objects from scene data without running any hook. References and bindings are resolved once
 // every object exists; on any fault the caller discards everything built.
 class SceneBuilder {
@@ -446,49 +444,8 @@ private:
                   "template \"" + name + "\" not found or refused" + suggest(name, names));
             return nullptr;
         }
-        // Copy the template's built tree without running anything.
-        struct Map : Remap {
-            std::unordered_map<const Object*, Object*> objects;
-            std::unordered_map<const Component*, Component*> components;
-            Object* map(Object* o) const override {
-                auto it = objects.find(o);
-                return it == objects.end() ? o : it->second;
-            }
-            Component* map(Component* c) const override {
-                auto it = components.find(c);
-                return it == components.end() ? c : it->second;
-            }
-        } map;
-        std::vector<std::pair<const Object*, Object*>> pairs;
-        auto copy = [&](auto&& self, const Object& s, Object* dp) -> Object* {
-            Object* o = w_.new_object(s.name_, false);
-            o->tag_ = s.tag_;
-            o->layer_ = s.layer_;
-            o->shown_self_ = s.shown_self_;
-            o->template_ = template_;
-            o->transform_.set_local_position(s.transform_.local_position());
-            o->transform_.set_local_rotation(s.transform_.local_rotation());
-            o->transform_.set_local_scale(s.transform_.local_scale());
-            o->parent_ = dp;
-            if (dp) dp->children_.push_back(o);
-            map.objects[&s] = o;
-            pairs.emplace_back(&s, o);
-            for (const auto& c : s.components_) {
-                std::unique_ptr<Component> nc(c->class_info().factory());
-                nc->object_ = o;
-                nc->enabled_ = c->enabled_;
-                Component* pc = nc.get();
-                o->components_.push_back(std::move(nc));
-                w_.on_component_added(*pc);
-                map.components[c.get()] = pc;
-            }
-            for (const Object* ch : s.children_) self(self, *ch, o);
-            return o;
-        };
-        Object* root = copy(copy, *src, parent);
-        for (auto& [s, d] : pairs)
-            for (const auto& c : s->components_) copy_fields(*map.components[c.get()], *c, map);
-        return root;
+        // A copy of the template's built tree, made without running anything.
+        return w_.copy_tree(*src, parent, template_);
     }
 
     static std::string path_of(const Object* o) { return o->path(); }

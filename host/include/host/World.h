@@ -286,7 +286,10 @@ private:
     void unload_scene();
     void resort_lists();
     void advance_clocks();
-    Object* copy_tree(const Object& original, const Pose* pose, Object* parent);
+    Object* instantiate_at(const Object& original, const Pose* pose, Object* parent);
+    // The one tree copier (copies and templates built in place): objects, components and their fields,
+    // with references inside the tree pointing at the copy. Runs no hook; the copy is not attached.
+    Object* copy_tree(const Object& original, Object* parent, bool as_template);
 
     std::string data_root_;
     std::vector<std::string> build_list_;
