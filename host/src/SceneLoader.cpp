@@ -1,5 +1,7 @@
-// Reads scene data: build.json, assets.json, scenes and templates. The only sources that include the
-// JSON library's full header.
+// Reads scene data: files to documents, documents to objects. The only source that includes the JSON
+// library's full header.
+#include "SceneLoader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +11,7 @@
 #include <sstream>
 
 #include "host/Event.h"
-#include "host/Prefs.h"
+#include "host/SceneLibrary.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "host/suggest.h"
@@ -133,8 +135,8 @@ namespace detail {
 // every object exists; on any fault the caller discards everything built.
 class SceneBuilder {
 public:
-    SceneBuilder(World& w, std::string file, bool is_template)
-        : w_(w), file_(std::move(file)), template_(is_template) {}
+    SceneBuilder(World& w, SceneLibrary& lib, std::string file, bool is_template)
+        : w_(w), lib_(lib), file_(std::move(file)), template_(is_template) {}
 
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -208,17 +210,17 @@ public:
                     for (auto k = v.begin(); k != v.end(); ++k)
                         if (k.key() != "length")
                             error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
-                    if (!w_.clip(e.key())) w_.add_clip(e.key(), len);
+                    lib_.add_asset(Clip{e.key(), len});
                 } else if (it.key() == "pictures") {
                     if (!v.empty()) error(ep, "", "a picture takes no properties");
-                    if (!w_.picture(e.key())) w_.add_picture(e.key());
+                    lib_.add_asset(Picture{e.key()});
                 } else if (it.key() == "materials") {
                     Color c = Color::white();
                     if (auto col = v.find("color"); col != v.end()) {
                         if (!read_color(*col, c))
                             error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
                     }
-                    if (!w_.material(e.key())) w_.add_material(e.key(), c);
+                    lib_.add_asset(Material{e.key(), c});
                 } else {
                     error(p, "",
                           "unknown asset kind \"" + it.key() + "\"" +
@@ -254,11 +256,11 @@ private:
     };
 
     World& w_;
+    SceneLibrary& lib_;
     std::string file_;
     bool template_;
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
-    std::vector<Object*> scopes_;  // template roots built inline
 
     bool fail(const std::string& ptr, const std::string& what, const std::string& msg) {
         error(ptr, what, msg);
@@ -435,13 +437,10 @@ private:
     }
 
     Object* build_inline_template(const std::string& name, const std::string& ptr, Object* parent) {
-        Object* src = w_.load_template(name);
+        Object* src = lib_.load_template(name);
         if (!src) {
-            std::vector<std::string> names;
-            for (const auto& [n, f] : w_.template_files_) names.push_back(n);
-            for (const auto& [n, f] : w_.template_texts_) names.push_back(n);
             error(ptr + "/template", "",
-                  "template \"" + name + "\" not found or refused" + suggest(name, names));
+                  "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
             return nullptr;
         }
         // A copy of the template's built tree, made without running anything.
@@ -583,14 +582,11 @@ private:
                 if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
                     return bad("{\"template\": NAME}");
                 const std::string name = v["template"].get<std::string>();
-                Object* root = w_.load_template(name);
-                if (!root) {
-                    std::vector<std::string> names;
-                    for (const auto& [n, file] : w_.template_files_) names.push_back(n);
-                    for (const auto& [n, text] : w_.template_texts_) names.push_back(n);
+                Object* root = lib_.load_template(name);
+                if (!root)
                     return error(ptr, what,
-                                 "template \"" + name + "\" not found or refused" + suggest(name, names));
-                }
+                                 "template \"" + name + "\" not found or refused" +
+                                     suggest(name, lib_.template_names()));
                 auto& tr = *static_cast<TemplateRef*>(addr);
                 tr.name = name;
                 tr.root = Ref<Object>(root);
@@ -604,16 +600,17 @@ private:
                 const std::string name = v.get<std::string>();
                 std::vector<std::string> names;
                 if (t.kind == Kind::Clip) {
-                    if (const Clip* c = w_.clip(name)) return void(*static_cast<const Clip**>(addr) = c);
-                    for (const auto& [n, c] : w_.clips_) names.push_back(n);
+                    if (const Clip* c = lib_.asset<Clip>(name))
+                        return void(*static_cast<const Clip**>(addr) = c);
+                    names = lib_.asset_names<Clip>();
                 } else if (t.kind == Kind::Picture) {
-                    if (const Picture* pic = w_.picture(name))
+                    if (const Picture* pic = lib_.asset<Picture>(name))
                         return void(*static_cast<const Picture**>(addr) = pic);
-                    for (const auto& [n, c] : w_.pictures_) names.push_back(n);
+                    names = lib_.asset_names<Picture>();
                 } else {
-                    if (const Material* m = w_.material(name))
+                    if (const Material* m = lib_.asset<Material>(name))
                         return void(*static_cast<const Material**>(addr) = m);
-                    for (const auto& [n, c] : w_.materials_) names.push_back(n);
+                    names = lib_.asset_names<Material>();
                 }
                 return error(ptr, what, t.name + " \"" + name + "\" not found" + suggest(name, names));
             }
@@ -922,306 +919,94 @@ private:
     }
 };
 
-}  // namespace detail
-
-namespace detail {
-struct ParsedCache {
-    std::unordered_map<std::string, json> docs;
+struct Document {
+    json doc;
 };
-void delete_parsed_cache(ParsedCache* p) {
-    delete p;
-}
-}  // namespace detail
 
-// ---- World: data, templates and scene loads --------------------------------------------------------
-
-void World::set_data_root(std::string dir) {
-    data_root_ = std::move(dir);
+void DocumentDeleter::operator()(Document* d) const {
+    delete d;
 }
 
-bool World::load_data(std::vector<std::string>* errors) {
-    std::vector<std::string> errs;
-    const fs::path root(data_root_);
-    // Scene and template files are found by listing their folders: names never become paths.
-    std::error_code ec;
-    for (const char* sub : {"scenes", "templates"}) {
-        const fs::path dir = root / sub;
-        if (!fs::is_directory(dir, ec)) continue;
-        for (const auto& e : fs::directory_iterator(dir, ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            const std::string stem = e.path().stem().string();
-            if (std::string(sub) == "scenes")
-                scene_files_[stem] = e.path().string();
-            else
-                template_files_[stem] = e.path().string();
-        }
-    }
-    std::string text, err;
-    const std::string build_file = (root / "build.json").string();
-    json doc;
-    if (!read_text(build_file, text, err) || !parse_json(build_file, text, doc, err)) {
-        errs.push_back(err);
-    } else if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        errs.push_back(build_file + ": /scenes: expected {\"scenes\": [NAME, ...]}");
-    } else {
-        for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
-            const json& n = doc["scenes"][i];
-            if (!n.is_string()) {
-                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": a scene name is a string");
-                continue;
-            }
-            const std::string name = n.get<std::string>();
-            if (!scene_files_.count(name)) {
-                std::vector<std::string> names;
-                for (const auto& [s, f] : scene_files_) names.push_back(s);
-                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": no file scenes/" + name +
-                               ".json" + suggest(name, names));
-                continue;
-            }
-            if (build_index(name) < 0) build_list_.push_back(name);
-        }
-    }
-    const std::string assets_file = (root / "assets.json").string();
-    if (fs::exists(assets_file, ec)) {
-        if (!read_text(assets_file, text, err) || !parse_json(assets_file, text, doc, err)) {
-            errs.push_back(err);
-        } else {
-            detail::SceneBuilder b(*this, assets_file, false);
-            b.read_assets(doc, "");
-            for (auto& e : b.errors) errs.push_back(e);
-        }
-    }
-    for (const auto& e : errs) log_error(e);
-    if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
-    return errs.empty();
+DocumentPtr parse_document(const std::string& file, std::string_view text, std::string& error) {
+    auto d = DocumentPtr(new Document);
+    if (!parse_json(file, text, d->doc, error)) return nullptr;
+    return d;
 }
 
-const Clip* World::clip(std::string_view name) const {
-    auto it = clips_.find(std::string(name));
-    return it == clips_.end() ? nullptr : it->second.get();
-}
-const Picture* World::picture(std::string_view name) const {
-    auto it = pictures_.find(std::string(name));
-    return it == pictures_.end() ? nullptr : it->second.get();
-}
-const Material* World::material(std::string_view name) const {
-    auto it = materials_.find(std::string(name));
-    return it == materials_.end() ? nullptr : it->second.get();
-}
-void World::add_clip(std::string name, float length) {
-    auto c = std::make_unique<Clip>(Clip{name, length});
-    clips_[std::move(name)] = std::move(c);
-}
-void World::add_picture(std::string name) {
-    auto p = std::make_unique<Picture>(Picture{name});
-    pictures_[std::move(name)] = std::move(p);
-}
-void World::add_material(std::string name, Color c) {
-    auto m = std::make_unique<Material>(Material{name, c});
-    materials_[std::move(name)] = std::move(m);
+DocumentPtr read_document(const std::string& path, std::string& error) {
+    std::string text;
+    if (!read_text(path, text, error)) return nullptr;
+    return parse_document(path, text, error);
 }
 
-void World::add_template_text(std::string name, std::string text) {
-    template_texts_[std::move(name)] = std::move(text);
+std::optional<std::string> document_name(const Document& d) {
+    if (!d.doc.is_object()) return std::nullopt;
+    auto n = d.doc.find("name");
+    if (n == d.doc.end() || !n->is_string()) return std::nullopt;
+    return n->get<std::string>();
 }
 
-Object* World::load_template(std::string_view name_view) {
-    const std::string name(name_view);
-    if (auto it = templates_.find(name); it != templates_.end())
-        if (Object* o = it->second.get()) return o;
-    if (std::find(loading_templates_.begin(), loading_templates_.end(), name) != loading_templates_.end()) {
-        log_error("[host] template \"" + name + "\" refers to itself");
-        return nullptr;
-    }
-    std::string file, text, err;
-    if (auto t = template_texts_.find(name); t != template_texts_.end()) {
-        file = "template " + name;
-        text = t->second;
-    } else if (auto f = template_files_.find(name); f != template_files_.end()) {
-        file = f->second;
-        if (!read_text(file, text, err)) {
-            log_error(err);
-            return nullptr;
-        }
-    } else {
-        log_error("[host] no template \"" + name + "\"");
-        return nullptr;
-    }
-    json doc;
-    if (!parse_json(file, text, doc, err)) {
-        log_error(err);
-        return nullptr;
-    }
-    loading_templates_.push_back(name);
-    detail::SceneBuilder b(*this, file, true);
-    Object* root = b.build_template(doc);
-    loading_templates_.pop_back();
-    for (const auto& w : b.warnings) log_warning(w);
-    if (!root) {
-        for (const auto& e : b.errors) log_error(e);
-        b.discard();
-        return nullptr;
-    }
-    templates_[name] = Ref<Object>(root);
-    return root;
+bool looks_like_template(const Document& d) {
+    return d.doc.is_object() && !d.doc.contains("objects") && d.doc.contains("components");
 }
 
-bool World::scene_source(const std::string& name, std::string& file, std::string& text, std::string& error) {
-    if (auto t = scene_texts_.find(name); t != scene_texts_.end()) {
-        file = "scene " + name;
-        text = t->second;
-        return true;
+bool read_build_list(const Document& d, std::vector<std::optional<std::string>>& entries) {
+    const json& doc = d.doc;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return false;
+    for (const json& n : doc["scenes"]) {
+        if (n.is_string())
+            entries.emplace_back(n.get<std::string>());
+        else
+            entries.emplace_back(std::nullopt);
     }
-    auto f = scene_files_.find(name);
-    if (f == scene_files_.end() || build_index(name) < 0) {
-        error = "[host] scene \"" + name + "\" is not in the build list";
-        return false;
-    }
-    file = f->second;
-    return read_text(file, text, error);
-}
-
-std::optional<std::string> World::add_scene_file(const std::string& path, std::vector<std::string>* errors) {
-    std::string text, err;
-    if (!read_text(path, text, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    json doc;
-    if (!parse_json(path, text, doc, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() ||
-        doc["name"].get<std::string>().empty()) {
-        if (errors) errors->push_back(path + ": /name: a scene needs a \"name\" string");
-        return std::nullopt;
-    }
-    const std::string name = doc["name"].get<std::string>();
-    scene_files_[name] = path;
-    scene_texts_.erase(name);
-    if (build_index(name) < 0) build_list_.push_back(name);
-    if (!parsed_) parsed_.reset(new detail::ParsedCache);
-    parsed_->docs[name] = std::move(doc);  // the next load uses it instead of reading the file again
-    return name;
-}
-
-std::optional<std::string> World::add_scene_text(std::string_view name_hint, std::string text,
-                                                 std::vector<std::string>* errors) {
-    json doc;
-    std::string err;
-    const std::string file = "scene " + std::string(name_hint);
-    if (!parse_json(file, text, doc, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    std::string name(name_hint);
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
-        name = doc["name"].get<std::string>();
-    if (name.empty()) {
-        if (errors) errors->push_back(file + ": /name: a scene needs a \"name\" string");
-        return std::nullopt;
-    }
-    scene_texts_[name] = std::move(text);
-    if (build_index(name) < 0) build_list_.push_back(name);
-    if (!parsed_) parsed_.reset(new detail::ParsedCache);
-    parsed_->docs[name] = std::move(doc);
-    return name;
-}
-
-bool World::load_scene_now(std::string_view name, std::vector<std::string>* errors) {
-    return perform_scene_load(std::string(name), errors);
-}
-
-bool World::perform_scene_load(const std::string& name, std::vector<std::string>* errors) {
-    if (prefs_) prefs_->flush();
-    last_load_errors_.clear();
-    std::string file, text, err;
-    json doc;
-    auto refuse = [&](std::vector<std::string> errs) {
-        for (const auto& e : errs) log_error(e);
-        if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
-        last_load_errors_ = std::move(errs);
-        for (auto& a : async_loads_)
-            if (a->activating_ && a->scene_ == name) {
-                a->activating_ = false;
-                a->failed_ = true;
-            }
-        std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
-        return false;
-    };
-    bool parsed = false;
-    if (parsed_) {
-        if (auto it = parsed_->docs.find(name); it != parsed_->docs.end()) {
-            doc = std::move(it->second);
-            parsed_->docs.erase(it);
-            parsed = true;
-            file = scene_texts_.count(name) ? "scene " + name : scene_files_[name];
-        }
-    }
-    if (!parsed) {
-        if (!scene_source(name, file, text, err)) return refuse({err});
-        if (!parse_json(file, text, doc, err)) return refuse({err});
-    }
-    // Build the new scene aside first: a refused scene leaves the current one running.
-    detail::SceneBuilder b(*this, file, false);
-    if (!b.build_scene(doc)) {
-        b.discard();
-        return refuse(b.errors);
-    }
-    for (const auto& w : b.warnings) log_warning(w);
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
-    unload_scene();
-    scene_name_ = b.scene_name.empty() ? name : b.scene_name;
-    for (Object* r : b.roots) roots_.push_back(r);
-    for (Object* r : b.roots) attach_tree(*r);
-    for (Object* k : b.keep) keep_across_loads(k);
-    for (auto& a : async_loads_)
-        if (a->activating_) {
-            a->done_ = true;
-            a->progress_ = 1.0f;
-        }
-    std::erase_if(async_loads_, [](const auto& a) { return a->done_; });
-    std::vector<Ref<Object>> fresh(b.roots.begin(), b.roots.end());
-    for (auto& r : fresh)
-        if (Object* o = r.get()) activate_tree(*o);
     return true;
 }
 
-int World::check_file(const std::string& path, std::vector<std::string>& errors,
-                      std::vector<std::string>& warnings) {
-    std::string text, err;
-    json doc;
-    if (!read_text(path, text, err) || !parse_json(path, text, doc, err)) {
-        errors.push_back(err);
-        return 1;
-    }
-    const bool is_template = path.find("/templates/") != std::string::npos ||
-                             (doc.is_object() && !doc.contains("objects") && doc.contains("components"));
-    detail::SceneBuilder b(*this, path, is_template);
-    if (is_template)
-        b.build_template(doc);
-    else
-        b.build_scene(doc);
-    const int n = static_cast<int>(b.errors.size());
-    errors.insert(errors.end(), b.errors.begin(), b.errors.end());
-    warnings.insert(warnings.end(), b.warnings.begin(), b.warnings.end());
-    b.discard();
-    return n;
+void read_assets(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
+                 BuildReport& report) {
+    SceneBuilder b(w, lib, file, false);
+    b.read_assets(d.doc, "");
+    report.errors = std::move(b.errors);
 }
 
-int World::check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings) {
-    const std::size_t before = errors.size();
-    load_data(&errors);
-    std::vector<std::pair<std::string, std::string>> files(template_files_.begin(), template_files_.end());
-    for (const auto& s : build_list_)
-        if (auto f = scene_files_.find(s); f != scene_files_.end()) files.emplace_back(s, f->second);
-    for (const auto& [name, f] : scene_files_)
-        if (build_index(name) < 0)
-            warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (const auto& [name, f] : files) check_file(f, errors, warnings);
-    return static_cast<int>(errors.size() - before);
+bool build_scene(World& w, SceneLibrary& lib, const std::string& file, const Document& d, BuiltScene& out,
+                 BuildReport& report) {
+    SceneBuilder b(w, lib, file, false);
+    const bool ok = b.build_scene(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    if (!ok) {
+        b.discard();
+        return false;
+    }
+    out.name = std::move(b.scene_name);
+    out.roots = std::move(b.roots);
+    out.keep = std::move(b.keep);
+    return true;
 }
+
+Object* build_template(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
+                       BuildReport& report) {
+    SceneBuilder b(w, lib, file, true);
+    Object* root = b.build_template(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    if (!root) b.discard();
+    return root;
+}
+
+void check_document(World& w, SceneLibrary& lib, const std::string& file, const Document& d, bool is_template,
+                    BuildReport& report) {
+    SceneBuilder b(w, lib, file, is_template);
+    if (is_template)
+        b.build_template(d.doc);
+    else
+        b.build_scene(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    b.discard();
+}
+
+}  // namespace detail
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SceneLoader.h"
 #include "SeqTask.h"
 #include "host/Prefs.h"
 #include "host/contract.h"
@@ -87,12 +88,12 @@ void task_log_exception() {
 
 bool SequenceHandle::Awaiter::await_ready() const noexcept {
     World* w = World::current_or_null();
-    return !w || !w->sequence_running(id);
+    return !w || !w->sequence_running(SequenceHandle{id});
 }
 
 bool sequence_running(SequenceHandle h) {
     World* w = World::current_or_null();
-    return w && h.id && w->sequence_running(h.id);
+    return w && w->sequence_running(h);
 }
 
 // ---- the run ---------------------------------------------------------------------------------------
@@ -112,9 +113,7 @@ World::~World() {
     // Everything goes, survivors and templates too, with the usual disabled-then-removed order.
     for (Object* r : std::vector<Object*>(roots_)) r->survivor_ = false;
     unload_scene();
-    for (auto& [name, ref] : templates_)
-        if (Object* t = ref.get()) destroy_tree(t);
-    templates_.clear();
+    library_.destroy_templates();
     for (auto& t : tasks_)
         if (!t->dead) destroy_task(*t);
     scaled_heap_.clear();
@@ -1020,12 +1019,6 @@ void World::advance(double seconds) {
 
 // ---- scene loading ---------------------------------------------------------------------------------
 
-int World::build_index(std::string_view scene) const {
-    for (std::size_t i = 0; i < build_list_.size(); ++i)
-        if (build_list_[i] == scene) return static_cast<int>(i);
-    return -1;
-}
-
 void World::load_scene(std::string_view name) {
     if (build_index(name) < 0) {
         log_error("[host] load_scene: \"" + std::string(name) + "\" is not in the build list");
@@ -1035,11 +1028,12 @@ void World::load_scene(std::string_view name) {
 }
 
 void World::load_scene(int position) {
-    if (position < 0 || position >= static_cast<int>(build_list_.size())) {
+    const auto& list = library_.build_list();
+    if (position < 0 || position >= static_cast<int>(list.size())) {
         log_error("[host] load_scene: build position " + std::to_string(position) + " does not exist");
         return;
     }
-    requested_load_ = build_list_[static_cast<std::size_t>(position)];
+    requested_load_ = list[static_cast<std::size_t>(position)];
 }
 
 std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
@@ -1072,6 +1066,46 @@ void World::run_async_loads() {
             op->activating_ = true;
         }
     }
+}
+
+bool World::load_scene_now(std::string_view name, std::vector<std::string>* errors) {
+    return perform_scene_load(std::string(name), errors);
+}
+
+bool World::perform_scene_load(const std::string& name, std::vector<std::string>* errors) {
+    if (prefs_) prefs_->flush();
+    last_load_errors_.clear();
+    // Build the new scene aside first: a refused scene leaves the current one running.
+    detail::BuiltScene built;
+    std::vector<std::string> errs;
+    if (!library_.build_scene(name, built, errs)) {
+        for (const auto& e : errs) log_error(e);
+        if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
+        last_load_errors_ = std::move(errs);
+        for (auto& a : async_loads_)
+            if (a->activating_ && a->scene_ == name) {
+                a->activating_ = false;
+                a->failed_ = true;
+            }
+        std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
+        return false;
+    }
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
+    unload_scene();
+    scene_name_ = built.name.empty() ? name : built.name;
+    for (Object* r : built.roots) roots_.push_back(r);
+    for (Object* r : built.roots) attach_tree(*r);
+    for (Object* k : built.keep) keep_across_loads(k);
+    for (auto& a : async_loads_)
+        if (a->activating_) {
+            a->done_ = true;
+            a->progress_ = 1.0f;
+        }
+    std::erase_if(async_loads_, [](const auto& a) { return a->done_; });
+    std::vector<Ref<Object>> fresh(built.roots.begin(), built.roots.end());
+    for (auto& r : fresh)
+        if (Object* o = r.get()) activate_tree(*o);
+    return true;
 }
 
 void World::unload_scene() {

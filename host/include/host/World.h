@@ -16,6 +16,7 @@
 #include "host/Object.h"
 #include "host/Random.h"
 #include "host/Ref.h"
+#include "host/SceneLibrary.h"
 #include "host/Sequence.h"
 
 namespace host {
@@ -23,8 +24,6 @@ namespace host {
 class Prefs;
 namespace detail {
 class SceneBuilder;
-struct ParsedCache;
-void delete_parsed_cache(ParsedCache*);
 }  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
@@ -80,8 +79,9 @@ struct AppState {
     std::string platform = "Android";
 };
 
-// One run of the game: the scene, its objects, the clocks, sequences and delayed calls. Making a World
-// starts a fresh run (class-level slots and values are reset); the newest World is the current one.
+// One run of the game: the scene, its objects, the clocks, sequences and delayed calls, with its scene
+// library beside it. Making a World starts a fresh run (class-level slots and values are reset); the newest
+// World is the current one.
 class World {
 public:
     explicit World(std::uint64_t seed = 1);
@@ -92,31 +92,35 @@ public:
     static World& current();
     static World* current_or_null();
 
-    // ---- data
-    // The folder with build.json, assets.json, scenes/ and templates/.
-    void set_data_root(std::string dir);
-    const std::string& data_root() const { return data_root_; }
-    // Reads build.json and assets.json; returns false with messages on a fault.
-    bool load_data(std::vector<std::string>* errors = nullptr);
-    const std::vector<std::string>& build_list() const { return build_list_; }
-    int build_index(std::string_view scene) const;
-    // A scene file of one's own joins the run's build list under its name; returns that name.
+    // ---- scene data: the run's scene library (build list, scene and template files, assets)
+    SceneLibrary& library() { return library_; }
+    const SceneLibrary& library() const { return library_; }
+    void set_data_root(std::string dir) { library_.set_data_root(std::move(dir)); }
+    bool load_data(std::vector<std::string>* errors = nullptr) { return library_.load_data(errors); }
+    const std::vector<std::string>& build_list() const { return library_.build_list(); }
+    int build_index(std::string_view scene) const { return library_.build_index(scene); }
     std::optional<std::string> add_scene_file(const std::string& path,
-                                              std::vector<std::string>* errors = nullptr);
-    // A scene from a string (tests); joins the build list under its name.
+                                              std::vector<std::string>* errors = nullptr) {
+        return library_.add_scene_file(path, errors);
+    }
     std::optional<std::string> add_scene_text(std::string_view name_hint, std::string text,
-                                              std::vector<std::string>* errors = nullptr);
-    const Clip* clip(std::string_view name) const;
-    const Picture* picture(std::string_view name) const;
-    const Material* material(std::string_view name) const;
-    void add_clip(std::string name, float length);
-    void add_picture(std::string name);
-    void add_material(std::string name, Color c);
-    // A template by name, loaded once per run and kept outside the scene. Null (with a logged error) when
-    // the template does not exist or does not load.
-    Object* load_template(std::string_view name);
-    // Template text registered in code (tests) under a name.
-    void add_template_text(std::string name, std::string text);
+                                              std::vector<std::string>* errors = nullptr) {
+        return library_.add_scene_text(name_hint, std::move(text), errors);
+    }
+    const Clip* clip(std::string_view name) const { return library_.asset<Clip>(name); }
+    const Picture* picture(std::string_view name) const { return library_.asset<Picture>(name); }
+    const Material* material(std::string_view name) const { return library_.asset<Material>(name); }
+    Object* load_template(std::string_view name) { return library_.load_template(name); }
+    void add_template_text(std::string name, std::string text) {
+        library_.add_template_text(std::move(name), std::move(text));
+    }
+    int check_file(const std::string& path, std::vector<std::string>& errors,
+                   std::vector<std::string>& warnings) {
+        return library_.check_file(path, errors, warnings);
+    }
+    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+        return library_.check_data(errors, warnings);
+    }
 
     // ---- scenes
     // Loads at the end of the current frame; a second request in a frame replaces the first.
@@ -128,12 +132,6 @@ public:
     bool load_scene_now(std::string_view name, std::vector<std::string>* errors = nullptr);
     const std::string& active_scene_name() const { return scene_name_; }
     const std::vector<std::string>& last_load_errors() const { return last_load_errors_; }
-    // Builds a scene or template file without running it and reports every fault (`moxie check`).
-    // Returns the number of errors; warnings (clamped values) are listed too.
-    int check_file(const std::string& path, std::vector<std::string>& errors,
-                   std::vector<std::string>& warnings);
-    // Checks build.json, assets.json, every scene of the build list and every template.
-    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings);
 
     // ---- objects
     Object* create_object(std::string name, Object* parent = nullptr);
@@ -210,6 +208,7 @@ public:
 
     // Objects whose pose was set since the last call (their subtrees moved too); each is listed once.
     void take_moved_objects(std::vector<Ref<Object>>& out);
+    bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
     // ---- internals used by Object, Component and the loader
     void note_moved(Object& o) { moved_objects_.push_back(Ref<Object>(&o)); }
@@ -230,6 +229,7 @@ public:
 
 private:
     friend class Object;
+    friend class SceneLibrary;
     friend class detail::SceneBuilder;
     struct Invoke {
         std::int64_t due;
@@ -282,7 +282,6 @@ private:
     void free_object(Object* o, bool unindex = true);
     void free_doomed();
     bool perform_scene_load(const std::string& name, std::vector<std::string>* errors = nullptr);
-    bool scene_source(const std::string& name, std::string& file, std::string& text, std::string& error);
     void unload_scene();
     void resort_lists();
     void advance_clocks();
@@ -290,21 +289,6 @@ private:
     // The one tree copier (copies and templates built in place): objects, components and their fields,
     // with references inside the tree pointing at the copy. Runs no hook; the copy is not attached.
     Object* copy_tree(const Object& original, Object* parent, bool as_template);
-
-    std::string data_root_;
-    std::vector<std::string> build_list_;
-    std::unordered_map<std::string, std::string> scene_files_;  // scene name -> file
-    std::unordered_map<std::string, std::string> scene_texts_;  // scene name -> text (tests)
-    std::unordered_map<std::string, std::string> template_texts_;
-    std::unordered_map<std::string, std::string> template_files_;  // template name -> file
-    std::unordered_map<std::string, Ref<Object>> templates_;
-    // Scene documents parsed when a scene was added (to read its name), used by its next load.
-    std::unique_ptr<detail::ParsedCache, void (*)(detail::ParsedCache*)> parsed_{
-        nullptr, &detail::delete_parsed_cache};
-    std::vector<std::string> loading_templates_;
-    std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
-    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
-    std::unordered_map<std::string, std::unique_ptr<Material>> materials_;
 
     std::vector<std::unique_ptr<Object>> store_;
     std::vector<Object*> roots_;
@@ -372,6 +356,7 @@ private:
     bool in_physics_ = false;
     std::uint64_t serial_ = 0;
     World* previous_ = nullptr;
+    SceneLibrary library_{*this};
 };
 
 // ---- free functions for game code: they act on the current run -----------------------------------
