@@ -23,7 +23,9 @@ namespace host {
 
 class Prefs;
 namespace detail {
+class DelayedCalls;
 class SceneBuilder;
+class SequenceScheduler;
 }  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
@@ -231,20 +233,6 @@ private:
     friend class Object;
     friend class SceneLibrary;
     friend class detail::SceneBuilder;
-    struct Invoke {
-        std::int64_t due;
-        std::uint64_t serial;
-        Ref<Component> target;
-        const OpInfo* op;
-        std::int64_t interval;
-        std::uint32_t generation;
-        bool repeating;
-    };
-    struct InvokeLater {
-        bool operator()(const Invoke& a, const Invoke& b) const {
-            return a.due != b.due ? a.due > b.due : a.serial > b.serial;
-        }
-    };
     struct DelayedRemoval {
         std::int64_t due;
         Ref<Object> target;
@@ -259,19 +247,10 @@ private:
     void run_first_frames();
     void run_physics();
     void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
-    void run_invokes();
-    void run_sequences();
     void run_removals();
     void run_async_loads();
-    void resume_task(detail::SeqTask& t);
-    void finish_task(detail::SeqTask& t);
-    void destroy_task(detail::SeqTask& t);
-    void compact_tasks();
     // False, after reporting a broken contract, when the object belongs to another run.
     bool owns(const Object& o, const char* op) const;
-    void park_task(detail::SeqTask& t);
-    void link_task(Component& owner, detail::SeqTask& t);
-    void unlink_task(detail::SeqTask& t);
     void list_insert(std::vector<Component*>& list, Component* c);
     void list_erase(std::vector<Component*>& list, Component* c);
     void index_component(Component& c);
@@ -315,24 +294,8 @@ private:
     std::vector<Ref<Object>> moved_objects_;
     bool moved_wanted_ = false;  // a service reads the moved objects
 
-    std::vector<Invoke> invokes_;  // a heap ordered by InvokeLater
-    std::vector<Invoke> invokes_deferred_;
-    bool firing_invokes_ = false;
-    const Component* firing_target_ = nullptr;
-    const OpInfo* firing_op_ = nullptr;
-    int self_reschedules_ = 0;
-    std::uint64_t invoke_serial_ = 0;
-
-    std::vector<std::unique_ptr<detail::SeqTask>> tasks_;
-    // Waiting sequences are parked: timed waits in min-heaps by due time, the others in a list checked
-    // every frame, so a frame costs nothing for a sequence that is not due.
-    using Parked = std::pair<std::int64_t, detail::SeqTask*>;
-    std::vector<Parked> scaled_heap_, real_heap_;
-    std::vector<detail::SeqTask*> polled_, polled_scratch_, due_now_;
-    std::size_t dead_in_heaps_ = 0;
-    std::size_t task_waits_ = 0;  // sequences waiting on another sequence
-    std::uint64_t task_serial_ = 0;
-    bool tasks_dirty_ = false;
+    std::unique_ptr<detail::SequenceScheduler> sequences_;
+    std::unique_ptr<detail::DelayedCalls> delayed_calls_;
 
     std::vector<std::unique_ptr<Service>> services_;
     std::mutex main_mutex_;
