@@ -217,7 +217,7 @@ public:
                 } else if (it.key() == "materials") {
                     Color c = Color::white();
                     if (auto col = v.find("color"); col != v.end()) {
-                        if (!read_color(*col, c))
+                        if (!parse_color(*col, c))
                             error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
                     }
                     lib_.add_asset(Material{e.key(), c});
@@ -281,7 +281,7 @@ private:
         w_.free_object(o);
     }
 
-    static bool read_color(const json& v, Color& c) {
+    static bool parse_color(const json& v, Color& c) {
         if (v.is_string()) return color_from_hex(v.get<std::string>(), c);
         if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             float f[4] = {0, 0, 0, 1};
@@ -294,7 +294,7 @@ private:
         }
         return false;
     }
-    static bool read_floats(const json& v, float* out, std::size_t n, const char* names) {
+    static bool parse_floats(const json& v, float* out, std::size_t n, const char* names) {
         if (v.is_array()) {
             if (v.size() != n) return false;
             for (std::size_t i = 0; i < n; ++i) {
@@ -396,7 +396,7 @@ private:
             } else if (k == "position" || k == "scale") {
                 float f[3] = {0, 0, 0};
                 if (k == "scale") f[0] = f[1] = f[2] = 1;
-                if (!read_floats(v, f, 3, "xyz")) {
+                if (!parse_floats(v, f, 3, "xyz")) {
                     error(p, what, "\"" + k + "\" is [x, y, z] of finite numbers");
                 } else if (k == "position") {
                     o->transform_.set_local_position({f[0], f[1], f[2]});
@@ -405,13 +405,13 @@ private:
                 }
             } else if (k == "rotation") {
                 float f[3] = {0, 0, 0};
-                if (!read_floats(v, f, 3, "xyz"))
+                if (!parse_floats(v, f, 3, "xyz"))
                     error(p, what, "\"rotation\" is Euler degrees [x, y, z]");
                 else
                     o->transform_.set_local_rotation(euler(Vec3{f[0], f[1], f[2]}));
             } else if (k == "rotationQ") {
                 float f[4] = {0, 0, 0, 1};
-                if (!read_floats(v, f, 4, "xyzw") || (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0))
+                if (!parse_floats(v, f, 4, "xyzw") || (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0))
                     error(p, what, "\"rotationQ\" is a non-zero quaternion [x, y, z, w]");
                 else
                     o->transform_.set_local_rotation(Quat{f[0], f[1], f[2], f[3]});
@@ -488,216 +488,272 @@ private:
                 error(p, cwhat, "unknown field \"" + k + "\" of " + type + suggest(k, names));
                 continue;
             }
-            read_value(*f->type, f, *it, f->addr(comp), p, o, scope, cwhat + "." + k);
+            const std::string what_field = cwhat + "." + k;
+            read_value(*it, Slot{*f->type, f, f->addr(comp), p, o, scope, what_field});
         }
     }
 
-    void read_value(const TypeDesc& t, const FieldInfo* f, const json& v, void* addr, const std::string& ptr,
-                    Object& holder, Object* scope, const std::string& what) {
-        auto bad = [&](const std::string& expected) {
-            error(ptr, what, "expected " + expected + ", got " + std::string(v.type_name()));
-        };
-        switch (t.kind) {
-            case Kind::Int: {
-                if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
-                    return bad("an integer");
-                const double d = v.get<double>();
-                double clamped = d;
-                if (f && f->has_range) clamped = std::clamp(d, f->lo, f->hi);
-                clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
-                if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
-                if (clamped != d)
-                    warning(ptr, what,
-                            "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
-                *static_cast<int*>(addr) = static_cast<int>(clamped);
-                return;
-            }
-            case Kind::Float: {
-                if (!v.is_number()) return bad("a number");
-                double d = v.get<double>();
-                double clamped = std::clamp(d, -3.4e38, 3.4e38);
-                if (f && f->has_range) clamped = std::clamp(clamped, f->lo, f->hi);
-                if (clamped != d) warning(ptr, what, "value " + v.dump() + " clamped to " + str(clamped));
-                *static_cast<float*>(addr) = static_cast<float>(clamped);
-                return;
-            }
+    // A field's value on its way in: where it goes and how messages name it. `field` gives the range.
+    struct Slot {
+        const TypeDesc& type;
+        const FieldInfo* field;
+        void* addr;
+        const std::string& ptr;
+        Object& holder;
+        Object* scope;
+        const std::string& what;
+    };
+
+    void expected(const Slot& s, const json& v, const std::string& what_it_takes) {
+        error(s.ptr, s.what, "expected " + what_it_takes + ", got " + std::string(v.type_name()));
+    }
+
+    // One reader per kind of field.
+    void read_value(const json& v, const Slot& s) {
+        switch (s.type.kind) {
+            case Kind::Int:
+                return read_int(v, s);
+            case Kind::Float:
+                return read_float(v, s);
             case Kind::Bool:
-                if (!v.is_boolean()) return bad("true or false");
-                *static_cast<bool*>(addr) = v.get<bool>();
-                return;
+                return read_bool(v, s);
             case Kind::String:
-                if (!v.is_string()) return bad("a string");
-                *static_cast<std::string*>(addr) = v.get<std::string>();
-                return;
-            case Kind::Vec2: {
-                float fl[2] = {0, 0};
-                if (!read_floats(v, fl, 2, "xy")) return bad("[x, y]");
-                *static_cast<Vec2*>(addr) = Vec2{fl[0], fl[1]};
-                return;
-            }
-            case Kind::Vec3: {
-                float fl[3] = {0, 0, 0};
-                if (!read_floats(v, fl, 3, "xyz")) return bad("[x, y, z]");
-                *static_cast<Vec3*>(addr) = Vec3{fl[0], fl[1], fl[2]};
-                return;
-            }
-            case Kind::Quat: {
-                float fl[4] = {0, 0, 0, 1};
-                if (v.is_array() && v.size() == 3 && read_floats(v, fl, 3, "xyz")) {
-                    *static_cast<Quat*>(addr) = euler(Vec3{fl[0], fl[1], fl[2]});
-                    return;
-                }
-                if (!read_floats(v, fl, 4, "xyzw")) return bad("Euler [x, y, z] or [x, y, z, w]");
-                *static_cast<Quat*>(addr) = normalized(Quat{fl[0], fl[1], fl[2], fl[3]});
-                return;
-            }
-            case Kind::Color: {
-                Color c;
-                if (!read_color(v, c)) return bad("a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
-                *static_cast<Color*>(addr) = c;
-                return;
-            }
-            case Kind::Enum: {
-                if (v.is_number_integer()) {
-                    const auto i = v.get<long long>();
-                    if (i < 0 || i >= static_cast<long long>(t.enum_names.size()))
-                        return error(ptr, what, t.name + " has no value " + std::to_string(i));
-                    t.enum_set(addr, static_cast<int>(i));
-                    return;
-                }
-                if (!v.is_string()) return bad("a " + t.name + " name or index");
-                const std::string s = v.get<std::string>();
-                for (std::size_t i = 0; i < t.enum_names.size(); ++i)
-                    if (t.enum_names[i] == s) return t.enum_set(addr, static_cast<int>(i));
-                return error(ptr, what, t.name + " has no value \"" + s + "\"" + suggest(s, t.enum_names));
-            }
+                return read_string(v, s);
+            case Kind::Vec2:
+                return read_vec2(v, s);
+            case Kind::Vec3:
+                return read_vec3(v, s);
+            case Kind::Quat:
+                return read_quat(v, s);
+            case Kind::Color:
+                return read_color(v, s);
+            case Kind::Enum:
+                return read_enum(v, s);
             case Kind::ObjectRef:
             case Kind::ComponentRef:
-                if (v.is_null()) return;
-                if (!v.is_string()) return bad("a path string or null");
-                refs_.push_back(PendingRef{addr, &t, v.get<std::string>(), &holder, scope, ptr, what});
-                return;
-            case Kind::Template: {
-                if (v.is_null()) return;
-                if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
-                    return bad("{\"template\": NAME}");
-                const std::string name = v["template"].get<std::string>();
-                Object* root = lib_.load_template(name);
-                if (!root)
-                    return error(ptr, what,
-                                 "template \"" + name + "\" not found or refused" +
-                                     suggest(name, lib_.template_names()));
-                auto& tr = *static_cast<TemplateRef*>(addr);
-                tr.name = name;
-                tr.root = Ref<Object>(root);
-                return;
-            }
+                return read_reference(v, s);
+            case Kind::Template:
+                return read_template(v, s);
             case Kind::Clip:
+                return read_asset<Clip>(v, s);
             case Kind::Picture:
-            case Kind::Material: {
-                if (v.is_null()) return;
-                if (!v.is_string()) return bad("an asset name or null");
-                const std::string name = v.get<std::string>();
-                std::vector<std::string> names;
-                if (t.kind == Kind::Clip) {
-                    if (const Clip* c = lib_.asset<Clip>(name))
-                        return void(*static_cast<const Clip**>(addr) = c);
-                    names = lib_.asset_names<Clip>();
-                } else if (t.kind == Kind::Picture) {
-                    if (const Picture* pic = lib_.asset<Picture>(name))
-                        return void(*static_cast<const Picture**>(addr) = pic);
-                    names = lib_.asset_names<Picture>();
-                } else {
-                    if (const Material* m = lib_.asset<Material>(name))
-                        return void(*static_cast<const Material**>(addr) = m);
-                    names = lib_.asset_names<Material>();
-                }
-                return error(ptr, what, t.name + " \"" + name + "\" not found" + suggest(name, names));
-            }
-            case Kind::Curve: {
-                if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
-                    return bad("{\"keys\": [[time, value], ...]}");
-                Curve c;
-                for (const auto& k : v["keys"]) {
-                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-                        return error(ptr + "/keys", what, "a key is [time, value]");
-                    c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-                }
-                std::sort(c.keys.begin(), c.keys.end());
-                if (auto in = v.find("interpolation"); in != v.end()) {
-                    if (*in == "linear")
-                        c.linear = true;
-                    else if (*in == "constant")
-                        c.linear = false;
-                    else
-                        return error(ptr + "/interpolation", what,
-                                     "interpolation is \"linear\" or \"constant\"");
-                }
-                *static_cast<Curve*>(addr) = std::move(c);
-                return;
-            }
-            case Kind::Event: {
-                if (!v.is_array()) return bad("an array of bindings");
-                auto* list = t.bindings(addr);
-                list->resize(v.size());
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    bindings_.push_back(PendingBinding{&(*list)[i], v[i], &holder, scope,
-                                                       ptr + "/" + std::to_string(i), what});
-                return;
-            }
+                return read_asset<Picture>(v, s);
+            case Kind::Material:
+                return read_asset<Material>(v, s);
+            case Kind::Curve:
+                return read_curve(v, s);
+            case Kind::Event:
+                return read_event(v, s);
             case Kind::Binding:
-                if (!v.is_object()) return bad("a binding {\"target\", \"component\", \"op\", \"args\"}");
-                bindings_.push_back(
-                    PendingBinding{static_cast<Binding*>(addr), v, &holder, scope, ptr, what});
-                return;
-            case Kind::List: {
-                if (!v.is_array()) return bad("an array");
-                const TypeDesc& et = *t.elem();
-                t.list_resize(addr, v.size());
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    read_value(et, f, v[i], t.list_at(addr, i), ptr + "/" + std::to_string(i), holder, scope,
-                               what + "[" + std::to_string(i) + "]");
-                return;
-            }
-            case Kind::Map: {
-                if (!v.is_object()) return bad("an object of named entries");
-                const TypeDesc& et = *t.elem();
-                for (auto it = v.begin(); it != v.end(); ++it)
-                    read_value(et, f, *it, t.map_insert(addr, it.key()), ptr + "/" + pointer_escape(it.key()),
-                               holder, scope, what + "[\"" + it.key() + "\"]");
-                return;
-            }
-            case Kind::Record: {
-                if (!v.is_object()) return bad("an object with the fields of " + t.name);
-                const FieldInfo* inline_binding = nullptr;
-                for (const auto& x : t.fields)
-                    if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
-                json binding_keys = json::object();
-                for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (inline_binding && (it.key() == "target" || it.key() == "component" ||
-                                           it.key() == "op" || it.key() == "args")) {
-                        binding_keys[it.key()] = *it;
-                        continue;
-                    }
-                    const FieldInfo* rf = nullptr;
-                    for (const auto& x : t.fields)
-                        if (x.key == it.key()) rf = &x;
-                    if (!rf) {
-                        std::vector<std::string> names;
-                        for (const auto& x : t.fields) names.push_back(x.key);
-                        error(ptr + "/" + pointer_escape(it.key()), what,
-                              "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
-                        continue;
-                    }
-                    read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()),
-                               holder, scope, what + "." + it.key());
-                }
-                if (inline_binding && !binding_keys.empty())
-                    bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)),
-                                                       binding_keys, &holder, scope, ptr, what});
-                return;
-            }
+                return read_binding(v, s);
+            case Kind::List:
+                return read_list(v, s);
+            case Kind::Map:
+                return read_map(v, s);
+            case Kind::Record:
+                return read_record(v, s);
         }
+    }
+
+    void read_int(const json& v, const Slot& s) {
+        if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
+            return expected(s, v, "an integer");
+        const double d = v.get<double>();
+        double clamped = d;
+        if (s.field && s.field->has_range) clamped = std::clamp(d, s.field->lo, s.field->hi);
+        clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
+        if (clamped != d)
+            warning(s.ptr, s.what,
+                    "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
+        *static_cast<int*>(s.addr) = static_cast<int>(clamped);
+    }
+
+    void read_float(const json& v, const Slot& s) {
+        if (!v.is_number()) return expected(s, v, "a number");
+        const double d = v.get<double>();
+        double clamped = std::clamp(d, -3.4e38, 3.4e38);
+        if (s.field && s.field->has_range) clamped = std::clamp(clamped, s.field->lo, s.field->hi);
+        if (clamped != d) warning(s.ptr, s.what, "value " + v.dump() + " clamped to " + str(clamped));
+        *static_cast<float*>(s.addr) = static_cast<float>(clamped);
+    }
+
+    void read_bool(const json& v, const Slot& s) {
+        if (!v.is_boolean()) return expected(s, v, "true or false");
+        *static_cast<bool*>(s.addr) = v.get<bool>();
+    }
+
+    void read_string(const json& v, const Slot& s) {
+        if (!v.is_string()) return expected(s, v, "a string");
+        *static_cast<std::string*>(s.addr) = v.get<std::string>();
+    }
+
+    void read_vec2(const json& v, const Slot& s) {
+        float fl[2] = {0, 0};
+        if (!parse_floats(v, fl, 2, "xy")) return expected(s, v, "[x, y]");
+        *static_cast<Vec2*>(s.addr) = Vec2{fl[0], fl[1]};
+    }
+
+    void read_vec3(const json& v, const Slot& s) {
+        float fl[3] = {0, 0, 0};
+        if (!parse_floats(v, fl, 3, "xyz")) return expected(s, v, "[x, y, z]");
+        *static_cast<Vec3*>(s.addr) = Vec3{fl[0], fl[1], fl[2]};
+    }
+
+    void read_quat(const json& v, const Slot& s) {
+        float fl[4] = {0, 0, 0, 1};
+        if (v.is_array() && v.size() == 3 && parse_floats(v, fl, 3, "xyz")) {
+            *static_cast<Quat*>(s.addr) = euler(Vec3{fl[0], fl[1], fl[2]});
+            return;
+        }
+        if (!parse_floats(v, fl, 4, "xyzw")) return expected(s, v, "Euler [x, y, z] or [x, y, z, w]");
+        *static_cast<Quat*>(s.addr) = normalized(Quat{fl[0], fl[1], fl[2], fl[3]});
+    }
+
+    void read_color(const json& v, const Slot& s) {
+        Color c;
+        if (!parse_color(v, c)) return expected(s, v, "a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
+        *static_cast<Color*>(s.addr) = c;
+    }
+
+    void read_enum(const json& v, const Slot& s) {
+        const TypeDesc& t = s.type;
+        if (v.is_number_integer()) {
+            const auto i = v.get<long long>();
+            if (i < 0 || i >= static_cast<long long>(t.enum_names.size()))
+                return error(s.ptr, s.what, t.name + " has no value " + std::to_string(i));
+            return t.enum_set(s.addr, static_cast<int>(i));
+        }
+        if (!v.is_string()) return expected(s, v, "a " + t.name + " name or index");
+        const std::string name = v.get<std::string>();
+        for (std::size_t i = 0; i < t.enum_names.size(); ++i)
+            if (t.enum_names[i] == name) return t.enum_set(s.addr, static_cast<int>(i));
+        error(s.ptr, s.what, t.name + " has no value \"" + name + "\"" + suggest(name, t.enum_names));
+    }
+
+    // Resolved once every object exists.
+    void read_reference(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_string()) return expected(s, v, "a path string or null");
+        refs_.push_back(PendingRef{s.addr, &s.type, v.get<std::string>(), &s.holder, s.scope, s.ptr, s.what});
+    }
+
+    void read_template(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
+            return expected(s, v, "{\"template\": NAME}");
+        const std::string name = v["template"].get<std::string>();
+        Object* root = lib_.load_template(name);
+        if (!root)
+            return error(
+                s.ptr, s.what,
+                "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
+        auto& tr = *static_cast<TemplateRef*>(s.addr);
+        tr.name = name;
+        tr.root = Ref<Object>(root);
+    }
+
+    template <typename A>
+    void read_asset(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_string()) return expected(s, v, "an asset name or null");
+        const std::string name = v.get<std::string>();
+        if (const A* a = lib_.asset<A>(name)) return void(*static_cast<const A**>(s.addr) = a);
+        error(s.ptr, s.what,
+              s.type.name + " \"" + name + "\" not found" + suggest(name, lib_.asset_names<A>()));
+    }
+
+    void read_curve(const json& v, const Slot& s) {
+        if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
+            return expected(s, v, "{\"keys\": [[time, value], ...]}");
+        Curve c;
+        for (const auto& k : v["keys"]) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                return error(s.ptr + "/keys", s.what, "a key is [time, value]");
+            c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+        }
+        std::sort(c.keys.begin(), c.keys.end());
+        if (auto in = v.find("interpolation"); in != v.end()) {
+            if (*in == "linear")
+                c.linear = true;
+            else if (*in == "constant")
+                c.linear = false;
+            else
+                return error(s.ptr + "/interpolation", s.what, "interpolation is \"linear\" or \"constant\"");
+        }
+        *static_cast<Curve*>(s.addr) = std::move(c);
+    }
+
+    // Bindings are resolved once every object exists.
+    void read_event(const json& v, const Slot& s) {
+        if (!v.is_array()) return expected(s, v, "an array of bindings");
+        auto* list = s.type.bindings(s.addr);
+        list->resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            bindings_.push_back(PendingBinding{&(*list)[i], v[i], &s.holder, s.scope,
+                                               s.ptr + "/" + std::to_string(i), s.what});
+    }
+
+    void read_binding(const json& v, const Slot& s) {
+        if (!v.is_object()) return expected(s, v, "a binding {\"target\", \"component\", \"op\", \"args\"}");
+        bindings_.push_back(
+            PendingBinding{static_cast<Binding*>(s.addr), v, &s.holder, s.scope, s.ptr, s.what});
+    }
+
+    void read_list(const json& v, const Slot& s) {
+        if (!v.is_array()) return expected(s, v, "an array");
+        const TypeDesc& et = *s.type.elem();
+        s.type.list_resize(s.addr, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::string ptr = s.ptr + "/" + std::to_string(i);
+            const std::string what = s.what + "[" + std::to_string(i) + "]";
+            read_value(v[i], Slot{et, s.field, s.type.list_at(s.addr, i), ptr, s.holder, s.scope, what});
+        }
+    }
+
+    void read_map(const json& v, const Slot& s) {
+        if (!v.is_object()) return expected(s, v, "an object of named entries");
+        const TypeDesc& et = *s.type.elem();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string what = s.what + "[\"" + it.key() + "\"]";
+            read_value(*it,
+                       Slot{et, s.field, s.type.map_insert(s.addr, it.key()), ptr, s.holder, s.scope, what});
+        }
+    }
+
+    // A record may carry one bound call inline: its binding field, registered under "*", takes the record's
+    // own "target", "component", "op" and "args" keys.
+    void read_record(const json& v, const Slot& s) {
+        const TypeDesc& t = s.type;
+        if (!v.is_object()) return expected(s, v, "an object with the fields of " + t.name);
+        const FieldInfo* inline_binding = nullptr;
+        for (const auto& x : t.fields)
+            if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
+        json binding_keys = json::object();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (inline_binding &&
+                (it.key() == "target" || it.key() == "component" || it.key() == "op" || it.key() == "args")) {
+                binding_keys[it.key()] = *it;
+                continue;
+            }
+            const FieldInfo* rf = nullptr;
+            for (const auto& x : t.fields)
+                if (x.key == it.key()) rf = &x;
+            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            if (!rf) {
+                std::vector<std::string> names;
+                for (const auto& x : t.fields) names.push_back(x.key);
+                error(ptr, s.what,
+                      "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
+                continue;
+            }
+            const std::string what = s.what + "." + it.key();
+            read_value(*it, Slot{*rf->type, rf, rf->addr(s.addr), ptr, s.holder, s.scope, what});
+        }
+        if (inline_binding && !binding_keys.empty())
+            bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(s.addr)),
+                                               binding_keys, &s.holder, s.scope, s.ptr, s.what});
     }
 
     // Paths: "/A/B" from the scene root (or, inside a template, from the template root), "./X", "../X"
