@@ -137,6 +137,10 @@ public:
 
     // ---- objects
     Object* create_object(std::string name, Object* parent = nullptr);
+    // An object kept outside the scene until the run ends: it gets no hooks, searches, contacts and queries
+    // never see it, and scene loads leave it. For a package's reusable helper (a projectile fired many
+    // times a second).
+    Object* create_offscene_object(std::string name) { return new_object(std::move(name), false); }
     Object* instantiate(const Object& original, Object* parent = nullptr);
     Object* instantiate(const Object& original, const Pose& pose, Object* parent = nullptr);
     void remove(Object* o);
@@ -212,7 +216,14 @@ public:
     void take_moved_objects(std::vector<Ref<Object>>& out);
     bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
-    // ---- internals used by Object, Component and the loader
+private:
+    friend class Object;
+    friend class Transform;
+    friend class Component;
+    friend class SceneLibrary;
+    friend class detail::SceneBuilder;
+
+    // The host's own parts (objects, components, the scene library and loader) drive the run through these.
     void note_moved(Object& o) { moved_objects_.push_back(Ref<Object>(&o)); }
     void on_component_added(Component& c);
     void activate_tree(Object& o);
@@ -229,10 +240,6 @@ public:
     void destroy_tree(Object* o);
     std::uint64_t next_serial() { return ++serial_; }
 
-private:
-    friend class Object;
-    friend class SceneLibrary;
-    friend class detail::SceneBuilder;
     struct DelayedRemoval {
         std::int64_t due;
         Ref<Object> target;
