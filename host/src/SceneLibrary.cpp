@@ -192,6 +192,7 @@ bool SceneLibrary::build_scene(const std::string& name, detail::BuiltScene& out,
         return false;
     }
     for (const auto& w : report.warnings) log_warning(w);
+    out.document = std::move(doc);
     return true;
 }
 

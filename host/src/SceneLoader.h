@@ -50,6 +50,9 @@ struct BuiltScene {
     std::string name;
     std::vector<Object*> roots;
     std::vector<Object*> keep;  // roots marked keepAcrossLoads
+    // Freed with the BuiltScene, after the scene is in place: freeing its many small blocks between the
+    // build and the enabled calls made loads a fifth slower.
+    DocumentPtr document;
 };
 // On a fault nothing built is kept.
 bool build_scene(World& w, SceneLibrary& lib, const std::string& file, const Document& d, BuiltScene& out,
