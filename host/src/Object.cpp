@@ -263,6 +263,7 @@ Component* Object::add_component(const ClassInfo& cls) {
     }
     std::unique_ptr<Component> c(cls.factory());
     c->object_ = this;
+    c->object_pending_ = pending_;
     Component* p = c.get();
     components_.push_back(std::move(c));
     world_.on_component_added(*p);

@@ -297,8 +297,14 @@ void World::set_component_enabled(Component& c, bool e) {
 
 // ---- removal ---------------------------------------------------------------------------------------
 
-void World::mark_pending(Object& o) {
+void World::flag_pending(Object& o) {
     o.pending_ = true;
+    // The frame walks read it from the component, so that a walk touches no object.
+    for (auto& c : o.components_) c->object_pending_ = true;
+}
+
+void World::mark_pending(Object& o) {
+    flag_pending(o);
     for (Object* ch : o.children_) mark_pending(*ch);
 }
 
@@ -348,7 +354,7 @@ void World::destroy_tree(Object* o) {
         Object* x = stack.back();
         stack.pop_back();
         order.push_back(x);
-        x->pending_ = true;
+        flag_pending(*x);
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
     }
     for (Object* x : order)
@@ -590,7 +596,7 @@ void World::run_first_frames() {
     for (std::size_t i = 0; i < first_frame_queue_.size(); ++i) {
         Component* c = first_frame_queue_[i];
         c->queued_first_ = false;
-        if (!c->active_ || c->pending_ || c->object_->pending_ || c->started_) continue;
+        if (!c->active_ || c->pending_ || c->object_pending_ || c->started_) continue;
         c->started_ = true;
         c->on_first_frame();
     }
@@ -601,7 +607,7 @@ void World::run_hook_list(std::vector<Component*>& list, void (Component::*hook)
     scratch_.assign(list.begin(), list.end());
     for (Component* c : scratch_) {
         // Removal is deferred, so a pointer in the snapshot stays valid for the whole walk.
-        if (!c->active_ || !c->started_ || c->pending_ || c->object_->pending_) continue;
+        if (!c->active_ || !c->started_ || c->pending_ || c->object_pending_) continue;
         (c->*hook)();
     }
 }
@@ -795,7 +801,7 @@ void World::unload_scene() {
         std::vector<Ref<Object>> refs(doomed.begin(), doomed.end());
         for (auto& r : refs)
             if (Object* o = r.get(); o && o->shown()) {
-                o->pending_ = true;
+                flag_pending(*o);
                 const bool was = o->shown_self_;
                 o->shown_self_ = false;
                 deactivate_tree(*o);

@@ -94,6 +94,7 @@ private:
     bool started_ = false;
     bool queued_first_ = false;
     bool pending_ = false;
+    bool object_pending_ = false;  // its object's removal is pending (a copy of the object's flag)
     std::vector<InvokeState> invokes_;
 };
 

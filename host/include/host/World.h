@@ -264,6 +264,7 @@ private:
     void unindex_component(Component& c);
     void index_object(Object& o);
     void unindex_object(Object& o);
+    void flag_pending(Object& o);
     void mark_pending(Object& o);
     void free_object(Object* o, bool unindex = true);
     void free_doomed();
