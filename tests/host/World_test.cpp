@@ -8,6 +8,27 @@
 namespace moxie::test {
 namespace {
 
+// Removes its target from its per-frame call.
+class FrameRemover : public host::Component {
+    HOST_COMPONENT(FrameRemover, host::Component)
+public:
+    host::Ref<host::Object> target;
+    void on_frame() override { host::remove(target.get()); }
+};
+HOST_REGISTER(FrameRemover) {
+    r.field<&FrameRemover::target>("target");
+}
+
+TEST(FrameWalk, ChildrenOfAnObjectRemovedMidFrameGetNoMoreFrameCalls) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [
+        {"name": "R", "components": [{"type": "FrameRemover", "target": "/A"}]},
+        {"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "frames": true}]}]}]})");
+    journal().clear();
+    f.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"B:first", "B:disable", "B:remove"}));
+}
+
 TEST(OffsceneObject, GetsNoHooksIsNeverFoundAndOutlivesSceneLoads) {
     Fixture f;
     f.load(R"({"name": "S", "objects": [{"name": "A"}]})");
