@@ -1,14 +1,19 @@
 #include "host/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -74,6 +79,32 @@ int query_int(sqlite3* db, const char* sql, std::int64_t& value) {
     return rc;
 }
 
+// The application_id in the file's own header, without SQLite and so without its write-ahead log: 0 for
+// a file too short to hold one or not an SQLite database at all.
+std::uint32_t raw_application_id(const std::string& path) {
+    std::array<char, 100> header{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(header.data(), header.size())) return 0;
+    if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) return 0;
+    std::uint32_t id = 0;
+    for (int i = 68; i < 72; ++i) id = id << 8 | static_cast<unsigned char>(header[i]);
+    return id;
+}
+
+// Why the profile at `path` cannot be written, asked of the file system: after a refused open SQLite's
+// errno is that of its last fallback (opening read-only a file that is not there), not the cause.
+std::string write_refusal(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return "cannot write " + path + ": " + std::generic_category().message(errno);
+    // The write-ahead log and its index are made beside the file.
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "cannot write in the folder " + dir + ": " + std::generic_category().message(errno);
+    return "";
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -83,10 +114,14 @@ std::string timestamp() {
     return buf;
 }
 
-bool taken(const std::string& name) {
+bool present(const std::string& name) {
     std::error_code ec;
+    return fs::exists(fs::symlink_status(name, ec));
+}
+
+bool taken(const std::string& name) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
+        if (present(name + suffix)) return true;
     return false;
 }
 
@@ -98,8 +133,8 @@ bool move_aside(const std::string& path, const std::string& reason, std::string&
     for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string from = path + suffix;
+        if (*suffix && !present(from)) continue;
         std::error_code ec;
-        if (*suffix && !fs::exists(fs::symlink_status(from, ec))) continue;
         fs::rename(from, target + suffix, ec);
         if (ec) {
             error = "cannot move the unusable profile " + from + " (" + reason + ") aside to " + target +
@@ -139,6 +174,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string& error) 
     // A second round only follows a move-aside, after which the path is free.
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<Prefs> store(new Prefs(path));
+        const bool had_log = present(path + "-wal"), had_index = present(path + "-shm");
         std::string reason;
         switch (store->connect(error, reason)) {
             case Opened::ok:
@@ -149,7 +185,16 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string& error) 
                 break;
         }
         store.reset();
-        if (path == ":memory:" || !move_aside(path, reason, error)) {
+        if (path == ":memory:") {
+            if (error.empty()) error = "cannot open the profile " + path + ": " + reason;
+            return nullptr;
+        }
+        // A log and its index that SQLite made itself while reading the bad file hold nothing of it: a log
+        // made by reading stays empty.
+        std::error_code ec;
+        if (!had_log && fs::file_size(path + "-wal", ec) == 0 && !ec) fs::remove(path + "-wal", ec);
+        if (!had_index) fs::remove(path + "-shm", ec);
+        if (!move_aside(path, reason, error)) {
             if (error.empty()) error = "cannot open the profile " + path + ": " + reason;
             return nullptr;
         }
@@ -171,12 +216,16 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         error = "cannot open the profile " + path_ + ": " + what;
         return Opened::failed;
     };
+    const bool on_disk = path_ != ":memory:";
     auto sqlite_fail = [&](int rc, const char* doing) {
         std::string what = std::string(doing) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         if (is_bad_file(rc)) {
             bad_reason = what;
             return Opened::bad_file;
         }
+        const int primary = rc & 0xff;
+        if (on_disk && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY))
+            if (std::string refusal = write_refusal(path_); !refusal.empty()) return fail(refusal);
         if (int sys = db_ ? sqlite3_system_errno(db_) : 0)
             what += " (" + std::generic_category().message(sys) + ")";
         return fail(what);
@@ -187,16 +236,38 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
     if (rc != SQLITE_OK) return sqlite_fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // Reads below already see the write-ahead log beside the file, but until the two are known to make a
+    // profile, closing must not checkpoint that log into the file: a log of another database would
+    // overwrite the profile before it is moved aside.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // No schema or header change until the file is known to be a profile.
     std::int64_t objects = 0, app_id = 0, version = 0;
     if ((rc = query_int(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
         return sqlite_fail(rc, "reading the schema");
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail("the file is read-only");
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        const std::string refusal = on_disk ? write_refusal(path_) : "";
+        return fail(refusal.empty() ? "the file is read-only" : refusal);
+    }
     if ((rc = query_int(db_, "PRAGMA application_id", app_id)) != SQLITE_OK)
         return sqlite_fail(rc, "reading the header");
     if ((rc = query_int(db_, "PRAGMA user_version", version)) != SQLITE_OK)
         return sqlite_fail(rc, "reading the header");
+
+    // What the file itself says, before its log: a profile's id is there from its first checkpoint on, and
+    // a log that changes or removes it belongs to another database.
+    const std::uint32_t own_id = on_disk ? raw_application_id(path_) : 0;
+    if (own_id != 0 && own_id != static_cast<std::uint32_t>(kApplicationId)) {
+        bad_reason = "an SQLite database of another kind (application_id " + std::to_string(own_id) + ", " +
+                     std::to_string(objects) + " schema objects)";
+        return Opened::bad_file;
+    }
+    if (own_id != 0 && app_id != kApplicationId) {
+        bad_reason = "the write-ahead log " + path_ +
+                     "-wal beside it belongs to another database: application_id " + std::to_string(app_id) +
+                     ", " + std::to_string(objects) + " schema objects";
+        return Opened::bad_file;
+    }
 
     const bool fresh = objects == 0 && app_id == 0 && version == 0;
     if (!fresh) {
@@ -233,7 +304,9 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         return sqlite_fail(rc, "creating the profile");
 
     if (const Opened loaded = load(error, bad_reason); loaded != Opened::ok) return loaded;
-    return prepare_statements(error) ? Opened::ok : Opened::failed;
+    if (!prepare_statements(error)) return Opened::failed;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Opened::ok;
 }
 
 bool Prefs::prepare_statements(std::string& error) {
@@ -398,17 +471,18 @@ void Prefs::set_float(std::string_view key, float value) {
     mark(n);
 }
 
-void Prefs::set_string(std::string_view key, std::string_view value) {
+bool Prefs::set_string(std::string_view key, std::string_view value) {
     if (value.size() > max_string_bytes) {
         log_warning(cat("Prefs: the string for key \"", key, "\" is ", value.size(), " bytes, over the ",
                         max_string_bytes, "-byte limit; not stored"));
-        return;
+        return false;
     }
     bool same_type = false;
     Node& n = node_for(key, Type::String, same_type);
-    if (same_type && n.second.s == value) return;
+    if (same_type && n.second.s == value) return true;
     n.second.s.assign(value);
     mark(n);
+    return true;
 }
 
 void Prefs::delete_key(std::string_view key) {

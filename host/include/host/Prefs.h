@@ -48,7 +48,8 @@ public:
 
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
-    void set_string(std::string_view key, std::string_view value);
+    // A string over max_string_bytes is not stored: false, a host warning, and the store unchanged.
+    bool set_string(std::string_view key, std::string_view value);
 
     bool has_key(std::string_view key) const;
     void delete_key(std::string_view key);
