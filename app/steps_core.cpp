@@ -262,6 +262,9 @@ const char* type_name(host::Prefs::Type t) {
                        return done();
                    };
                }
+               if (value.size() > host::Prefs::max_string_bytes)
+                   a.usage_error(host::cat("a profile string holds at most ", host::Prefs::max_string_bytes,
+                                           " bytes; this one has ", value.size()));
                return [key, value](Session& s) {
                    s.prefs().set_string(key, value);
                    return done();
