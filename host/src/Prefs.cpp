@@ -342,6 +342,8 @@ Prefs::Opened Prefs::load(std::string& error, std::string& bad_reason) {
         return Opened::bad_file;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // Read before the text: sqlite3_column_text converts the value it reads.
+        const bool text_key = sqlite3_column_type(st, 0) == SQLITE_TEXT;
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         std::string key(k ? k : "", sqlite3_column_bytes(st, 0));
         const std::int64_t code = sqlite3_column_int64(st, 1);
@@ -369,7 +371,10 @@ Prefs::Opened Prefs::load(std::string& error, std::string& bad_reason) {
             slot.type = Type::String;
             if (p) slot.s.assign(p, n);
         }
-        if (ok && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+        if (!text_key) {
+            log_warning("Prefs: " + path_ + ": ignoring a stored entry whose key \"" + key +
+                        "\" is not text");
+        } else if (ok) {
             map_.insert_or_assign(std::move(key), std::move(slot));
         } else {
             log_warning("Prefs: " + path_ + ": ignoring the stored entry for key \"" + key +

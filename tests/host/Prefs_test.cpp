@@ -482,6 +482,30 @@ TEST_F(PrefsTest, SetStringTellsTheCallerWhetherItStoredTheString) {
     EXPECT_FALSE(store->has_key("new"));
 }
 
+TEST_F(PrefsTest, StoredEntriesItCannotHoldAreSkippedWithAWarning) {
+    reopen()->set_int("good", 1);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const char* rows[] = {
+        "INSERT INTO prefs VALUES('blob as int', 0, x'01')",
+        "INSERT INTO prefs VALUES('past 32 bits', 0, 4294967296)",
+        "INSERT INTO prefs VALUES('negative float bits', 1, -1)",
+        "INSERT INTO prefs VALUES('unknown code', 7, 1)",
+        "INSERT INTO prefs VALUES('over the limit', 2, zeroblob(65537))",
+        "INSERT INTO prefs VALUES(x'6b6579', 0, 1)",  // a key that is not text
+    };
+    for (const char* sql : rows)
+        ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(raw);
+
+    host::the_log().clear();
+    auto store = reopen();
+    ASSERT_EQ(store->entries().size(), 1u);
+    EXPECT_EQ(store->get_int("good"), 1);
+    EXPECT_EQ(log_lines(host::LogLevel::warning).size(), std::size(rows));
+    EXPECT_TRUE(bad_files().empty());
+}
+
 // Runs `body` in a child process, which may change its user or mount file systems of its own, and
 // returns what it gave back; nullopt when the child could not set itself up.
 std::optional<std::string> in_child(const std::function<std::optional<std::string>()>& body) {
