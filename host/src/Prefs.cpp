@@ -280,14 +280,16 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
             bad_reason = "profile layout version " + std::to_string(version) + " is not known";
             return Opened::bad_file;
         }
-        std::string verdict;
-        if ((rc = query_one(db_, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK)
-            return sqlite_fail(rc, "integrity check");
-        if (verdict != "ok") {
-            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-            bad_reason = "integrity check failed: " + verdict;
-            return Opened::bad_file;
-        }
+    }
+    // Also for a file that looks empty: a damaged one would take the new profile's first writes and then
+    // be refused, with them, at the next start.
+    std::string verdict;
+    if ((rc = query_one(db_, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK)
+        return sqlite_fail(rc, "integrity check");
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        bad_reason = "integrity check failed: " + verdict;
+        return Opened::bad_file;
     }
 
     // In WAL mode a commit is atomic whatever happens to the process, so synchronous=NORMAL is enough for

@@ -451,8 +451,9 @@ TEST_F(PrefsTest, ForeignWriteAheadLogIsMovedAsideWithTheProfileByteForByte) {
         for (const auto& p : bad_files())
             if (fs::exists(p.string() + "-wal")) moved = p;
         ASSERT_FALSE(moved.empty());
-        EXPECT_EQ(read_file(moved), db_bytes) << "the profile was written before it was moved aside";
-        EXPECT_EQ(read_file(moved.string() + "-wal"), wal_bytes);
+        EXPECT_TRUE(read_file(moved) == db_bytes) << "the profile was written before it was moved aside";
+        EXPECT_TRUE(read_file(moved.string() + "-wal") == wal_bytes)
+            << "the log moved aside is not the original";
         const auto errors = log_lines(host::LogLevel::error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(mentions(errors[0], {path_ + "-wal", "another database", moved.string()})) << errors[0];
@@ -466,6 +467,26 @@ TEST_F(PrefsTest, ForeignWriteAheadLogIsMovedAsideWithTheProfileByteForByte) {
         ASSERT_TRUE(kept) << error;
         EXPECT_EQ(kept->entries().size(), 300u);
     }
+}
+
+TEST_F(PrefsTest, DamagedFileThatLooksEmptyIsMovedAsideNotBuiltOn) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    std::string bytes = read_file(path_);
+    bytes.replace(32, 4, std::string("\0\0\x19\0", 4));  // the free list starts past the end of the file
+    write_file(path_, bytes);
+
+    testing::internal::CaptureStderr();
+    auto store = reopen();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(bad_files().size(), 1u);
+    EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
+    store->set_int("coins", 5);
+    store.reset();
+    EXPECT_EQ(reopen()->get_int("coins"), 5);
+    EXPECT_EQ(bad_files().size(), 1u) << "the profile started after the move was refused at the next start";
 }
 
 TEST_F(PrefsTest, SetStringTellsTheCallerWhetherItStoredTheString) {
