@@ -1,0 +1,206 @@
+// The profile store's open path over hostile files: the bytes of a database and of the write-ahead log
+// beside it. Opening must never crash; a file it cannot use is moved aside byte for byte, with the log
+// that came with it; a profile it opens takes a write that a reopen reads back.
+//
+// Input layout: one flag byte, the database's length (4 bytes, little-endian; clamped to what follows),
+// the database bytes, then the log bytes. An empty part writes no file. Flag bit 0 rewrites the log's
+// salts and checksums, so that mutated frames stay valid and SQLite applies them.
+#include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Prefs.h"
+#include "host/log.h"
+
+namespace fuzz_profile {
+
+namespace fs = std::filesystem;
+
+fs::path g_dir;
+int g_stderr = -1;  // the real standard error, kept for sanitizer reports
+int g_null = -1;
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t get32(const std::string& b, std::size_t at, bool big_endian) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = static_cast<unsigned char>(b[at + (big_endian ? i : 3 - i)]);
+        v = v << 8 | byte;
+    }
+    return v;
+}
+
+void put_be32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i, v >>= 8) b[at + i] = static_cast<char>(v & 0xff);
+}
+
+// The log's running checksum over [at, at + n): pairs of 32-bit words, read in the byte order the
+// log's magic names.
+void checksum(const std::string& b, std::size_t at, std::size_t n, bool big_endian, std::uint32_t s[2]) {
+    for (std::size_t i = at; i + 8 <= at + n; i += 8) {
+        s[0] += get32(b, i, big_endian) + s[1];
+        s[1] += get32(b, i + 4, big_endian) + s[0];
+    }
+}
+
+// Makes every whole frame of the log valid for its header, whatever the fuzzer did to them.
+void repair_log(std::string& wal) {
+    if (wal.size() < 32) return;
+    const std::uint32_t page = get32(wal, 8, true);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return;
+    const bool big_endian = (wal[3] & 1) != 0;
+    put_be32(wal, 0, 0x377f0682u | (big_endian ? 1u : 0u));
+    put_be32(wal, 4, 3007000);
+    std::uint32_t s[2] = {0, 0};
+    checksum(wal, 0, 24, big_endian, s);
+    put_be32(wal, 24, s[0]);
+    put_be32(wal, 28, s[1]);
+    for (std::size_t at = 32; at + 24 + page <= wal.size(); at += 24 + page) {
+        wal.replace(at + 8, 8, wal, 16, 8);  // the header's salts
+        checksum(wal, at, 8, big_endian, s);
+        checksum(wal, at + 24, page, big_endian, s);
+        put_be32(wal, at + 16, s[0]);
+        put_be32(wal, at + 20, s[1]);
+    }
+}
+
+void clear_dir() {
+    for (const auto& e : fs::directory_iterator(g_dir)) fs::remove_all(e.path());
+}
+
+std::vector<fs::path> moved_aside() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(g_dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+// The store reports a bad file on standard error; thousands of those a second would drown the
+// fuzzer's own output, which stays on the real standard error as the sanitizers' reports do.
+std::unique_ptr<host::Prefs> open_quietly(const std::string& path, std::string& error) {
+    dup2(g_null, 2);
+    auto store = host::Prefs::open(path, error);
+    dup2(g_stderr, 2);
+    return store;
+}
+
+void setup() {
+    const char* shm = "/dev/shm";  // a memory file system, when there is one: SQLite syncs
+    const fs::path base = access(shm, W_OK) == 0 ? fs::path(shm) : fs::temp_directory_path();
+    std::string tmpl = (base / "moxie-profile-fuzz-XXXXXX").string();
+    check(mkdtemp(tmpl.data()) != nullptr);
+    g_dir = tmpl;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
+    g_stderr = dup(2);
+    g_null = open("/dev/null", O_WRONLY);
+    check(g_stderr >= 0 && g_null >= 0);
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(g_stderr)));
+}
+
+void run(std::string_view input) {
+    if (input.size() < 5) return;
+    const auto flags = static_cast<unsigned char>(input[0]);
+    std::uint32_t db_len = 0;
+    for (int i = 4; i >= 1; --i) db_len = db_len << 8 | static_cast<unsigned char>(input[i]);
+    input.remove_prefix(5);
+    const std::string db(input.substr(0, db_len));
+    std::string wal(input.substr(db.size()));
+    if (flags & 1) repair_log(wal);
+
+    clear_dir();
+    host::the_log().clear();
+    const fs::path path = g_dir / "profile.db";
+    if (!db.empty()) write_file(path, db);
+    if (!wal.empty()) write_file(path.string() + "-wal", wal);
+
+    std::string error;
+    auto store = open_quietly(path.string(), error);
+    check(store ? error.empty() : !error.empty());
+
+    const auto moved = moved_aside();
+    if (!moved.empty()) {
+        // One file set moved aside, holding exactly what was there.
+        fs::path bad;
+        for (const auto& p : moved) {
+            const std::string name = p.string();
+            if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
+                check(bad.empty());
+                bad = p;
+            }
+        }
+        check(!bad.empty());
+        check(read_file(bad) == db);
+        // SQLite drops a log beside an empty database as a remnant: that log is no profile's.
+        if (!db.empty())
+            check(wal.empty() ? !fs::exists(bad.string() + "-wal") : read_file(bad.string() + "-wal") == wal);
+        for (const auto& p : moved) {
+            const std::string name = p.string();
+            check(name == bad.string() || name == bad.string() + "-wal" || name == bad.string() + "-shm");
+        }
+    } else if (!store) {
+        // Refused without a move: nothing was written.
+        check(read_file(path) == db);
+        if (!wal.empty()) check(read_file(path.string() + "-wal") == wal);
+    }
+    if (!store) return;
+
+    for (const auto& e : store->entries())
+        check(e.type != host::Prefs::Type::String || e.s.size() <= host::Prefs::max_string_bytes);
+    store->set_int("fuzz.int", 7);
+    check(store->set_string("fuzz.string", "written"));
+    store->flush();
+    check(!store->dirty());
+    const auto before = store->entries();
+    store.reset();
+
+    auto again = open_quietly(path.string(), error);
+    check(again != nullptr);
+    check(moved_aside().size() == moved.size());
+    const auto after = again->entries();
+    check(after.size() == before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const auto &a = after[i], &b = before[i];
+        check(a.key == b.key && a.type == b.type && a.i == b.i && a.s == b.s);
+        check(std::memcmp(&a.f, &b.f, sizeof a.f) == 0);
+    }
+}
+
+}  // namespace fuzz_profile
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_profile::setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_profile::run(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
