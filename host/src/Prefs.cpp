@@ -79,16 +79,22 @@ int query_int(sqlite3* db, const char* sql, std::int64_t& value) {
     return rc;
 }
 
-// The application_id in the file's own header, without SQLite and so without its write-ahead log: 0 for
-// a file too short to hold one or not an SQLite database at all.
-std::uint32_t raw_application_id(const std::string& path) {
+// What the file's own header says, read without SQLite and so before any journal beside it is applied.
+struct RawHeader {
+    std::uint32_t application_id = 0;  // 0 also for a file too short to hold one, or not SQLite's
+    bool wal_mode = false;
+};
+
+RawHeader raw_header(const std::string& path) {
     std::array<char, 100> header{};
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(header.data(), header.size())) return 0;
-    if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) return 0;
-    std::uint32_t id = 0;
-    for (int i = 68; i < 72; ++i) id = id << 8 | static_cast<unsigned char>(header[i]);
-    return id;
+    if (!in.read(header.data(), header.size())) return {};
+    if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) return {};
+    RawHeader out;
+    for (int i = 68; i < 72; ++i)
+        out.application_id = out.application_id << 8 | static_cast<unsigned char>(header[i]);
+    out.wal_mode = header[18] == 2 && header[19] == 2;
+    return out;
 }
 
 // Why the profile at `path` cannot be written, asked of the file system: after a refused open SQLite's
@@ -127,10 +133,21 @@ bool taken(const std::string& name) {
 
 // Renames the file and the journal files that belong with it; a stale write-ahead log left beside a
 // fresh database would be replayed into it.
-bool move_aside(const std::string& path, const std::string& reason, std::string& error) {
+// `path.bad-TIMESTAMP`, numbered when that or one of its journal names is taken.
+std::string aside_name(const std::string& path) {
     const std::string base = path + ".bad-" + timestamp();
     std::string target = base;
     for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+void report(const std::string& msg) {
+    log_error(msg);
+    std::fprintf(stderr, "moxie: %s\n", msg.c_str());
+}
+
+bool move_aside(const std::string& path, const std::string& reason, std::string& error) {
+    const std::string target = aside_name(path);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string from = path + suffix;
         if (*suffix && !present(from)) continue;
@@ -142,10 +159,24 @@ bool move_aside(const std::string& path, const std::string& reason, std::string&
             return false;
         }
     }
-    const std::string msg = "Prefs: " + path + " is not a usable profile (" + reason + "); moved it to " +
-                            target + " and started a fresh profile";
-    log_error(msg);
-    std::fprintf(stderr, "moxie: %s\n", msg.c_str());
+    report("Prefs: " + path + " is not a usable profile (" + reason + "); moved it to " + target +
+           " and started a fresh profile");
+    return true;
+}
+
+// SQLite plays a rollback journal back into the file at its first read, whichever database wrote the
+// journal. A profile keeps a write-ahead log, so a journal beside a file in that mode is none of its
+// own: it goes aside alone, and the profile opens as it is.
+bool move_journal_aside(const std::string& path, std::string& error) {
+    const std::string from = path + "-journal", to = aside_name(path) + "-journal";
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        error = "cannot move the stray rollback journal " + from + " aside to " + to + ": " + ec.message();
+        return false;
+    }
+    report("Prefs: " + from +
+           " is a rollback journal, which a profile keeping a write-ahead log never has; moved it to " + to);
     return true;
 }
 
@@ -231,6 +262,12 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         return fail(what);
     };
 
+    const RawHeader own = on_disk ? raw_header(path_) : RawHeader{};
+    if (own.wal_mode && present(path_ + "-journal") && !move_journal_aside(path_, error)) {
+        error = "cannot open the profile " + path_ + ": " + error;
+        return Opened::failed;
+    }
+
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return sqlite_fail(rc, "open");
@@ -256,7 +293,7 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
 
     // What the file itself says, before its log: a profile's id is there from its first checkpoint on, and
     // a log that changes or removes it belongs to another database.
-    const std::uint32_t own_id = on_disk ? raw_application_id(path_) : 0;
+    const std::uint32_t own_id = own.application_id;
     if (own_id != 0 && own_id != static_cast<std::uint32_t>(kApplicationId)) {
         bad_reason = "an SQLite database of another kind (application_id " + std::to_string(own_id) + ", " +
                      std::to_string(objects) + " schema objects)";

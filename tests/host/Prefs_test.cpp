@@ -469,6 +469,44 @@ TEST_F(PrefsTest, ForeignWriteAheadLogIsMovedAsideWithTheProfileByteForByte) {
     }
 }
 
+TEST_F(PrefsTest, StrayRollbackJournalIsMovedAsideAndTheProfileOpensUntouched) {
+    make_profile(path_);
+    // Another database's journal, left hot by a process that died inside a transaction.
+    const std::string other = (dir_ / "other.db").string();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; CREATE TABLE t(x); BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 200; ++i)
+            sqlite3_exec(db, "INSERT INTO t VALUES(randomblob(500))", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::copy_file(other + "-journal", path_ + "-journal");
+    const std::string db_bytes = read_file(path_), journal = read_file(path_ + "-journal");
+    ASSERT_FALSE(journal.empty());
+    host::the_log().clear();
+
+    testing::internal::CaptureStderr();
+    auto store = reopen();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries().size(), 300u);
+    EXPECT_FALSE(fs::exists(path_ + "-journal"));
+    const auto moved = bad_files();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].string().ends_with("-journal")) << moved[0];
+    EXPECT_TRUE(read_file(moved[0]) == journal) << "the journal moved aside is not the original";
+    const auto errors = log_lines(host::LogLevel::error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(mentions(errors[0], {path_ + "-journal", moved[0].string()})) << errors[0];
+    store.reset();
+    EXPECT_EQ(reopen()->entries().size(), 300u);
+}
+
 TEST_F(PrefsTest, DamagedFileThatLooksEmptyIsMovedAsideNotBuiltOn) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
