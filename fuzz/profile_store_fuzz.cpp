@@ -1,10 +1,12 @@
-// The profile store's open path over hostile files: the bytes of a database and of the write-ahead log
-// beside it. Opening must never crash; a file it cannot use is moved aside byte for byte, with the log
-// that came with it; a profile it opens takes a write that a reopen reads back.
+// The profile store's open path over hostile files: the bytes of a database and of the journal beside
+// it (a write-ahead log, or a rollback journal). Opening must never crash; a file it cannot use is moved
+// aside byte for byte with the journal that came with it, and a rollback journal beside a file in
+// write-ahead-log mode goes aside untouched; a profile it opens takes a write that a reopen reads back.
 //
 // Input layout: one flag byte, the database's length (4 bytes, little-endian; clamped to what follows),
-// the database bytes, then the log bytes. An empty part writes no file. Flag bit 0 rewrites the log's
-// salts and checksums, so that mutated frames stay valid and SQLite applies them.
+// the database bytes, then the journal bytes. An empty part writes no file. Flag bit 0 rewrites a
+// write-ahead log's salts and checksums, so that mutated frames stay valid and SQLite applies them;
+// bit 1 writes the journal as a rollback journal instead.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
@@ -125,6 +127,11 @@ void setup() {
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(g_stderr)));
 }
 
+bool wal_mode(const std::string& db) {
+    return db.size() >= 100 && db.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 && db[18] == 2 &&
+           db[19] == 2;
+}
+
 void run(std::string_view input) {
     if (input.size() < 5) return;
     const auto flags = static_cast<unsigned char>(input[0]);
@@ -132,43 +139,51 @@ void run(std::string_view input) {
     for (int i = 4; i >= 1; --i) db_len = db_len << 8 | static_cast<unsigned char>(input[i]);
     input.remove_prefix(5);
     const std::string db(input.substr(0, db_len));
-    std::string wal(input.substr(db.size()));
-    if (flags & 1) repair_log(wal);
+    std::string journal(input.substr(db.size()));
+    const bool rollback = (flags & 2) != 0;
+    if ((flags & 1) && !rollback) repair_log(journal);
+    const std::string suffix = rollback ? "-journal" : "-wal";
 
     clear_dir();
     host::the_log().clear();
-    const fs::path path = g_dir / "profile.db";
+    const std::string path = (g_dir / "profile.db").string();
     if (!db.empty()) write_file(path, db);
-    if (!wal.empty()) write_file(path.string() + "-wal", wal);
+    if (!journal.empty()) write_file(path + suffix, journal);
 
     std::string error;
-    auto store = open_quietly(path.string(), error);
+    auto store = open_quietly(path, error);
     check(store ? error.empty() : !error.empty());
 
+    // SQLite drops a journal beside an empty file as a remnant, and plays a rollback journal back into
+    // a file that is not in write-ahead-log mode: what is left of those is not compared.
+    const bool db_as_given = !(rollback && !journal.empty() && !wal_mode(db));
+    const bool journal_as_given = !db.empty() && !journal.empty();
     const auto moved = moved_aside();
-    if (!moved.empty()) {
-        // One file set moved aside, holding exactly what was there.
-        fs::path bad;
-        for (const auto& p : moved) {
-            const std::string name = p.string();
-            if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
-                check(bad.empty());
-                bad = p;
-            }
+    fs::path bad, bad_journal;
+    for (const auto& p : moved) {
+        const std::string name = p.string();
+        if (name.ends_with("-journal")) {
+            check(bad_journal.empty());
+            bad_journal = p;
+        } else if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
+            check(bad.empty());
+            bad = p;
         }
-        check(!bad.empty());
-        check(read_file(bad) == db);
-        // SQLite drops a log beside an empty database as a remnant: that log is no profile's.
-        if (!db.empty())
-            check(wal.empty() ? !fs::exists(bad.string() + "-wal") : read_file(bad.string() + "-wal") == wal);
-        for (const auto& p : moved) {
-            const std::string name = p.string();
-            check(name == bad.string() || name == bad.string() + "-wal" || name == bad.string() + "-shm");
-        }
+    }
+    for (const auto& p : moved) {
+        const std::string name = p.string();
+        check(p == bad || p == bad_journal || name == bad.string() + "-wal" || name == bad.string() + "-shm");
+    }
+    if (rollback && journal_as_given && wal_mode(db)) check(!bad_journal.empty());
+    if (!bad_journal.empty()) check(read_file(bad_journal) == journal);
+    if (!bad.empty()) {
+        if (db_as_given) check(read_file(bad) == db);
+        if (!rollback && journal_as_given) check(read_file(bad.string() + "-wal") == journal);
+        if (rollback || journal.empty()) check(!fs::exists(bad.string() + "-wal"));
     } else if (!store) {
         // Refused without a move: nothing was written.
-        check(read_file(path) == db);
-        if (!wal.empty()) check(read_file(path.string() + "-wal") == wal);
+        if (db_as_given) check(read_file(path) == db);
+        if (journal_as_given && bad_journal.empty()) check(read_file(path + suffix) == journal);
     }
     if (!store) return;
 
@@ -181,7 +196,7 @@ void run(std::string_view input) {
     const auto before = store->entries();
     store.reset();
 
-    auto again = open_quietly(path.string(), error);
+    auto again = open_quietly(path, error);
     check(again != nullptr);
     check(moved_aside().size() == moved.size());
     const auto after = again->entries();

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the profile_store fuzz target's seeds and regression inputs.
 
-Each input is: a flag byte (bit 0: the target repairs the log's checksums), the database's length
-(4 bytes, little-endian), the database bytes, then the bytes of the write-ahead log beside it.
+Each input is: a flag byte (bit 0: the target repairs a write-ahead log's checksums; bit 1: the journal
+is a rollback journal), the database's length (4 bytes, little-endian), the database bytes, then the
+bytes of the journal beside it.
 The profiles use the store's own layout; most use 512-byte pages so that inputs stay small.
 
     fuzz/profile_store_seeds.py        (run from anywhere; rewrites the files it owns)
@@ -82,6 +83,26 @@ def other_database(work, name, sql):
     return path, db
 
 
+def hot_journal(work, name, page_size=512):
+    """A rollback-mode database and the journal a process left when it died inside a transaction."""
+    path = os.path.join(work, name)
+    db = sqlite3.connect(path, isolation_level=None)
+    db.execute(f"PRAGMA page_size = {page_size}")
+    db.execute("CREATE TABLE t(x)")
+    db.execute("INSERT INTO t VALUES('before')")
+    db.close()
+    pid = os.fork()
+    if pid == 0:
+        db = sqlite3.connect(path, isolation_level=None)
+        db.execute("PRAGMA cache_size = 1")
+        db.execute("BEGIN")
+        for i in range(20):
+            db.execute("INSERT INTO t VALUES(?)", (bytes([i]) * 300,))
+        os._exit(0)
+    os.waitpid(pid, 0)
+    return open(path, "rb").read(), open(path + "-journal", "rb").read()
+
+
 def pack(flags, db_bytes, wal_bytes):
     return bytes([flags]) + struct.pack("<I", len(db_bytes)) + db_bytes + wal_bytes
 
@@ -146,9 +167,13 @@ def main():
         seeds["nothing.bin"] = pack(0, b"", b"")
         seeds["log_without_database.bin"] = pack(1, b"", other_wal)
 
+        torn_db, torn_journal = hot_journal(work, "torn.db")
+        seeds["rollback_journal.bin"] = pack(2, torn_db, torn_journal)
+
         # A log of another database beside a profile: it must be moved aside with the untouched profile,
-        # never checkpointed into it.
+        # never checkpointed into it. A rollback journal beside a profile is another database's too.
         profile_db = seeds["profile.bin"][5:]
+        regressions["foreign_rollback_journal.bin"] = pack(2, profile_db, torn_journal)
         regressions["foreign_log.bin"] = pack(0, profile_db, other_wal)
         regressions["emptying_log.bin"] = pack(0, profile_db, emptying_wal)
     finally:
