@@ -131,8 +131,6 @@ bool taken(const std::string& name) {
     return false;
 }
 
-// Renames the file and the journal files that belong with it; a stale write-ahead log left beside a
-// fresh database would be replayed into it.
 // `path.bad-TIMESTAMP`, numbered when that or one of its journal names is taken.
 std::string aside_name(const std::string& path) {
     const std::string base = path + ".bad-" + timestamp();
@@ -146,6 +144,8 @@ void report(const std::string& msg) {
     std::fprintf(stderr, "moxie: %s\n", msg.c_str());
 }
 
+// Renames the file and the journal files that belong with it; a stale write-ahead log left beside a
+// fresh database would be replayed into it.
 bool move_aside(const std::string& path, const std::string& reason, std::string& error) {
     const std::string target = aside_name(path);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {

@@ -31,9 +31,11 @@ public:
 
     static constexpr std::size_t max_string_bytes = 64 * 1024;
 
-    // ":memory:" gives a store that lives only as long as the object. A file that is not a profile is
-    // moved aside (reported on stderr and in the host log) and a fresh profile starts; null is returned,
-    // with `error` naming the path and the reason, only when no profile can be opened or created there.
+    // ":memory:" gives a store that lives only as long as the object. A file that is not a profile, alone
+    // or with the write-ahead log beside it, is moved aside byte for byte with its journal files
+    // (reported on stderr and in the host log) and a fresh profile starts; a rollback journal beside a
+    // profile, never its own, is moved aside alone. Null is returned, with `error` naming the path and
+    // the reason, only when no profile can be opened or created there.
     static std::unique_ptr<Prefs> open(const std::string& path, std::string& error);
     // $XDG_DATA_HOME/moxie/profile.db, else $HOME/.local/share/moxie/profile.db.
     static std::string default_path();
