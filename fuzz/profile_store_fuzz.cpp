@@ -1,7 +1,8 @@
 // The profile store's open path over hostile files: the bytes of a database and of the journal beside
-// it (a write-ahead log, or a rollback journal). Opening must never crash; a file it cannot use is moved
-// aside byte for byte with the journal that came with it, and a rollback journal beside a file in
-// write-ahead-log mode goes aside untouched; a profile it opens takes a write that a reopen reads back.
+// it (a write-ahead log, or a rollback journal). Opening must never crash nor fail; a file it cannot use
+// is moved aside byte for byte with the journal that came with it, and a rollback journal beside a file
+// in write-ahead-log mode goes aside untouched; a profile it opens takes a write that a reopen reads
+// back.
 //
 // Input layout: one flag byte, the database's length (4 bytes, little-endian; clamped to what follows),
 // the database bytes, then the journal bytes. An empty part writes no file. Flag bit 0 rewrites a
@@ -151,13 +152,15 @@ void run(std::string_view input) {
     if (!journal.empty()) write_file(path + suffix, journal);
 
     std::string error;
+    // The folder is writable, so every input ends in an open store: what it cannot use goes aside.
     auto store = open_quietly(path, error);
-    check(store ? error.empty() : !error.empty());
+    check(store && error.empty());
 
     // SQLite drops a journal beside an empty file as a remnant, and plays a rollback journal back into
     // a file that is not in write-ahead-log mode: what is left of those is not compared.
-    const bool db_as_given = !(rollback && !journal.empty() && !wal_mode(db));
-    const bool journal_as_given = !db.empty() && !journal.empty();
+    const bool played_back = rollback && !journal.empty() && !wal_mode(db);
+    const bool db_as_given = !played_back;
+    const bool journal_as_given = !db.empty() && !journal.empty() && !played_back;
     const auto moved = moved_aside();
     fs::path bad, bad_journal;
     for (const auto& p : moved) {
@@ -180,12 +183,7 @@ void run(std::string_view input) {
         if (db_as_given) check(read_file(bad) == db);
         if (!rollback && journal_as_given) check(read_file(bad.string() + "-wal") == journal);
         if (rollback || journal.empty()) check(!fs::exists(bad.string() + "-wal"));
-    } else if (!store) {
-        // Refused without a move: nothing was written.
-        if (db_as_given) check(read_file(path) == db);
-        if (journal_as_given && bad_journal.empty()) check(read_file(path + suffix) == journal);
     }
-    if (!store) return;
 
     for (const auto& e : store->entries())
         check(e.type != host::Prefs::Type::String || e.s.size() <= host::Prefs::max_string_bytes);

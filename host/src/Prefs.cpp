@@ -248,9 +248,11 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         return Opened::failed;
     };
     const bool on_disk = path_ != ":memory:";
-    auto sqlite_fail = [&](int rc, const char* doing) {
+    // `reading`: a plain error while reading the schema or the header comes from the file's content
+    // ("unsupported file format"); the other causes have codes of their own.
+    auto sqlite_fail = [&](int rc, const char* doing, bool reading = false) {
         std::string what = std::string(doing) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        if (is_bad_file(rc)) {
+        if (is_bad_file(rc) || (reading && rc == SQLITE_ERROR)) {
             bad_reason = what;
             return Opened::bad_file;
         }
@@ -281,15 +283,18 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
     // No schema or header change until the file is known to be a profile.
     std::int64_t objects = 0, app_id = 0, version = 0;
     if ((rc = query_int(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the schema");
+        return sqlite_fail(rc, "reading the schema", true);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        const std::string refusal = on_disk ? write_refusal(path_) : "";
-        return fail(refusal.empty() ? "the file is read-only" : refusal);
+        if (!on_disk) return fail("the database is read-only");
+        if (std::string refusal = write_refusal(path_); !refusal.empty()) return fail(refusal);
+        // The file system would let it be written: its own header names a format SQLite only reads.
+        bad_reason = "a file format version SQLite can only read";
+        return Opened::bad_file;
     }
     if ((rc = query_int(db_, "PRAGMA application_id", app_id)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the header");
+        return sqlite_fail(rc, "reading the header", true);
     if ((rc = query_int(db_, "PRAGMA user_version", version)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the header");
+        return sqlite_fail(rc, "reading the header", true);
 
     // What the file itself says, before its log: a profile's id is there from its first checkpoint on, and
     // a log that changes or removes it belongs to another database.
@@ -322,7 +327,7 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
     // be refused, with them, at the next start.
     std::string verdict;
     if ((rc = query_one(db_, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK)
-        return sqlite_fail(rc, "integrity check");
+        return sqlite_fail(rc, "integrity check", true);
     if (verdict != "ok") {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         bad_reason = "integrity check failed: " + verdict;

@@ -507,24 +507,42 @@ TEST_F(PrefsTest, StrayRollbackJournalIsMovedAsideAndTheProfileOpensUntouched) {
     EXPECT_EQ(reopen()->entries().size(), 300u);
 }
 
-TEST_F(PrefsTest, DamagedFileThatLooksEmptyIsMovedAsideNotBuiltOn) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
-    std::string bytes = read_file(path_);
-    bytes.replace(32, 4, std::string("\0\0\x19\0", 4));  // the free list starts past the end of the file
-    write_file(path_, bytes);
+// SQLite opens these files without complaint and stumbles only on the damaged field: a free list that
+// starts past the end of a file that looks empty, an unknown schema format, a write version it only reads.
+TEST_F(PrefsTest, DamagedDatabaseHeaderIsMovedAsideNotBuiltOn) {
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::string bytes;
+    } damages[] = {
+        {"free list past the end", 32, std::string("\0\0\x19\0", 4)},
+        {"unknown schema format", 44, "yyyy"},
+        {"write version SQLite only reads", 18, "\x0c"},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        std::string bytes = read_file(path_);
+        bytes.replace(d.offset, d.bytes.size(), d.bytes);
+        write_file(path_, bytes);
 
-    testing::internal::CaptureStderr();
-    auto store = reopen();
-    testing::internal::GetCapturedStderr();
-    ASSERT_EQ(bad_files().size(), 1u);
-    EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
-    store->set_int("coins", 5);
-    store.reset();
-    EXPECT_EQ(reopen()->get_int("coins"), 5);
-    EXPECT_EQ(bad_files().size(), 1u) << "the profile started after the move was refused at the next start";
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(bad_files().size(), 1u);
+        EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
+        store->set_int("coins", 5);
+        store.reset();
+        EXPECT_EQ(reopen()->get_int("coins"), 5);
+        EXPECT_EQ(bad_files().size(), 1u)
+            << "the profile started after the move was refused at the next start";
+    }
 }
 
 TEST_F(PrefsTest, SetStringTellsTheCallerWhetherItStoredTheString) {
