@@ -647,8 +647,8 @@ TEST_F(PrefsTest, UnwritableLocationIsReportedWithItsRealCause) {
                                 ~fs::perms::others_write);
     fs::permissions(open_dir, fs::perms::all);
     make_profile((open_dir / "theirs.db").string());
-    fs::permissions(open_dir / "theirs.db", fs::perms::owner_read | fs::perms::owner_write |
-                                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(open_dir / "theirs.db",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     const struct {
         const char* name;
