@@ -10,8 +10,10 @@
 // bit 1 writes the journal as a rollback journal instead.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,9 +37,12 @@ fs::path g_dir;
 int g_stderr = -1;  // the real standard error, kept for sanitizer reports
 int g_null = -1;
 
-void check(bool ok) {
-    if (!ok) __builtin_trap();
+// A broken promise: says which one on the real standard error, then traps.
+[[noreturn]] void fail(int line, const char* what) {
+    if (g_stderr >= 0) dprintf(g_stderr, "profile_store_fuzz.cpp:%d: check failed: %s\n", line, what);
+    __builtin_trap();
 }
+#define CHECK(cond) ((cond) ? void() : fail(__LINE__, #cond))
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -115,16 +120,28 @@ std::unique_ptr<host::Prefs> open_quietly(const std::string& path, std::string& 
 void setup() {
     const char* shm = "/dev/shm";  // a memory file system, when there is one: SQLite syncs
     const fs::path base = access(shm, W_OK) == 0 ? fs::path(shm) : fs::temp_directory_path();
-    std::string tmpl = (base / "moxie-profile-fuzz-XXXXXX").string();
-    check(mkdtemp(tmpl.data()) != nullptr);
-    g_dir = tmpl;
+    // One folder per process, named after it: a crash skips the clean-up at exit, so folders whose
+    // process is gone are removed here (other runs may be going on at the same time).
+    const std::string prefix = "moxie-profile-fuzz-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(base, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(e.path(), ec);
+    }
+    g_dir = base / (prefix + std::to_string(getpid()));
+    fs::remove_all(g_dir, ec);
+    CHECK(fs::create_directory(g_dir, ec));
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(g_dir, ec);
     });
     g_stderr = dup(2);
     g_null = open("/dev/null", O_WRONLY);
-    check(g_stderr >= 0 && g_null >= 0);
+    CHECK(g_stderr >= 0 && g_null >= 0);
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(g_stderr)));
 }
 
@@ -154,7 +171,7 @@ void run(std::string_view input) {
     std::string error;
     // The folder is writable, so every input ends in an open store: what it cannot use goes aside.
     auto store = open_quietly(path, error);
-    check(store && error.empty());
+    CHECK(store && error.empty());
 
     // SQLite drops a journal beside an empty file as a remnant, and plays a rollback journal back into
     // a file that is not in write-ahead-log mode: what is left of those is not compared.
@@ -166,43 +183,43 @@ void run(std::string_view input) {
     for (const auto& p : moved) {
         const std::string name = p.string();
         if (name.ends_with("-journal")) {
-            check(bad_journal.empty());
+            CHECK(bad_journal.empty());
             bad_journal = p;
         } else if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
-            check(bad.empty());
+            CHECK(bad.empty());
             bad = p;
         }
     }
     for (const auto& p : moved) {
         const std::string name = p.string();
-        check(p == bad || p == bad_journal || name == bad.string() + "-wal" || name == bad.string() + "-shm");
+        CHECK(p == bad || p == bad_journal || name == bad.string() + "-wal" || name == bad.string() + "-shm");
     }
-    if (rollback && journal_as_given && wal_mode(db)) check(!bad_journal.empty());
-    if (!bad_journal.empty()) check(read_file(bad_journal) == journal);
+    if (rollback && journal_as_given && wal_mode(db)) CHECK(!bad_journal.empty());
+    if (!bad_journal.empty()) CHECK(read_file(bad_journal) == journal);
     if (!bad.empty()) {
-        if (db_as_given) check(read_file(bad) == db);
-        if (!rollback && journal_as_given) check(read_file(bad.string() + "-wal") == journal);
-        if (rollback || journal.empty()) check(!fs::exists(bad.string() + "-wal"));
+        if (db_as_given) CHECK(read_file(bad) == db);
+        if (!rollback && journal_as_given) CHECK(read_file(bad.string() + "-wal") == journal);
+        if (rollback || journal.empty()) CHECK(!fs::exists(bad.string() + "-wal"));
     }
 
     for (const auto& e : store->entries())
-        check(e.type != host::Prefs::Type::String || e.s.size() <= host::Prefs::max_string_bytes);
+        CHECK(e.type != host::Prefs::Type::String || e.s.size() <= host::Prefs::max_string_bytes);
     store->set_int("fuzz.int", 7);
-    check(store->set_string("fuzz.string", "written"));
+    CHECK(store->set_string("fuzz.string", "written"));
     store->flush();
-    check(!store->dirty());
+    CHECK(!store->dirty());
     const auto before = store->entries();
     store.reset();
 
     auto again = open_quietly(path, error);
-    check(again != nullptr);
-    check(moved_aside().size() == moved.size());
+    CHECK(again != nullptr);
+    CHECK(moved_aside().size() == moved.size());
     const auto after = again->entries();
-    check(after.size() == before.size());
+    CHECK(after.size() == before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         const auto &a = after[i], &b = before[i];
-        check(a.key == b.key && a.type == b.type && a.i == b.i && a.s == b.s);
-        check(std::memcmp(&a.f, &b.f, sizeof a.f) == 0);
+        CHECK(a.key == b.key && a.type == b.type && a.i == b.i && a.s == b.s);
+        CHECK(std::memcmp(&a.f, &b.f, sizeof a.f) == 0);
     }
 }
 

@@ -249,10 +249,11 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
     };
     const bool on_disk = path_ != ":memory:";
     // `reading`: a plain error while reading the schema or the header comes from the file's content
-    // ("unsupported file format"); the other causes have codes of their own.
+    // ("unsupported file format"), and so does running out of memory there (a header field out of range
+    // does it at once, and a profile's schema is a few hundred bytes); other causes have codes of their own.
     auto sqlite_fail = [&](int rc, const char* doing, bool reading = false) {
         std::string what = std::string(doing) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        if (is_bad_file(rc) || (reading && rc == SQLITE_ERROR)) {
+        if (is_bad_file(rc) || (reading && (rc == SQLITE_ERROR || (rc & 0xff) == SQLITE_NOMEM))) {
             bad_reason = what;
             return Opened::bad_file;
         }

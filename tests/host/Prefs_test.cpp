@@ -508,27 +508,39 @@ TEST_F(PrefsTest, StrayRollbackJournalIsMovedAsideAndTheProfileOpensUntouched) {
 }
 
 // SQLite opens these files without complaint and stumbles only on the damaged field: a free list that
-// starts past the end of a file that looks empty, an unknown schema format, a write version it only reads.
+// starts past the end of a file that looks empty, an unknown schema format, a write version it only
+// reads, a schema record claiming an impossible length (which SQLite reports as running out of memory).
 TEST_F(PrefsTest, DamagedDatabaseHeaderIsMovedAsideNotBuiltOn) {
+    auto put = [](std::size_t at, std::string bytes) {
+        return [at, bytes](std::string& file) { file.replace(at, bytes.size(), bytes); };
+    };
     const struct {
         const char* name;
-        std::size_t offset;
-        std::string bytes;
+        const char* sql;
+        std::function<void(std::string&)> damage;
     } damages[] = {
-        {"free list past the end", 32, std::string("\0\0\x19\0", 4)},
-        {"unknown schema format", 44, "yyyy"},
-        {"write version SQLite only reads", 18, "\x0c"},
+        {"free list past the end", "CREATE TABLE t(x); DROP TABLE t;", put(32, std::string("\0\0\x19\0", 4))},
+        {"unknown schema format", "CREATE TABLE t(x); DROP TABLE t;", put(44, "yyyy")},
+        {"write version SQLite only reads", "CREATE TABLE t(x); DROP TABLE t;", put(18, "\x0c")},
+        {"schema record of an impossible length",
+         "PRAGMA page_size = 512; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+         "value BLOB) WITHOUT ROWID;",
+         [](std::string& file) {
+             // The first cell of page 1, after its 100-byte file header and 8-byte page header.
+             const auto cell = static_cast<std::size_t>(static_cast<unsigned char>(file[108]) << 8 |
+                                                        static_cast<unsigned char>(file[109]));
+             file.replace(cell, 9, std::string(9, '\xff'));
+         }},
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.name);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, d.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
         std::string bytes = read_file(path_);
-        bytes.replace(d.offset, d.bytes.size(), d.bytes);
+        d.damage(bytes);
         write_file(path_, bytes);
 
         testing::internal::CaptureStderr();
