@@ -31,12 +31,9 @@ constexpr int kSchemaVersion = 1;
 
 // `value` is declared BLOB because that affinity stores every value as bound: under the NUMERIC affinity
 // an undeclared or "ANY" column gets, the string "123" would come back as an integer.
-constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) WITHOUT ROWID;"
-    "PRAGMA application_id = 1297045584;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+constexpr const char* kCreateTable =  // as SQLite keeps it in the schema
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) WITHOUT ROWID";
+constexpr const char* kStampHeader = "PRAGMA application_id = 1297045584; PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1297045584);
 
 const char* type_name(Prefs::Type t) {
@@ -62,9 +59,10 @@ int query_one(sqlite3* db, const char* sql, std::string& text) {
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const auto* p = sqlite3_column_text(st, 0);
-            text.assign(p ? reinterpret_cast<const char*>(p) : "", sqlite3_column_bytes(st, 0));
+        text.clear();  // also for no row
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            const auto* p = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+            if (p) text.assign(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, 0));
             rc = SQLITE_OK;
         }
     }
@@ -323,6 +321,17 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
             bad_reason = "profile layout version " + std::to_string(version) + " is not known";
             return Opened::bad_file;
         }
+        // Exactly the one table, as this store declares it: another layout would refuse every write, and
+        // a trigger or view would run SQL of the file's choosing on them.
+        std::string table;
+        if ((rc = query_one(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                            table)) != SQLITE_OK)
+            return sqlite_fail(rc, "reading the schema", true);
+        if (objects != 1 || table != kCreateTable) {
+            bad_reason = "a profile's header over a schema of its own (" + std::to_string(objects) +
+                         " schema objects" + (table.empty() ? ", no prefs table" : "") + ")";
+            return Opened::bad_file;
+        }
     }
     // Also for a file that looks empty: a damaged one would take the new profile's first writes and then
     // be refused, with them, at the next start.
@@ -345,7 +354,8 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         log_warning("Prefs: " + path_ + " cannot use a write-ahead log here; journal mode is " + mode);
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return sqlite_fail(rc, "setting synchronous");
-    if (fresh && (rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    const std::string create = std::string("BEGIN;") + kCreateTable + ";" + kStampHeader + "COMMIT;";
+    if (fresh && (rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
         return sqlite_fail(rc, "creating the profile");
 
     if (const Opened loaded = load(error, bad_reason); loaded != Opened::ok) return loaded;

@@ -557,6 +557,42 @@ TEST_F(PrefsTest, DamagedDatabaseHeaderIsMovedAsideNotBuiltOn) {
     }
 }
 
+TEST_F(PrefsTest, ProfileHeaderOverASchemaOfItsOwnIsMovedAside) {
+    const char* header = "PRAGMA application_id = 1297045584; PRAGMA user_version = 1;";
+    const struct {
+        const char* name;
+        std::string sql;  // run on a profile with entries, or on an empty file when it makes its own table
+    } schemas[] = {
+        {"a trigger that empties the table on every write",
+         "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"},
+        {"an extra table", "CREATE TABLE more(x);"},
+        {"the table laid out otherwise",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type, INTEGER NOT NULL, value BLOB) "
+                     "WITHOUT ROWID;") +
+             header},
+    };
+    for (const auto& c : schemas) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        if (c.sql.rfind("CREATE TABLE prefs", 0) != 0) make_profile(path_);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        const std::string bytes = read_file(path_);
+
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(bad_files().size(), 1u);
+        EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
+        store->set_int("coins", 5);
+        store.reset();
+        EXPECT_EQ(reopen()->get_int("coins"), 5);
+    }
+}
+
 TEST_F(PrefsTest, SetStringTellsTheCallerWhetherItStoredTheString) {
     auto store = reopen();
     const std::string longest(Prefs::max_string_bytes, 'a'), too_long(Prefs::max_string_bytes + 1, 'b');
