@@ -133,23 +133,6 @@ MemberPath parse_member_path(const std::string& text, const std::string& where) 
     return m;
 }
 
-const host::TypeDesc* member_type(const host::ClassInfo& cls, const MemberPath& m) {
-    const host::TypeDesc* t = cls.find_field(m.field)->type;
-    for (const auto& p : m.parts) {
-        if (p.key.empty()) {
-            t = t->elem();
-        } else if (t->kind == host::Kind::Record) {
-            for (const auto& f : t->fields)
-                if (f.key == p.key) t = f.type;
-        } else if (t->kind == host::Kind::ComponentRef) {
-            t = t->target_class().find_field(p.key)->type;
-        } else {
-            t = t->elem();
-        }
-    }
-    return t;
-}
-
 }  // namespace
 
 bool looks_like_class_member(const Token& t, bool want_op) {
@@ -282,11 +265,12 @@ ObjectName ObjectName::parse(const Token& t) {
     } else if (looks_like_class_member(t, false)) {
         n.kind_ = Kind::Field;
         n.field_ = parse_class_member(t, false);
-        const host::TypeDesc* type = member_type(*n.field_.cls, n.field_.member);
-        if (type->kind != host::Kind::ObjectRef && type->kind != host::Kind::ComponentRef)
-            throw StepError(
-                quote(t.text) + " is a " + type->name + ", not a reference to an object" +
-                (type->kind == host::Kind::List ? std::string(" (pick one with [N])") : std::string()));
+        const host::TypeDesc* type = check_member(*n.field_.cls, n.field_.member);
+        if (!type || (type->kind != host::Kind::ObjectRef && type->kind != host::Kind::ComponentRef))
+            throw StepError(quote(t.text) + " is " + (type ? "a " + type->name : std::string("a parameter")) +
+                            ", not a reference to an object" +
+                            (type && type->kind == host::Kind::List ? std::string(" (pick one with [N])")
+                                                                    : std::string()));
     } else if (t.text.size() > 1 && t.text.front() == '"' && t.text.back() == '"') {
         // `@"Label"` comes here with its quotes.
         std::vector<Token> inner;

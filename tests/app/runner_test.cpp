@@ -154,7 +154,10 @@ const char* kScene = R"({
     {"name": "Home"},
     {"name": "Map", "shown": false},
     {"name": "Shelf", "shown": false, "components": [{"type": "RunnerProbe", "label": "shelved"}]},
-    {"name": "BtnGo", "components": [{"type": "Text", "text": "Go"}, {"type": "Button"}]}
+    {"name": "BtnGo", "components": [{"type": "Text", "text": "Go"}, {"type": "Button"}]},
+    {"name": "Turned", "position": [1, 2, 3], "rotation": [-10, -90, 0], "components": [
+      {"type": "Animator", "defaultState": "Idle", "bools": {"Run": true}, "ints": {"Ammo": 6},
+       "triggers": {"Fire": false}, "states": {"Idle": {"length": 1, "loop": true}}}]}
   ]
 })";
 
@@ -345,17 +348,75 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
         "expect field RunnerProbe.screens == [/Home, /Door]\n"
         "set RunnerProbe.levels[1].name \"boss\"\n"
         "expect field RunnerProbe.levels ~ \"kills: 5, name: \\\"boss\\\"\"\n"
-        "set RunnerProbe.table.gold 5\n");
+        "set RunnerProbe.table.gold 5\n"
+        "expect field RunnerProbe.table.gold == 5\n"
+        "set RunnerProbe.table.gold 6\n"
+        "expect field RunnerProbe.table ~ \"^\\{\\\"gold\\\": 6\\}$\"\n"
+        "set RunnerProbe.offset.y 7\n"
+        "expect field RunnerProbe.offset == [1, 7, 3.5]\n"
+        "expect field RunnerProbe.offset.z > 3\n"
+        "expect field RunnerProbe.tint.a == 1\n");
     ends("set RunnerProbe.count 1.5\n", 3, "\"1.5\" is not a whole number (the field is a int)");
     ends("set RunnerProbe.mode Sleep\n", 3, "\"Sleep\" is not a ProbeMode");
     ends("set RunnerProbe.offset [1, 2]\n", 3, "\"[1, 2]\" is not [3 numbers]");
     ends("set RunnerProbe.target /Nowhere\n", 3, "no object \"/Nowhere\"");
     ends("set RunnerProbe.peer /Door\n", 3, "/Door has no RunnerProbe");
     ends("set RunnerProbe.screens [/Home]\n", 3, "cannot be set from a step (set one element with FIELD[N])");
-    ends("expect field RunnerProbe.table.gold == 5\n", 3, "its entries can be set but not read by key");
+    ends("expect field RunnerProbe.table.gold == 5\n", 3,
+         "RunnerProbe.table has no entry \"gold\" (it is empty)");
+    ends("set RunnerProbe.table.gold 5\nexpect field RunnerProbe.table.glod == 5\n", 3,
+         "RunnerProbe.table has no entry \"glod\" (did you mean \"gold\"?) (it has \"gold\")");
+    ends("expect field RunnerProbe.offset.w == 0\n", 3,
+         "RunnerProbe.offset is a vector3: its parts are .x, .y and .z, not .w");
+    ends("expect field RunnerProbe.tint.x == 0\n", 3, "its parts are .r, .g, .b and .a, not .x");
     ends("expect field RunnerProbe.flag < true\n", 3, "a bool field takes ==, != or ~, not <");
     ends("expect field RunnerProbe.count == 2\n", 1, "expected: 2\n  observed: 0");
     ends("expect field RunnerProbe.label != \"probe\"\n", 1, "expected: != \"probe\"\n  observed: \"probe\"");
+}
+
+// What every component has without registering it, and what the animator and the transform hold.
+TEST_F(Runner, SwitchesParametersAndPoses) {
+    passes(
+        "expect field /Other RunnerProbe.enabled == true\n"
+        "set /Other RunnerProbe.enabled false\n"
+        "expect field /Other RunnerProbe.enabled == false\n"
+        // Switched off through the component: it no longer gets its frames.
+        "key down Fire\n"
+        "expect field /Other RunnerProbe.fireDowns == 0\n"
+        "expect field /Probe RunnerProbe.fireDowns == 1\n"
+        "set /Other RunnerProbe.enabled true\n"
+        "expect field /Probe SphereCollider.enabled == true\n"
+        "expect field Animator.param.Run == true\n"
+        "expect field Animator.param.Ammo == 6\n"
+        "expect field Animator.param.Fire == false\n"
+        "call Animator.SetTrigger \"Fire\"\n"
+        "expect field Animator.param.Fire == true\n"
+        "expect field Animator.triggers.Fire == true\n"
+        "set Animator.param.Ammo 2\n"
+        "expect field Animator.ints.Ammo == 2\n"
+        "expect field Animator.state == \"Idle\"\n"
+        "expect position /Turned 1 2 3\n"
+        "expect position Turned 1.05 2 3 ±0.1\n"
+        "expect rotation /Turned 350 270 0\n"
+        "expect rotation /Turned -10 -90 360 +-0.001\n"
+        "expect distance /Probe /Other == 50\n"
+        "expect distance /Other /Turned > 49\n"
+        "move /Other 3 2 1\n"
+        "expect distance /Turned /Other < 2.9\n"
+        "expect position /Other 3 2 1\n");
+    ends("expect field Animator.param.Rnu == true\n", 3,
+         "the Animator on /Turned has no parameter \"Rnu\" (did you mean \"Run\"?)");
+    ends("expect field Animator.param == true\n", 3,
+         "Animator.param names one parameter: Animator.param.NAME");
+    ends("expect field RunnerProbe.enabled.x == true\n", 3, "RunnerProbe.enabled is a bool: it takes no .x");
+    ends("expect field RunnerProbe.enabld == true\n", 3, "(did you mean \"enabled\"?)");
+    ends("expect position /Turned 1 2 3.5\n", 1,
+         "expected: [1, 2, 3.5] ±0.001\n  observed: [1, 2, 3] (0.5 away)");
+    ends("expect rotation /Turned 0 270 0 ±1\n", 1,
+         "expected: [0, 270, 0] ±1\n  observed: [350, 270, 0] (off by 10 degrees)");
+    ends("expect distance /Probe /Other < 10\n", 1, "expected: < 10\n  observed: 50");
+    ends("expect position /Turned 1 2 3 0.5\n", 3, "expected a tolerance like ±0.01, not \"0.5\"");
+    ends("expect distance /Probe /Other ~ 5\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
 }
 
 // `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
