@@ -1,5 +1,7 @@
 #include "game/arena/EnemySpawner.h"
 
+#include <algorithm>
+
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/common/refuse.h"
@@ -12,7 +14,7 @@ namespace game {
 HOST_REGISTER(EnemySpawner) {
     r.field<&EnemySpawner::enemyTemplate>("enemyTemplate");
     r.field<&EnemySpawner::spawnTime>("spawnTime").range(0.0, 1e6);
-    r.field<&EnemySpawner::health>("health");
+    r.field<&EnemySpawner::health>("health").range(0.0, EnemySpawner::kMaxHealth);
     r.field<&EnemySpawner::isKillBaseEnabler>("isKillBaseEnabler");
     r.field<&EnemySpawner::isOnce>("isOnce");
     r.field<&EnemySpawner::spawnAfterNoOfKills>("spawnAfterNoOfKills");
@@ -72,8 +74,9 @@ host::Sequence EnemySpawner::Spawn() {
     host::Object* copy = host::instantiate(tmpl, transform().position(), transform().rotation());
     if (!copy) co_return;
     if (health < 200.0f) health = static_cast<float>(host::random::range(250, 400));
-    if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
-        bot->SetHealth(static_cast<int>(host::round_half_away(health)));
+    // Clamped before the cast: a health set past the range at run time must not wrap negative.
+    const auto rounded = host::round_half_away(std::clamp(health, 0.0f, kMaxHealth));
+    if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>()) bot->SetHealth(static_cast<int>(rounded));
     if (g) g->CountDeathOf(*copy);
     object().set_shown(false);
 }

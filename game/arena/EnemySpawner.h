@@ -16,6 +16,8 @@ class EnemySpawner : public host::Behaviour {
 public:
     host::TemplateRef enemyTemplate;
     float spawnTime = 0.0f;
+    // The most a spawned enemy may get: an int, and the health controller's own maximum.
+    static constexpr float kMaxHealth = 1e9f;
     float health = 50.0f;
     bool isKillBaseEnabler = false;
     bool isOnce = false;

@@ -343,6 +343,9 @@ void GameManagerScript::ApplyHitRule(pkg::shooter::Projectile& p, host::Collider
             hc->shootByID = p.shootByID;
             hc->shooterID = p.shooterID;
         } else if (o.get_component<EnemyHeadshot>()) {
+            // A headshot needs a live target: the head of a bot that is already down counts nothing.
+            const auto* target = o.get_component_in_parent<pkg::shooter::HealthController>();
+            if (target && target->is_dead()) return;
             p.isHeadshot = true;
             if (UIManagerScript* ui = host::shared(UIManagerScript::Insatnce)) ui->TriggerHeadshot();
         }

@@ -74,15 +74,23 @@ void SoloModeHandlerScript::SpawnPlayerOnRandomPlace() {
 void SoloModeHandlerScript::SpawnEnemy() {
     if (allEnemiesSpawned) return;
     UpdateEnemySpawnPoints();
+    constexpr int max_failed_copies = 3;
     int sent = 0;
+    int failed = 0;
     while (sent < host::random::range(2, 4)) {
         if (onHoldEnemies <= 0) {
             host::log_error("Enemies Being All Spawned!");
             allEnemiesSpawned = true;
             return;
         }
+        // Only an enemy that exists leaves the stock, or the level's total could never be reached.
+        if (!CreateEnemy()) {
+            if (++failed < max_failed_copies) continue;
+            refuse("SoloModeHandlerScript: wave cut short; the next one comes in 3 s");
+            invoke("SpawnEnemy", 3.0);
+            return;
+        }
         --onHoldEnemies;
-        CreateEnemy();
         ++sent;
     }
 }
@@ -93,7 +101,7 @@ void SoloModeHandlerScript::UpdateEnemySpawnPoints() {
         EnemiesSpawnPoints = d->GetEnemiesSpawningPoints();
 }
 
-void SoloModeHandlerScript::CreateEnemy() {
+bool SoloModeHandlerScript::CreateEnemy() {
     host::Vec3 pos = transform().position();
     host::Quat rot = transform().rotation();
     std::vector<host::Object*> points;
@@ -112,14 +120,18 @@ void SoloModeHandlerScript::CreateEnemy() {
     const host::TemplateRef* tmpl = g ? g->GetRandomEnemy() : nullptr;
     if (!tmpl || !*tmpl) {
         refuse("SoloModeHandlerScript: no enemy template; enemy not created");
-        return;
+        return false;
     }
     host::Object* copy = host::instantiate(*tmpl, pos, rot);
-    if (!copy) return;
+    if (!copy) {
+        refuse("SoloModeHandlerScript: enemy copy failed; enemy not created");
+        return false;
+    }
     if (auto* bot = copy->get_component<TPS_EnemyHandlerScript>())
         bot->SetHealth(EnemyHealth(selectedLevelCount, host::random::range(20, 50)));
     g->CountDeathOf(*copy);
     ++aliveEnemies;
+    return true;
 }
 
 void SoloModeHandlerScript::ShowMissionCompleteScreen() {

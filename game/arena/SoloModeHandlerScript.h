@@ -31,9 +31,12 @@ public:
     void on_enable() override;
 
     void SpawnPlayerOnRandomPlace();
+    // A wave: two or three enemies from the stock. An enemy whose copy cannot be made stays in the stock;
+    // after three such failures the wave stops and another follows in 3 s.
     void SpawnEnemy();
     void UpdateEnemySpawnPoints();
-    void CreateEnemy();
+    // False, with a log line, when no copy was made.
+    bool CreateEnemy();
     void ShowMissionCompleteScreen();
 
     // A bot's health for a level: 20..49 + 15 per level + 150, and 1100 past 1000.

@@ -105,6 +105,11 @@ bool UIManagerScript::screen_shown(int screenID) const {
 }
 
 void UIManagerScript::TriggerScreen(int screenID, float time) {
+    // Check first, act second: a request the hidden UI cannot serve must not hide the controls either.
+    if (!object().shown()) {
+        refuse("UIManagerScript: hidden; screen request dropped");
+        return;
+    }
     if (screenID == MissionFailed) {
         // The match is already won: a death on the completion screen must not open (and pay) a second
         // result screen.
@@ -119,10 +124,6 @@ void UIManagerScript::TriggerScreen(int screenID, float time) {
         }
         set_shown(touchControlLayer, false);
         set_shown(playerUI, false);
-    }
-    if (!object().shown()) {
-        refuse("UIManagerScript: hidden; screen request dropped");
-        return;
     }
     start_sequence(ScreenAfter(screenID, time));
 }
@@ -153,6 +154,10 @@ host::Sequence UIManagerScript::FadeDeathFilter(host::Ref<host::ColorFilter> fil
 }
 
 void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
+    if (!object().shown()) {
+        refuse("UIManagerScript: hidden; screen request dropped");
+        return;
+    }
     if (screenID == Pause) {
         if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerBtnPauseSfx();
         set_shown(playerUI, false);
@@ -162,6 +167,8 @@ void UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
 
 void UIManagerScript::BtnOnResumeClick() {
     if (host::Object* s = object_at(Screens, Pause, "UIManagerScript.Screens: no entry")) s->set_shown(false);
+    // A result screen that opened over the pause stays as it is: the match is over.
+    if (screen_shown(MissionComplete) || screen_shown(MissionFailed)) return;
     host::time::set_scale(1.0f);
     isGamePause = false;
     set_shown(otherUI, true);

@@ -17,23 +17,21 @@ HOST_REGISTER(SceneLoading) {
 
 void SceneLoading::on_enable() {
     instance = this;
-    if (splashScreenLoading) Load_Scene(sceneName);
+    if (splashScreenLoading && !showing_) Load_Scene(sceneName);
     host::time::set_scale(1.0f);
 }
 
 void SceneLoading::Load_Scene(std::string name) {
-    if (pending_) {
+    if (loading() || showing_) {
         refuse("SceneLoading: already loading, ignored ", name);
         return;
     }
-    pending_ = true;  // before showing: showing runs on_enable, which may ask again
     host::time::set_scale(1.0f);
+    showing_ = true;
     object().set_shown(true);
-    if (!object().shown()) {
-        pending_ = false;
-        return;
-    }
-    start_sequence(LoadSequence(std::move(name)));
+    showing_ = false;
+    if (!object().shown()) return;
+    load_ = start_sequence(LoadSequence(std::move(name)));
 }
 
 host::Sequence SceneLoading::LoadSequence(std::string name) {
@@ -43,6 +41,13 @@ host::Sequence SceneLoading::LoadSequence(std::string name) {
     op_->allow_activation = false;
     host::log(host::cat("SceneName: ", name));
     host::log(host::cat("Pro :", op_->progress()));
+    if (op_->failed()) {
+        // The engine refused the name: give the scene back rather than wait at 0% for ever.
+        refuse("SceneLoading: cannot load ", name);
+        op_.reset();
+        object().set_shown(false);
+        co_return;
+    }
     while (op_ && op_->progress() < 0.9f) co_await host::next_frame();
     co_await host::wait(1.0);
     if (op_) op_->allow_activation = true;

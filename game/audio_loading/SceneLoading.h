@@ -27,12 +27,15 @@ public:
     void on_frame() override;
 
     void Load_Scene(std::string name);
-    bool loading() const { return pending_; }
+    // A request is under way while its load sequence lives: hiding the loader ends it, and so does a
+    // load that cannot start.
+    bool loading() const { return host::sequence_running(load_); }
 
 private:
     host::Sequence LoadSequence(std::string name);
     std::shared_ptr<host::AsyncLoad> op_;
-    bool pending_ = false;
+    host::SequenceHandle load_;
+    bool showing_ = false;  // Load_Scene is showing the loader: its enabled call must not ask again
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ HOST_REGISTER(CandyManager) {
     r.field<&CandyManager::squidMan_Anim>("squidMan_Anim");
     r.field<&CandyManager::cameraAnimation>("cameraAnimation");
     r.field<&CandyManager::_jarCap>("_jarCap");
-    r.field<&CandyManager::time>("time");
+    r.field<&CandyManager::time>("time").range(-max_clock_seconds, max_clock_seconds);
     r.field<&CandyManager::timerText>("timerText");
     r.field<&CandyManager::oneTimeFail>("oneTimeFail");
     r.field<&CandyManager::levelCompleted>("levelCompleted");

@@ -1,5 +1,8 @@
 #include "game/survival/CrowdAnimation.h"
 
+#include "game/common/refuse.h"
+#include "host/animation.h"
+
 namespace game {
 
 HOST_REGISTER(CrowdAnimation) {
@@ -7,14 +10,23 @@ HOST_REGISTER(CrowdAnimation) {
     r.field<&CrowdAnimation::crowdTexture>("crowdTexture");
 }
 
+const host::Picture* CrowdAnimation::main_texture() const {
+    return crowdMaterial ? host::texture(*crowdMaterial, "_MainTex") : nullptr;
+}
+
 void CrowdAnimation::on_enable() {
-    if (!crowdTexture.empty()) start_sequence(Animate());
+    if (crowdTexture.empty()) return;
+    if (!crowdMaterial) {
+        refuse("CrowdAnimation: no crowdMaterial; the billboard shows no frames");
+        return;
+    }
+    start_sequence(Animate());
 }
 
 host::Sequence CrowdAnimation::Animate() {
     for (std::size_t i = 0;; ++i) {
-        if (crowdTexture.empty()) co_return;
-        mainTexture_ = crowdTexture[i % crowdTexture.size()];
+        if (!crowdMaterial || crowdTexture.empty()) co_return;
+        host::set_texture(*crowdMaterial, "_MainTex", crowdTexture[i % crowdTexture.size()]);
         ++framesShown_;
         co_await host::wait(0.16);
     }

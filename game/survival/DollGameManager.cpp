@@ -19,7 +19,7 @@ HOST_REGISTER(DollGameManager) {
     r.field<&DollGameManager::gameplayStart>("gameplayStart");
     r.field<&DollGameManager::mainPlayer>("mainPlayer");
     r.field<&DollGameManager::AiPlayers>("AiPlayers");
-    r.field<&DollGameManager::time>("time");
+    r.field<&DollGameManager::time>("time").range(-max_clock_seconds, max_clock_seconds);
     r.field<&DollGameManager::timerText>("timerText");
     r.field<&DollGameManager::playerMain>("playerMain");
     r.field<&DollGameManager::ragDoll>("ragDoll");

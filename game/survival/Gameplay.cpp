@@ -1,5 +1,6 @@
 #include "game/survival/Gameplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/common/shown.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 HOST_REGISTER(Gameplay) {
-    r.field<&Gameplay::totaltime>("totaltime");
+    r.field<&Gameplay::totaltime>("totaltime").range(-max_clock_seconds, max_clock_seconds);
     r.field<&Gameplay::timecheck>("timecheck");
     r.field<&Gameplay::timer>("timer");
     r.field<&Gameplay::Totalplayers>("Totalplayers");
@@ -25,7 +26,7 @@ HOST_REGISTER(Gameplay) {
     r.field<&Gameplay::LevelComplete>("LevelComplete");
     r.field<&Gameplay::LevelFailed>("LevelFailed");
     r.field<&Gameplay::OnStart>("OnStart");
-    r.field<&Gameplay::counter>("counter");
+    r.field<&Gameplay::counter>("counter").range(-max_clock_seconds, max_clock_seconds);
     r.field<&Gameplay::completed>("completed");
     r.field<&Gameplay::started>("started");
     r.op<&Gameplay::PlayersLeft>("PlayersLeft");
@@ -68,7 +69,8 @@ void Gameplay::LevelFail() {
 }
 
 void Gameplay::Restart() {
-    host::load_scene(1);
+    // The race again: build position 1 is whatever scene the build lists second (an arena, here).
+    host::load_scene(host::active_scene_name());
 }
 
 void Gameplay::UpdateTimer(float secs) {
@@ -87,7 +89,7 @@ void Gameplay::on_frame() {
     // Once started the count stays at "GO": the start is raised once only.
     if (!started && counter > 0.0f) {
         counter -= host::time::delta();
-        const int whole = static_cast<int>(std::trunc(counter));
+        const int whole = static_cast<int>(std::trunc(std::min(counter, max_clock_seconds)));
         if (whole <= 0) {
             if (CounterText) CounterText->text = "GO";
             started = true;

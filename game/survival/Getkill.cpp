@@ -58,7 +58,9 @@ void Getkill::Kill() {
     if (Blood) Blood->play();
     if (sound_) sound_->play();
     dead = true;
+    // Down where it was shot: no more walking force, and the drag of a stop so it does not slide on.
     walking_ = false;
+    if (Rb) Rb->drag = 10.0f;
     // A bot's runner going down is not the player's loss.
     if (!Ai && game) game->LevelFail();
 }

@@ -55,11 +55,12 @@ void CharacterMotor::aim_at(const host::Object& target) {
     aim_at(aim_point(target));
 }
 
-void CharacterMotor::fire() {
-    if (!can_act()) return;
+bool CharacterMotor::fire() {
+    if (!can_act() || host::time::now() < next_fire_) return false;
     ++shots_;
     next_fire_ = host::time::now() + fire_interval;
     Projectile::fire(object(), muzzle_position(), aim_, damage, shootByID, shooterID, range);
+    return true;
 }
 
 host::Object* CharacterMotor::nearest_enemy() const {
@@ -94,13 +95,12 @@ void CharacterMotor::on_frame() {
         else
             transform().translate(delta);
     }
-    const bool ready = host::time::now() >= next_fire_;
     if (autoplay) {
         if (host::Object* e = nearest_enemy()) {
             aim_at(*e);
-            if (ready) fire();
+            fire();
         }
-    } else if (in.key(fire_key) && ready) {
+    } else if (in.key(fire_key)) {
         fire();
     }
 }

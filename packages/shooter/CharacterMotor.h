@@ -34,8 +34,9 @@ public:
     void aim_at(const host::Object& target);
     host::Vec3 aim_direction() const { return aim_; }
     host::Vec3 muzzle_position() const;
-    // One shot now, whatever the interval; nothing once the character is dead.
-    void fire();
+    // One shot, once the fire interval since the last one has passed (scaled time); false, and no
+    // shot, while it has not or once the character is dead.
+    bool fire();
     bool can_act() const;
     int shots() const { return shots_; }
     // The nearest shown enemy whose health is above 0.
@@ -44,6 +45,7 @@ public:
     void on_enable() override;
     void on_frame() override;
 
+    // The HUD's fire button: a tap inside the interval is no shot.
     void Fire() { fire(); }
     void SetAutoplay(bool on) { autoplay = on; }
 

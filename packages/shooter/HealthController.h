@@ -16,7 +16,7 @@ public:
 
     int max_health = 100;
     // Who last hit this character (1 the player or an enemy bot, 2 a companion) and that shooter's
-    // index in its squad team; written by the game's hit rule.
+    // index in its squad team; written by every projectile that hits one of its colliders.
     int shootByID = 0;
     int shooterID = 0;
     bool isHelath = false;

@@ -115,7 +115,15 @@ host::Collider* Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
     host::Ref<Projectile> self(this);
     rules().on_projectile_hit(*this, *hit);
     if (!hit_ref || !self) return hit_ref.get();
-    if (auto* hc = hit->object().get_component_in_parent<HealthController>()) hc->take_damage(damage);
+    if (auto* hc = hit->object().get_component_in_parent<HealthController>()) {
+        // Whichever collider of the character was hit (body, head, gun), the hit is this shooter's, so
+        // that a death it causes is credited to them.
+        if (!hc->is_dead()) {
+            hc->shootByID = shootByID;
+            hc->shooterID = shooterID;
+        }
+        hc->take_damage(damage);
+    }
     return hit_ref.get();
 }
 

@@ -15,8 +15,8 @@
 namespace pkg::shooter {
 
 // One shot. Shots travel instantly: the first solid collider on the line (outside the shooter's own
-// hierarchy) is hit, the installed hit rule runs, then the damage goes to the health controller on the
-// hit object or above it.
+// hierarchy) is hit, the installed hit rule runs, then the health controller on the hit object or above
+// it records the shooter (while alive) and takes the damage.
 class Projectile : public host::Behaviour {
     HOST_COMPONENT(Projectile, host::Behaviour)
 public:

@@ -573,6 +573,59 @@ TEST(Renderer, MaterialSlotsAreCheckedAndOffsetsKeptByProperty) {
     EXPECT_EQ(r->texture_offset("_Detail"), (host::Vec2{0, 0}));
 }
 
+TEST(Renderer, AMaterialsTextureShowsOnEveryRendererThatDrawsIt) {
+    Fixture f;
+    f.load(
+        R"({"name": "S", "assets": {"materials": {"crowd": {}, "grass": {}}, "pictures": {"f0": {}, "f1": {}}},
+        "objects": [
+          {"name": "Stand", "components": [{"type": "Renderer", "materials": ["grass", "crowd"]}]},
+          {"name": "Banner", "components": [{"type": "Renderer", "materials": ["crowd"]}]},
+          {"name": "Later", "shown": false, "components": [{"type": "Renderer", "materials": ["crowd"]}]},
+          {"name": "Field", "components": [{"type": "Renderer", "materials": ["grass"]}]}]})");
+    const host::Material* crowd = f.world.material("crowd");
+    const host::Picture* f0 = f.world.picture("f0");
+    const host::Picture* f1 = f.world.picture("f1");
+    using Textures = host::Renderer::Textures;
+    auto shows = [&](const char* path, std::size_t slot) {
+        const auto& t = f.get<host::Renderer>(path)->textures();
+        return slot < t.size() ? t[slot] : Textures{{"(no slot)", nullptr}};
+    };
+    EXPECT_EQ(host::texture(*crowd, "_MainTex"), nullptr);
+    EXPECT_EQ(shows("/Banner", 0), Textures{});
+
+    host::set_texture(*crowd, "_MainTex", f0);
+    host::set_texture(*crowd, "_MainTex", f1);
+    EXPECT_EQ(host::texture(*crowd, "_MainTex"), f1);
+    EXPECT_EQ(host::texture(*crowd, "_BumpMap"), nullptr);
+    EXPECT_EQ(shows("/Banner", 0), (Textures{{"_MainTex", f1}}));
+    EXPECT_EQ(shows("/Stand", 0), Textures{}) << "the other slot's material is untouched";
+    EXPECT_EQ(shows("/Stand", 1), (Textures{{"_MainTex", f1}}));
+    EXPECT_EQ(shows("/Field", 0), Textures{});
+
+    // A renderer shown later, or given the material later, shows what the material shows now.
+    f.find("/Later")->set_shown(true);
+    EXPECT_EQ(shows("/Later", 0), (Textures{{"_MainTex", f1}}));
+    auto* field = f.get<host::Renderer>("/Field");
+    field->set_material(0, crowd);
+    EXPECT_EQ(shows("/Field", 0), (Textures{{"_MainTex", f1}}));
+    field->set_material(0, f.world.material("grass"));
+    EXPECT_EQ(shows("/Field", 0), Textures{});
+
+    // The runner reads the slots through the registry; scene data may not write them.
+    const host::ClassInfo& cls = host::Renderer::static_class();
+    const auto* readout = static_cast<const std::vector<Textures>*>(
+        cls.find_field("textures")->addr(f.get<host::Renderer>("/Banner")));
+    EXPECT_EQ(*readout, (std::vector<Textures>{{{"_MainTex", f1}}}));
+    host::set_texture(*crowd, "_MainTex", nullptr);
+    EXPECT_EQ(*readout, (std::vector<Textures>{Textures{}}));
+    EXPECT_EQ(
+        Fixture().try_load(R"({"name": "T", "assets": {"pictures": {"p": {}}}, "objects": [
+        {"name": "R", "components": [{"type": "Renderer", "textures": [{"_MainTex": "p"}]}]}]})"),
+        (std::vector<std::string>{
+            "scene T: /objects/0/components/0/textures (/R, Renderer.textures): \"textures\" is what the "
+            "materials show and is read-only; scene data gives \"materials\""}));
+}
+
 TEST(ParticleSystem, PlaysAreRecordedWithTheirPositionAndEndAfterTheDuration) {
     Fixture f;
     f.load(R"({"name": "S", "objects": [

@@ -75,8 +75,15 @@ def mark():
 
 # ---- screens, in MMHandler's screen order -------------------------------------------------------------
 
+SURVIVAL_MENU = "SurvivalMenu"  # the survival games' own menu, reached from the home screen
+
+
 def home_screen():
-    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], shown=True)
+    # The survival games have no menu of their own in the arena shooter's; until the career menu leads
+    # to them, the home screen does, through the arena loader.
+    survival = button("BtnSurvival", "Survival Games",
+                      call("/Loader", "ArenaSceneLoader", "LoadLevel", SURVIVAL_MENU))
+    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, shown=True)
 
 
 def mode_screen():

@@ -117,13 +117,35 @@ def slider(name, value, *calls, lo=None, hi=None):
 
 # ---- animation -----------------------------------------------------------------------------------------
 
-def state(length, *events, loop=None):
+def state(length, *events, loop=None, transitions=None):
     s = {"length": length}
     if loop is not None:
         s["loop"] = loop
     if events:
         s["events"] = list(events)
+    if transitions:
+        s["transitions"] = list(transitions)
     return s
+
+
+def when(param, op=None, value=None):
+    """A transition condition: a trigger or a true bool by default, else `op` against `value`."""
+    c = {"param": param}
+    if op is not None:
+        c["op"] = op
+    if value is not None:
+        c["value"] = value
+    return c
+
+
+def transition(to, *conditions, exit_time=None):
+    """A transition to state `to` once every condition holds and the exit time, when given, is reached."""
+    t = {"to": to}
+    if conditions:
+        t["conditions"] = list(conditions)
+    if exit_time is not None:
+        t["exitTime"] = exit_time
+    return t
 
 
 def animator(default=None, states=None, **fields):

@@ -13,9 +13,10 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import scenegen as sg
-from scenegen import obj, component, call, label, text, animator, state
+from scenegen import obj, component, call, label, text, animator, state, event, transition, when
 
 MENU = "SurvivalMenu"
+MAIN_MENU = "MM"  # the arena shooter's main menu, whose home screen leads here
 
 GAMES = [  # the menu's buttons: object name, caption, scene
     ("BtnRedLight", "Red Light, Green Light", "RedLightGreenLight"),
@@ -86,7 +87,8 @@ def finish_line(*components, **fields):
 
 def survival_menu():
     return sg.scene(MENU, canvas(label("Title", "SURVIVAL GAMES"),
-                                 *[button(name, caption, load(scene)) for name, caption, scene in GAMES]))
+                                 *[button(name, caption, load(scene)) for name, caption, scene in GAMES],
+                                 button("BtnMainMenu", "Main Menu", load(MAIN_MENU))))
 
 
 # ---- red light, green light -----------------------------------------------------------------------------
@@ -171,6 +173,32 @@ def candy_level(i, shape, pieces, shapes):
                + [candy_piece(f"Shape{k}", k - 1 - shapes / 2, 0, failObj=True) for k in range(1, shapes + 1)])
 
 
+def candy_guard():
+    """The guard: on "Fire" he draws (the gun shows), shoots (the muzzle flashes with its shot) and the
+    player falls, then keeps his aim."""
+    guard = "candySquidMan"
+    return obj("Guard",
+               animator("Idle", {
+                   "Idle": state(1, loop=True, transitions=[transition("Draw", when("Fire"))]),
+                   "Draw": state(1, event(0.5, ".", guard, "ShowGun"),
+                                 transitions=[transition("Shoot", exit_time=1)]),
+                   "Shoot": state(0.6, event(0.1, ".", guard, "ShowMuzzle"),
+                                  event(0.15, "/Player", "Animator", "SetTrigger", "Shot"),
+                                  transitions=[transition("Aim", exit_time=1)]),
+                   "Aim": state(1, loop=True),
+               }, triggers={"Fire": False}),
+               component(guard, gun="./Gun", muzzleFire="./Gun/Muzzle"),
+               children=[obj("Gun", children=[obj("Muzzle", sound("candy_gunShot"), shown=False)])])
+
+
+def candy_player():
+    """The player holding the candy; the guard's shot makes him fall."""
+    return obj("Player",
+               animator("Idle", {"Idle": state(1, loop=True, transitions=[transition("Fall", when("Shot"))]),
+                                 "Fall": state(1.2)}, triggers={"Shot": False}),
+               tag="Player")
+
+
 def candy_challenge():
     def do(op):
         return call("/Director", "CandyManager", op)
@@ -193,8 +221,8 @@ def candy_challenge():
             levelCompletedDialogue="/Canvas/LevelCompleted", levelFailedDialogue="/Canvas/LevelFailed",
             levelCompleteParticles="/Confetti", candyJar="/Gameplay/Jar")),
         obj("Camera", animator(), tag="MainCamera"),
-        obj("Guard", animator(), component("candySquidMan", gun="./Gun", muzzleFire="./Gun/Muzzle"),
-            children=[obj("Gun", children=[obj("Muzzle", sound("candy_gunShot"), shown=False)])]),
+        candy_guard(),
+        candy_player(),
         obj("Gameplay", children=[
             obj("Jar", animator(), children=[obj("Lid", animator(enabled=False), component("jarCap", cap="."))]),
             obj("Hand", children=[obj(h) for h in hand]),

@@ -183,10 +183,18 @@ private:
     bool playing_ = false;
 };
 
+// The texture a material shows for a property ("_MainTex"). A material is a shared asset, so a texture
+// set on it shows on every renderer that draws it, in this scene and the next; a new run starts with
+// none. Null clears the property.
+void set_texture(const Material& m, std::string_view property, const Picture* picture);
+const Picture* texture(const Material& m, std::string_view property);
+
 // Material slots and texture offsets of a drawn object.
 class Renderer : public Component {
     HOST_COMPONENT(Renderer, Component)
 public:
+    using Textures = std::map<std::string, const Picture*>;
+
     std::vector<const Material*> materials;
 
     int material_count() const { return static_cast<int>(materials.size()); }
@@ -195,9 +203,20 @@ public:
     bool set_material(int slot, const Material* m);
     void set_texture_offset(std::string_view property, Vec2 offset);
     Vec2 texture_offset(std::string_view property) const;
+    // What each slot's material shows, by property: a read-out for the runner
+    // (`expect field /Crowd Renderer.textures ~ "crowd1"`); scene data may not set it.
+    const std::vector<Textures>& textures() const { return textures_; }
+
+    void on_create() override;
+    // Reads the slots' textures again from their materials.
+    void refresh_textures();
+
+    static void check_scene_data(const Renderer& r, std::vector<FieldFault>& out);
+    static constexpr auto textures_member() { return &Renderer::textures_; }
 
 private:
     std::vector<std::pair<std::string, Vec2>> offsets_;
+    std::vector<Textures> textures_;
 };
 
 class ParticleSystem : public Component {
@@ -255,13 +274,26 @@ public:
     void add(Animator& a) { animators_.emplace_back(&a); }
     void add(LegacyAnimation& a) { legacy_.emplace_back(&a); }
     void add(ParticleSystem& p) { particles_.emplace_back(&p); }
+    void add(Renderer& r) { renderers_.emplace_back(&r); }
     void record(const ParticleSystem& p);
     const std::vector<ParticlePlay>& particle_plays() const { return particle_plays_; }
 
     void after_frame(double dt, double unscaled_dt) override;
 
+    void set_texture(const Material& m, std::string_view property, const Picture* picture);
+    const Picture* texture(const Material& m, std::string_view property) const;
+    // The textures of one material, by property.
+    Renderer::Textures textures_of(const Material& m) const;
+
 private:
+    struct MaterialTexture {
+        const Material* material = nullptr;
+        std::string property;
+        const Picture* picture = nullptr;
+    };
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<MaterialTexture> textures_;
     std::vector<Ref<LegacyAnimation>> legacy_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<ParticlePlay> particle_plays_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "host/Object.h"
 #include "host/animation.h"
 #include "host/log.h"
@@ -6,6 +8,27 @@ namespace host {
 
 HOST_REGISTER(Renderer) {
     r.field<&Renderer::materials>("materials");
+    r.field<Renderer::textures_member()>("textures");
+    r.check<&Renderer::check_scene_data>();
+}
+
+void Renderer::on_create() {
+    animation().add(*this);
+    refresh_textures();
+}
+
+void Renderer::check_scene_data(const Renderer& r, std::vector<FieldFault>& out) {
+    if (!r.textures_.empty())
+        out.push_back({"/textures", "textures",
+                       "\"textures\" is what the materials show and is read-only; "
+                       "scene data gives \"materials\""});
+}
+
+void Renderer::refresh_textures() {
+    textures_.resize(materials.size());
+    const AnimationService& service = animation();
+    for (std::size_t i = 0; i < materials.size(); ++i)
+        textures_[i] = materials[i] ? service.textures_of(*materials[i]) : Textures{};
 }
 
 const Material* Renderer::material(int slot) const {
@@ -24,6 +47,7 @@ bool Renderer::set_material(int slot, const Material* m) {
         return false;
     }
     materials[static_cast<std::size_t>(slot)] = m;
+    refresh_textures();
     return true;
 }
 
@@ -40,6 +64,45 @@ Vec2 Renderer::texture_offset(std::string_view property) const {
     for (const auto& [name, v] : offsets_)
         if (name == property) return v;
     return {};
+}
+
+// ---- material textures -------------------------------------------------------------------------
+
+void AnimationService::set_texture(const Material& m, std::string_view property, const Picture* picture) {
+    auto it = std::find_if(textures_.begin(), textures_.end(), [&](const MaterialTexture& t) {
+        return t.material == &m && t.property == property;
+    });
+    if (it != textures_.end()) {
+        if (it->picture == picture) return;
+        it->picture = picture;
+    } else {
+        textures_.push_back(MaterialTexture{&m, std::string(property), picture});
+    }
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    for (const Ref<Renderer>& r : renderers_)
+        if (std::find(r->materials.begin(), r->materials.end(), &m) != r->materials.end())
+            r->refresh_textures();
+}
+
+const Picture* AnimationService::texture(const Material& m, std::string_view property) const {
+    for (const MaterialTexture& t : textures_)
+        if (t.material == &m && t.property == property) return t.picture;
+    return nullptr;
+}
+
+Renderer::Textures AnimationService::textures_of(const Material& m) const {
+    Renderer::Textures out;
+    for (const MaterialTexture& t : textures_)
+        if (t.material == &m && t.picture) out.emplace(t.property, t.picture);
+    return out;
+}
+
+void set_texture(const Material& m, std::string_view property, const Picture* picture) {
+    animation().set_texture(m, property, picture);
+}
+
+const Picture* texture(const Material& m, std::string_view property) {
+    return animation().texture(m, property);
 }
 
 }  // namespace host

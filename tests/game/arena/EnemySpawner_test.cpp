@@ -66,6 +66,27 @@ TEST_F(ArenaTest, PlacedSpawnerKeepsAHealthOf200OrMore) {
     EXPECT_EQ(bots[0]->health, 640);
 }
 
+// A spawner's health beyond the range is clamped when the layout loads, with a warning naming the field,
+// so a huge value cannot wrap into a negative maximum and one-shot enemies.
+TEST_F(ArenaTest, PlacedSpawnerHealthOutOfRangeIsClampedAtLoad) {
+    load(designed_arena(json::parse(R"([{"name": "Spawner",
+        "components": [{"type": "EnemySpawner", "spawnTime": 1, "health": 3e9, "isPistol": true}]}])"),
+                        true));
+    const auto lines = fx.log_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("EnemySpawner.health") != std::string::npos && l.find("clamped") != std::string::npos;
+    })) << "no clamp warning";
+    EXPECT_FLOAT_EQ(find("/Placement/Level0/Spawner")->get_component<game::EnemySpawner>()->health, 1e9f);
+    fx.seconds(1.1);
+    const auto bots = host::find_objects_of_type<game::TPS_EnemyHandlerScript>();
+    ASSERT_EQ(bots.size(), 1u);
+    EXPECT_EQ(bots[0]->health, 1000000000);
+    auto* hc = bots[0]->object().get_component<pkg::shooter::HealthController>();
+    EXPECT_EQ(hc->max_health, 1000000000);
+    hc->take_damage(25);
+    EXPECT_FALSE(hc->is_dead());
+}
+
 TEST_F(ArenaTest, KillCountSpawnerFiresOnceAndTheLevelEndsOnKillsAndObjective) {
     load(designed_arena(json::parse(R"([{"name": "Spawner",
         "components": [{"type": "EnemySpawner", "isKillBaseEnabler": true, "spawnAfterNoOfKills": 1, "isAssault": true}]}])"),

@@ -7,6 +7,7 @@
 #include "game/profile/MMStatsHolder.h"
 #include "packages/combat_text/CombatText.h"
 #include "packages/shooter/CharacterMotor.h"
+#include "packages/shooter/Projectile.h"
 
 namespace {
 
@@ -65,13 +66,58 @@ TEST_F(ArenaTest, ShotsCarryTheShootersIdentityAndHeadShotsCountThroughTheUI) {
     EXPECT_EQ(gm()->totalHeadshot, 0);
 
     health(bot)->shootByID = 0;
+    fx.seconds(motor->fire_interval);
     motor->aim_at(bot->transform().position() + host::Vec3{0, 2.3f, 0});
     motor->fire();
     EXPECT_EQ(gm()->totalHeadshot, 1);
     EXPECT_TRUE(shown("/Canvas/Headshot"));
-    // A head hit copies nothing: the head collider carries no health controller.
-    EXPECT_EQ(health(bot)->shootByID, 0);
+    // The head carries no health controller, but the hit is the shooter's all the same.
+    EXPECT_EQ(health(bot)->shootByID, 1);
     EXPECT_EQ(popups.size(), 2u);
+}
+
+// A shot that kills through any collider of a bot (its untagged gun, its head) is the shooter's kill.
+TEST_F(ArenaTest, AKillThroughTheGunOrTheHeadIsCreditedToTheShooter) {
+    json armed = bot_template();
+    armed["children"].push_back(json::parse(R"({"name": "Gun", "position": [0.9, 1.2, -0.6],
+        "components": [{"type": "BoxCollider", "size": [0.1, 0.2, 0.6]}]})"));
+    fx.add_template("ArmedBot", armed.dump());
+    load(base_arena());
+    auto shoot_until_dead = [&](const char* part, float x) {
+        host::Object* t = fx.world.load_template("ArmedBot");
+        host::Object* bot = fx.world.instantiate(*t, host::Pose{{x, 0, 10}, host::Quat::identity()});
+        auto* motor = find("/Player")->get_component<pkg::shooter::CharacterMotor>();
+        for (int shot = 0; shot < 10 && !health(bot)->is_dead(); ++shot) {
+            motor->aim_at(bot->find(part)->transform().position());
+            motor->fire();
+            fx.seconds(motor->fire_interval);
+        }
+        return bot;
+    };
+    float x = 0.0f;
+    for (const char* part : {"Gun", "Head"}) {
+        SCOPED_TRACE(part);
+        const std::size_t before = fx.log_count("Shooted By Player!");
+        host::Object* bot = shoot_until_dead(part, x += 4.0f);
+        ASSERT_TRUE(health(bot)->is_dead());
+        EXPECT_GT(pkg::shooter::shot_log().hits_on(bot->find(part)->path()), 0u);
+        EXPECT_EQ(health(bot)->shootByID, 1);
+        EXPECT_EQ(fx.log_count("Shooted By Player!"), before + 1);
+    }
+}
+
+// A headshot needs a live target: the head of a bot that is already down counts nothing (it would pay 600).
+TEST_F(ArenaTest, AHeadshotOnACorpseIsNotCounted) {
+    load(base_arena());
+    host::Object* bot = spawn_bot({0, 0, 0});
+    auto* motor = find("/Player")->get_component<pkg::shooter::CharacterMotor>();
+    kill(bot);
+    motor->aim_at(bot->transform().position() + host::Vec3{0, 2.3f, 0});
+    ASSERT_TRUE(motor->fire());
+    EXPECT_EQ(pkg::shooter::shot_log().hits_on(bot->path() + "/Head"), 1u);
+    EXPECT_EQ(gm()->totalHeadshot, 0);
+    EXPECT_FALSE(shown("/Canvas/Headshot"));
+    EXPECT_FALSE(ui()->isHeadshot);
 }
 
 TEST_F(ArenaTest, CashLabelRisesByTenStepsOf10To69AndStoresNothing) {

@@ -178,6 +178,36 @@ TEST_F(ArenaTest, DetectorSpawnPointsComeFirst) {
         EXPECT_EQ(b->transform().position(), (host::Vec3{55, 0, 0}));
 }
 
+// An enemy whose copy could not be made stays in the level's stock, so the level's total stays reachable:
+// with no template nothing is counted, and once copies can be made (here one pick in two) every enemy of
+// the total comes and the level completes.
+TEST_F(ArenaTest, AnEnemyNotCreatedStaysInTheStockAndTheLevelCanStillBeWon) {
+    load(base_arena());
+    const std::vector<host::TemplateRef> templates = gm()->Enemies;
+    gm()->Enemies = {host::TemplateRef{}};
+    fx.seconds(3.1);
+    EXPECT_EQ(live_bots(), 0u);
+    EXPECT_EQ(solo()->onHoldEnemies, 5);
+    EXPECT_EQ(solo()->aliveEnemies, -1);
+    EXPECT_GE(fx.log_count("[game] SoloModeHandlerScript: no enemy template; enemy not created"), 1u);
+
+    gm()->Enemies = {templates[0], host::TemplateRef{}};
+    int killed = 0;
+    for (int i = 0; i < 200 && killed < 5; ++i) {
+        fx.seconds(0.5);
+        if (host::Object* bot = first_live_bot()) {
+            bot->get_component<pkg::shooter::HealthController>()->set_health(0);
+            ++killed;
+        }
+    }
+    EXPECT_EQ(killed, 5);
+    EXPECT_EQ(gm()->totalKilledEnemies, 5);
+    EXPECT_EQ(solo()->onHoldEnemies, 0);
+    EXPECT_EQ(text("/Canvas/Counter"), "5/5");
+    fx.seconds(7.1);
+    EXPECT_TRUE(shown("/Canvas/Complete"));
+}
+
 TEST_F(ArenaTest, WithNoSpawnPointEnemiesComeAtTheHandlerAndStayInTheStock) {
     json scene = base_arena();
     auto& waves = root(scene, "Layouts")["children"][0]["children"];

@@ -117,6 +117,62 @@ TEST_F(ArenaTest, PauseAndResumeRestoreWhatThePauseHid) {
     EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
 }
 
+// Paused in the seconds before a result screen, which then opens over the pause screen: Resume closes the
+// pause screen and leaves the result paused, with no HUD over it.
+TEST_F(ArenaTest, ResumeUnderAResultScreenOnlyClosesThePause) {
+    for (int screen : {game::UIManagerScript::MissionComplete, game::UIManagerScript::MissionFailed}) {
+        SCOPED_TRACE(screen);
+        load(base_arena());
+        ui()->TriggerScreen(screen, screen == game::UIManagerScript::MissionComplete ? 7.0f : 0.5f);
+        fx.seconds(0.2);
+        ui()->TriggerScreenWithoutDelay(game::UIManagerScript::Pause);
+        fx.seconds(8.0);
+        ASSERT_TRUE(shown("/Canvas/Pause"));
+        ASSERT_TRUE(
+            shown(screen == game::UIManagerScript::MissionComplete ? "/Canvas/Complete" : "/Canvas/Failed"));
+
+        ui()->BtnOnResumeClick();
+        EXPECT_FALSE(shown("/Canvas/Pause"));
+        EXPECT_TRUE(ui()->isGamePause);
+        EXPECT_FLOAT_EQ(host::time::scale(), 0.00001f);
+        EXPECT_FALSE(shown("/Canvas/OtherUI"));
+        EXPECT_FALSE(shown("/Canvas/PlayerUI"));
+    }
+}
+
+// A screen request the hidden UI cannot serve changes nothing: the controls, the HUD and the filter stay
+// as they were, and the request made once the UI is back opens the screen.
+TEST_F(ArenaTest, AFailureRequestOnAHiddenUIIsDroppedBeforeItHidesAnything) {
+    json scene = base_arena();
+    root(scene, "Canvas")["children"].push_back(json::parse(R"({"name": "Touch"})"));
+    root(scene, "Canvas")["children"].push_back(
+        json::parse(R"({"name": "Fade", "components": [{"type": "ColorFilter", "enabled": false}]})"));
+    auto& ui_fields = root(scene, "UI")["components"][0];
+    ui_fields["touchControlLayer"] = "/Canvas/Touch";
+    ui_fields["dieEffect"] = "/Canvas/Fade";
+    load(scene);
+    auto* fade = fx.get<host::ColorFilter>("/Canvas/Fade");
+    find("/UI")->set_shown(false);
+    ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
+    fx.seconds(0.5);
+    EXPECT_TRUE(fx.logged("[game] UIManagerScript: hidden; screen request dropped"));
+    EXPECT_TRUE(shown("/Canvas/Touch"));
+    EXPECT_TRUE(shown("/Canvas/PlayerUI"));
+    EXPECT_FALSE(fade->enabled());
+    EXPECT_FALSE(host::audio().played("die"));
+    EXPECT_FALSE(shown("/Canvas/Failed"));
+    ui()->TriggerScreenWithoutDelay(game::UIManagerScript::Pause);
+    EXPECT_TRUE(shown("/Canvas/PlayerUI"));
+    EXPECT_EQ(fx.log_count("[game] UIManagerScript: hidden; screen request dropped"), 2u);
+
+    find("/UI")->set_shown(true);
+    ui()->TriggerScreen(game::UIManagerScript::MissionFailed, 0.0f);
+    fx.frames(2);
+    EXPECT_TRUE(shown("/Canvas/Failed"));
+    EXPECT_FALSE(shown("/Canvas/Touch"));
+    EXPECT_TRUE(fade->enabled());
+}
+
 TEST_F(ArenaTest, NextLoadsTheNextLevelsArenaAndStopsAtTheLast) {
     load(base_arena());
     ui()->BtnOnNextClick();

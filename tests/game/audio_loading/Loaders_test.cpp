@@ -103,6 +103,52 @@ TEST_F(LoadersTest, ProgressLoaderGivenAnUnknownSceneStays) {
     EXPECT_EQ(scene(), "Menu");
 }
 
+// A request whose load died (the loader hidden in its wait) or could not start (a name not in the build)
+// leaves the loader free: the next request loads.
+TEST_F(LoadersTest, ProgressLoaderTakesANewRequestAfterOneThatDiedOrFailed) {
+    for (const char* first : {"hidden", "Nowhere"}) {
+        SCOPED_TRACE(first);
+        fx.load(R"({"name": "Menu", "objects": [
+          {"name": "Loader", "shown": false, "components": [{"type": "SceneLoading", "m_Text": "./Percent"}],
+           "children": [{"name": "Percent", "components": [{"type": "Text", "text": "0%"}]}]}]})");
+        auto* loader = get<game::SceneLoading>("/Loader");
+        const std::size_t ignored = fx.log_count("[game] SceneLoading: already loading, ignored Target");
+        if (std::string(first) == "hidden") {
+            loader->Load_Scene("Target");
+            fx.seconds(2.0);
+            find("/Loader")->set_shown(false);
+            EXPECT_FALSE(loader->loading());
+        } else {
+            loader->Load_Scene("Nowhere");
+            fx.seconds(5.5);
+            EXPECT_EQ(fx.log_count("[game] SceneLoading: cannot load Nowhere"), 1u);
+            EXPECT_FALSE(loader->loading());
+            EXPECT_FALSE(find("/Loader")->shown_self()) << "the loader gives the scene back";
+            get<host::Text>("/Loader/Percent")->text = "-";
+            fx.seconds(1.0);
+            EXPECT_EQ(text("/Loader/Percent"), "-") << "nothing waits at 0%";
+            EXPECT_EQ(fx.log_count("[game] SceneLoading: cannot load Nowhere"), 1u);
+        }
+        loader->Load_Scene("Target");
+        EXPECT_EQ(fx.log_count("[game] SceneLoading: already loading, ignored Target"), ignored);
+        fx.seconds(8.0);
+        EXPECT_EQ(scene(), "Target");
+    }
+}
+
+// Showing a hidden splash loader for a request runs its enabled call, which must not ask for its own scene.
+TEST_F(LoadersTest, SplashLoaderShownByARequestLoadsThatRequestOnly) {
+    fx.load(R"({"name": "Menu", "objects": [
+      {"name": "Loader", "shown": false, "components": [{"type": "SceneLoading", "sceneName": "Menu",
+        "splashScreenLoading": true}]}]})");
+    get<game::SceneLoading>("/Loader")->Load_Scene("Target");
+    EXPECT_FALSE(fx.logged("[game] SceneLoading: already loading, ignored Menu"));
+    fx.seconds(8.0);
+    EXPECT_EQ(scene(), "Target");
+    EXPECT_EQ(fx.log_count("SceneName: Target"), 1u);
+    EXPECT_FALSE(fx.logged("SceneName: Menu"));
+}
+
 TEST_F(LoadersTest, LoadingSceneWaitsForContinue) {
     game::LoadScene::SceneName = std::string("Target");
     fx.load(R"({"name": "Loading", "objects": [

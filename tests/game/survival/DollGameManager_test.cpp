@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "fixture.h"
@@ -23,7 +25,7 @@ using game::DollGameManager;
 constexpr const char* kScene = R"({
   "name": "RLGLTest",
   "assets": {"clips": {"shot": {"length": 0.4}, "song": {"length": 5}, "laser": {"length": 5}, "run": {"length": 1}},
-             "pictures": {"crowd0": {}, "crowd1": {}, "crowd2": {}}},
+             "pictures": {"crowd0": {}, "crowd1": {}, "crowd2": {}}, "materials": {"crowd": {}}},
   "objects": [
     {"name": "Director", "components": [{"type": "DollGameManager", "holdTostart": "/Hold", "gameplayStart": "/Play",
       "mainPlayer": "/Player", "AiPlayers": ["/Bot1", "/NoBot", "/Bot2"], "timerText": "/Timer",
@@ -61,8 +63,10 @@ constexpr const char* kScene = R"({
       {"type": "TweenPath", "duration": 20, "waypoints": [[4, 0, 40]]},
       {"type": "AiRunning", "mainObject": ["./Body"], "ragDoll": "./Rag"}],
      "children": [{"name": "Body"}, {"name": "Rag", "shown": false}]},
-    {"name": "Crowd", "components": [{"type": "CrowdAnimation", "crowdTexture": ["crowd0", "crowd1", "crowd2"]}]},
-    {"name": "EmptyCrowd", "components": [{"type": "CrowdAnimation"}]}
+    {"name": "Crowd", "components": [{"type": "Renderer", "materials": ["crowd"]},
+      {"type": "CrowdAnimation", "crowdMaterial": "crowd", "crowdTexture": ["crowd0", "crowd1", "crowd2"]}]},
+    {"name": "EmptyCrowd", "components": [{"type": "CrowdAnimation"}]},
+    {"name": "BareCrowd", "components": [{"type": "CrowdAnimation", "crowdTexture": ["crowd0"]}]}
   ]
 })";
 
@@ -303,15 +307,23 @@ TEST_F(SurvivalRedLight, NoBotsMeansNoSong) {
     EXPECT_FALSE(f.get<host::AudioSource>("/Doll")->is_playing());
 }
 
-TEST_F(SurvivalRedLight, CrowdFlipsFramesAndAnEmptyCrowdIsSkipped) {
-    auto* crowd = f.get<game::CrowdAnimation>("/Crowd");
-    ASSERT_NE(crowd->main_texture(), nullptr);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd0");
+// The frames go to the billboard's material, so its renderer shows them.
+TEST_F(SurvivalRedLight, CrowdFlipsItsMaterialsFramesAndACrowdWithoutFramesOrMaterialIsSkipped) {
+    const auto& shown = f.get<host::Renderer>("/Crowd")->textures();
+    auto frame = [&]() -> std::string {
+        if (shown.size() != 1) return "(slots: " + std::to_string(shown.size()) + ")";
+        auto it = shown[0].find("_MainTex");
+        return it == shown[0].end() || !it->second ? "(none)" : it->second->name;
+    };
+    EXPECT_EQ(frame(), "crowd0");
     f.seconds(0.17);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd1");
+    EXPECT_EQ(frame(), "crowd1");
     f.seconds(0.32);
-    EXPECT_EQ(crowd->main_texture()->name, "crowd0");  // round again
+    EXPECT_EQ(frame(), "crowd0");  // round again
+    EXPECT_EQ(f.get<game::CrowdAnimation>("/Crowd")->main_texture(), f.world.picture("crowd0"));
     EXPECT_EQ(f.get<game::CrowdAnimation>("/EmptyCrowd")->main_texture(), nullptr);
+    EXPECT_EQ(f.get<game::CrowdAnimation>("/BareCrowd")->frames_shown(), 0);
+    EXPECT_TRUE(f.logged("[game] CrowdAnimation: no crowdMaterial; the billboard shows no frames"));
 }
 
 TEST(SurvivalTimerText, MinutesAndRoundedSeconds) {
@@ -323,6 +335,14 @@ TEST(SurvivalTimerText, MinutesAndRoundedSeconds) {
                           {0.4f, "00:00"},  {0.5f, "00:01"},  {-3.0f, "00:00"}, {-0.6f, "00:00"}};
     for (const auto& c : cases) EXPECT_EQ(game::minutes_seconds(c.secs, ":"), c.text) << c.secs;
     EXPECT_EQ(game::minutes_seconds(75.0f, " : "), "01 : 15");
+    // Huge counts stop at the longest clock, 1e6 s, rather than overflow the cast into a negative number.
+    const Case huge[] = {{1e6f, "16666:40"},
+                         {2e6f, "16666:40"},
+                         {3.4e38f, "16666:40"},
+                         {std::numeric_limits<float>::infinity(), "16666:40"},
+                         {-std::numeric_limits<float>::infinity(), "00:00"},
+                         {std::numeric_limits<float>::quiet_NaN(), "00:00"}};
+    for (const auto& c : huge) EXPECT_EQ(game::minutes_seconds(c.secs, ":"), c.text) << c.secs;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,24 @@ TEST_F(SurvivalRace, ThePlayerIsShotWalkingInTheWindowAndLoses) {
     EXPECT_FALSE(f.find("/Complete")->shown_self());
 }
 
+// Shot mid-stride, the runner stops as StopWalk stops it, rather than sliding on over the line.
+TEST_F(SurvivalRace, AShotRunnerStopsWhereItFalls) {
+    load();
+    auto* me = f.get<Getkill>("/Player");
+    auto* body = f.get<host::Rigidbody>("/Player");
+    host::Object* runner = f.find("/Player");
+    me->StartWalk();
+    f.seconds(1.0);
+    ASSERT_GT(host::length(body->velocity), 1.0f);
+    me->Kill();
+    EXPECT_FLOAT_EQ(body->drag, 10.0f);
+    f.seconds(0.5);
+    const float z = runner->transform().position().z;
+    f.seconds(3.0);
+    EXPECT_NEAR(runner->transform().position().z, z, 0.01f);
+    EXPECT_LT(host::length(body->velocity), 0.001f);
+}
+
 TEST_F(SurvivalRace, StoppingBeforeTheWindowSavesThePlayer) {
     load();
     auto* me = f.get<Getkill>("/Player");
@@ -253,6 +272,35 @@ TEST_F(SurvivalRace, TimeOutFailsOnceAndALaterFinishDoesNotComplete) {
     f.seconds(2.1);
     EXPECT_TRUE(f.find("/Failed")->shown_self());
     EXPECT_FALSE(f.find("/Complete")->shown_self());
+}
+
+// Restart replays the race, whatever scene sits at build position 1.
+TEST_F(SurvivalRace, RestartReloadsTheRaceItself) {
+    for (const char* other : {"Zero", "One"})
+        ASSERT_TRUE(
+            f.world.add_scene_text(other, std::string(R"({"name": ")") + other + R"(", "objects": []})"));
+    ASSERT_EQ(f.world.build_list().at(1), "One");
+    load();
+    gp->LevelFail();
+    f.seconds(0.5);
+    gp->Restart();
+    f.frames(1);
+    EXPECT_EQ(host::active_scene_name(), "SurvivalRace");
+    auto* fresh = f.get<Gameplay>("/Director");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->completed);
+}
+
+// A time limit beyond the clock's range is clamped when the scene loads, and the timer shows a count.
+TEST_F(SurvivalRace, AHugeTimeLimitIsClampedAtLoad) {
+    load(1e30f);
+    const auto lines = f.log_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Gameplay.totaltime") != std::string::npos && l.find("clamped") != std::string::npos;
+    })) << "no clamp warning";
+    EXPECT_LE(gp->totaltime, 1e6f);
+    EXPECT_GT(gp->totaltime, 1e6f - 1.0f);
+    EXPECT_EQ(text("/Hud/Timer"), "16666 : 40");
 }
 
 TEST_F(SurvivalRace, ARestartLeavesNoStaleListeners) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "host/Event.h"
 #include "host/input.h"
 #include "host/physics.h"
 #include "packages/shooter/AIShooter.h"
@@ -59,6 +60,38 @@ TEST(CharacterMotor, FiresWhileTheKeyIsHeldAndStopsWhenDead) {
     f.get<HealthController>("/Hero")->set_health(0);
     motor->fire();
     EXPECT_EQ(motor->shots(), 3);
+}
+
+// The HUD's Fire button calls the motor's operation by name: taps faster than the weapon's interval are
+// refused, or five taps in one frame would kill a 120-health bot at 25 damage a shot.
+TEST(CharacterMotor, EveryShotWaitsForTheFireIntervalAlsoFromTheFireButton) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    auto* motor = f.get<CharacterMotor>("/Hero");
+    auto* bot = f.get<HealthController>("/Bot");
+    bot->set_max_health(120);
+    motor->damage = 25;
+    motor->aim_at(*f.find("/Bot"));
+    auto tap = [&](int times) {
+        for (int i = 0; i < times; ++i) host::call_op(*motor, "Fire", {});
+    };
+    tap(5);
+    EXPECT_EQ(motor->shots(), 1);
+    EXPECT_EQ(bot->health(), 95);
+    f.seconds(0.2);
+    tap(1);
+    EXPECT_EQ(motor->shots(), 1) << "0.2 s is inside the 0.25 s interval";
+    f.seconds(0.07);
+    tap(3);
+    EXPECT_EQ(motor->shots(), 2);
+    EXPECT_FALSE(motor->fire()) << "the package's own call waits too";
+    // Holding the key does not add a shot to one the button has just fired.
+    host::input().set_key("Q", true);
+    f.frames(1);
+    EXPECT_EQ(motor->shots(), 2);
+    host::input().set_key("Q", false);
+    EXPECT_EQ(bot->health(), 70);
+    EXPECT_FALSE(bot->is_dead());
 }
 
 TEST(AIShooter, ClosesInAndShootsTheNearestLiveOpponentForAFixedDamage) {
