@@ -231,7 +231,7 @@ std::string paths_of(const std::vector<const host::Object*>& v) {
     return out;
 }
 
-host::Object& follow_field(Session& s, const ClassMember& m, const std::string& text) {
+host::Object* follow_field(Session& s, const ClassMember& m, const std::string& text, bool must) {
     host::Component* c = s.world().find_object_of_type(*m.cls);
     if (!c) {
         const auto& all = s.world().all_of_type(*m.cls);
@@ -246,8 +246,8 @@ host::Object& follow_field(Session& s, const ClassMember& m, const std::string& 
     } else if (host::Component* target = f.type->get_component(f.addr)) {
         o = &target->object();
     }
-    if (!o) throw StepError(quote(text) + " holds no object (on " + c->object().path() + ")");
-    return *o;
+    if (!o && must) throw StepError(quote(text) + " holds no object (on " + c->object().path() + ")");
+    return o;
 }
 
 }  // namespace
@@ -284,10 +284,19 @@ ObjectName ObjectName::parse(const Token& t) {
 }
 
 host::Object& ObjectName::resolve(Session& s) const {
+    return *lookup(s, true);
+}
+
+host::Object* ObjectName::find(Session& s) const {
+    return lookup(s, false);
+}
+
+host::Object* ObjectName::lookup(Session& s, bool must) const {
     host::World& w = s.world();
     switch (kind_) {
         case Kind::Path:
-            if (host::Object* o = w.find_path(key_)) return *o;
+            if (host::Object* o = w.find_path(key_)) return o;
+            if (!must) return nullptr;
             missing_path(w, key_);
         case Kind::Name: {
             std::vector<const host::Object*> found, all = all_objects(w);
@@ -296,10 +305,11 @@ host::Object& ObjectName::resolve(Session& s) const {
                 if (o->name() == key_) found.push_back(o);
                 names.push_back(o->name());
             }
-            if (found.size() == 1) return *const_cast<host::Object*>(found.front());
+            if (found.size() == 1) return const_cast<host::Object*>(found.front());
             if (found.size() > 1)
                 throw StepError(quote(key_) + " names " + std::to_string(found.size()) + " objects (" +
                                 paths_of(found) + "): use a path");
+            if (!must) return nullptr;
             std::string msg = "no object named " + quote(key_) + did_you_mean(key_, names);
             if (const std::size_t dot = key_.find('.'); dot != std::string::npos)
                 msg += "; as CLASS.FIELD: no class " + quote(key_.substr(0, dot)) +
@@ -318,19 +328,20 @@ host::Object& ObjectName::resolve(Session& s) const {
                 if (label != key_) continue;
                 (seen ? visible : hidden).push_back(&b->object());
             }
-            if (visible.size() == 1) return *const_cast<host::Object*>(visible.front());
+            if (visible.size() == 1) return const_cast<host::Object*>(visible.front());
             if (visible.size() > 1)
                 throw StepError(std::to_string(visible.size()) + " visible buttons are labelled " +
                                 quote(key_) + " (" + paths_of(visible) + "): use a path");
             // A hidden button with that label is still the one meant; the press is then refused.
-            if (hidden.size() == 1) return *const_cast<host::Object*>(hidden.front());
+            if (hidden.size() == 1) return const_cast<host::Object*>(hidden.front());
             if (hidden.size() > 1)
                 throw StepError("no visible button is labelled " + quote(key_) +
                                 " (hidden ones are: " + paths_of(hidden) + ")");
+            if (!must) return nullptr;
             throw StepError("no button labelled " + quote(key_) + did_you_mean(key_, labels));
         }
         case Kind::Field:
-            return follow_field(s, field_, text_);
+            return follow_field(s, field_, text_, must);
     }
     throw StepError("no object " + quote(text_));
 }

@@ -109,6 +109,74 @@ const StepRegistrar expect_distance_step{
          };
      }}};
 
+std::string shown_text(const host::Object& o) {
+    return o.shown() ? "shown" : "hidden";
+}
+
+const StepRegistrar expect_gone_step{{.name = "expect gone",
+                                      .usage = "PATH",
+                                      .summary = "no such object: removed, or never there",
+                                      .group = "Expectations",
+                                      .expectation = true,
+                                      .parse = [](Args& a) -> Action {
+                                          a.count(1);
+                                          const ObjectName o = a.object(0);
+                                          return [o](Session& s) {
+                                              const host::Object* obj = o.find(s);
+                                              if (!obj || obj->pending_removal()) return Check::pass();
+                                              return Check::fail(
+                                                  "gone", obj->path() + " is there, " + shown_text(*obj));
+                                          };
+                                      }}};
+
+// `expect count`: shown objects by name, or by a component class they carry.
+struct CountOf {
+    const host::ClassInfo* cls = nullptr;  // null: by name
+    std::string name;
+
+    bool matches(const host::Object& o) const {
+        if (!cls) return o.name() == name;
+        for (const auto& c : o.components())
+            if (!c->removed() && c->class_info().is_a(*cls)) return true;
+        return false;
+    }
+    std::string what() const {
+        return cls ? "shown objects with a " + cls->name : "shown objects named " + quote(name);
+    }
+};
+
+const StepRegistrar expect_count_step{
+    {.name = "expect count",
+     .usage = "NAME|CLASS OP N",
+     .summary = "how many shown objects have that name (quoted: always a name) or a component of that class",
+     .group = "Expectations",
+     .expectation = true,
+     .parse = [](Args& a) -> Action {
+         a.count(3);
+         CountOf what;
+         what.name = a.text(0);
+         if (!a[0].quoted) what.cls = host::Registry::get().find(what.name);
+         auto op = parse_compare_op(a.word(1));
+         if (!op || a[1].quoted || *op == CompareOp::match)
+             a.usage_error("expected ==, !=, <, <=, >, >=, not " + quote(a.word(1)));
+         const long long n = a.integer(2);
+         if (n < 0) a.usage_error("a count is not negative");
+         return [what, op = *op, n](Session& s) {
+             std::vector<const host::Object*> found;
+             s.world().for_each_shown_object([&](const host::Object& o) {
+                 if (what.matches(o)) found.push_back(&o);
+             });
+             Check c = compare_number(static_cast<double>(found.size()), op, static_cast<double>(n),
+                                      std::to_string(found.size()), std::to_string(n));
+             if (c.ok) return c;
+             std::string paths;
+             for (std::size_t i = 0; i < found.size() && i < 5; ++i)
+                 paths += (i ? ", " : ": ") + found[i]->path();
+             if (found.size() > 5) paths += ", …";
+             return Check::fail(c.expected + " " + what.what(), c.observed + paths);
+         };
+     }}};
+
 }  // namespace
 
 }  // namespace moxie::app

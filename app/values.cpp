@@ -100,6 +100,29 @@ void* map_find(const TypeDesc& t, void* map, const std::string& key, std::vector
     return const_cast<void*>(ctx.found);
 }
 
+// The name a template, clip, picture or material field holds; nullopt for none, or another kind.
+std::optional<std::string> asset_name(const TypeDesc& t, const void* p) {
+    switch (t.kind) {
+        case Kind::Template: {
+            const auto& r = *static_cast<const host::TemplateRef*>(p);
+            if (!r.name.empty()) return r.name;
+            break;
+        }
+        case Kind::Clip:
+            if (const host::Clip* c = *static_cast<const host::Clip* const*>(p)) return c->name;
+            break;
+        case Kind::Picture:
+            if (const host::Picture* c = *static_cast<const host::Picture* const*>(p)) return c->name;
+            break;
+        case Kind::Material:
+            if (const host::Material* c = *static_cast<const host::Material* const*>(p)) return c->name;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Every component is switched on and off, whether or not its class registers anything.
 bool is_enabled_member(const host::ClassInfo& cls, const MemberPath& m) {
     return m.field == "enabled" && !cls.find_field("enabled");
@@ -710,7 +733,11 @@ Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& ex
         if (same == (op == CompareOp::eq)) return Check::pass();
         return Check::fail(wanted(op, shown_expected), shown);
     };
-    if (op == CompareOp::match && t.kind != Kind::String) return regex_check(shown, expected.text, shown);
+    if (op == CompareOp::match && t.kind != Kind::String) {
+        // A name is matched as it reads, without the quotes it is shown in.
+        const std::optional<std::string> name = asset_name(t, f.addr);
+        return regex_check(name ? *name : shown, expected.text, shown);
+    }
     switch (t.kind) {
         case Kind::Int:
         case Kind::Float: {
@@ -761,6 +788,15 @@ Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& ex
             }
             const host::Object* want = is_null(expected) ? nullptr : object_argument(s, expected);
             return equality(have == want, want ? want->path() : "null");
+        }
+        case Kind::Template:
+        case Kind::Clip:
+        case Kind::Picture:
+        case Kind::Material: {
+            only_equality();
+            const std::optional<std::string> have = asset_name(t, f.addr);
+            if (is_null(expected)) return equality(!have, "null");
+            return equality(have && *have == expected.text, quote(expected.text));
         }
         default: {
             only_equality();

@@ -142,6 +142,7 @@ HOST_REGISTER(RunnerProbe) {
 
 const char* kScene = R"({
   "name": "ProbeScene",
+  "assets": {"clips": {"beep": {"length": 0.2}, "hum": {"length": 1.0}}},
   "objects": [
     {"name": "Probe", "components": [
       {"type": "RunnerProbe", "target": "/Door", "peer": "/Other", "screens": ["/Home", "/Map"],
@@ -157,7 +158,10 @@ const char* kScene = R"({
     {"name": "BtnGo", "components": [{"type": "Text", "text": "Go"}, {"type": "Button"}]},
     {"name": "Turned", "position": [1, 2, 3], "rotation": [-10, -90, 0], "components": [
       {"type": "Animator", "defaultState": "Idle", "bools": {"Run": true}, "ints": {"Ammo": 6},
-       "triggers": {"Fire": false}, "states": {"Idle": {"length": 1, "loop": true}}}]}
+       "triggers": {"Fire": false}, "states": {"Idle": {"length": 1, "loop": true}}},
+      {"type": "AudioSource", "clip": "beep", "playOnAwake": false}]},
+    {"name": "Copy", "components": [{"type": "AudioSource", "clip": "hum", "playOnAwake": false}]},
+    {"name": "Copy", "shown": false}
   ]
 })";
 
@@ -417,6 +421,54 @@ TEST_F(Runner, SwitchesParametersAndPoses) {
     ends("expect distance /Probe /Other < 10\n", 1, "expected: < 10\n  observed: 50");
     ends("expect position /Turned 1 2 3 0.5\n", 3, "expected a tolerance like ±0.01, not \"0.5\"");
     ends("expect distance /Probe /Other ~ 5\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
+}
+
+TEST_F(Runner, GoneCountsPlaysAndTheAppState) {
+    passes(
+        "expect gone /Nowhere\n"
+        "expect gone Nobody\n"
+        "expect gone \"No such label\"\n"
+        "expect gone Late\n"
+        "call RunnerProbe.Spawn\n"
+        "expect count Late == 1\n"
+        "call /Probe/Late Object.SetShown false\n"
+        "expect count Late == 0\n"
+        "set RunnerProbe.target null\n"
+        "expect gone RunnerProbe.target\n"
+        // A class name counts objects carrying it; quoted, the word is always a name.
+        "expect count RunnerProbe == 2\n"
+        "expect count Collider >= 2\n"
+        "expect count Copy == 1\n"
+        "expect count \"Copy\" < 2\n"
+        "expect count AudioSource == 2\n"
+        "expect not-played beep\n"
+        "call /Turned AudioSource.Play\n"
+        "expect not-played hum\n"
+        "expect not-played beep on /Copy\n"
+        "expect played beep on /Turned\n"
+        "expect not-played beep\n"
+        "expect quality == 2\n"
+        "expect quality < 3\n"
+        "expect orientation Portrait\n"
+        "expect field /Turned AudioSource.clip == beep\n"
+        "expect field /Turned AudioSource.clip == \"beep\"\n"
+        "expect field /Turned AudioSource.clip ~ \"^be+p$\"\n"
+        "expect field /Turned AudioSource.clip != hum\n"
+        "set /Turned AudioSource.clip null\n"
+        "expect field /Turned AudioSource.clip == null\n"
+        "expect field Animator.state ~ \"^Id\"\n");
+    ends("expect gone /Probe\n", 1, "expected: gone\n  observed: /Probe is there, shown");
+    ends("expect gone Door\n", 1, "observed: /Door is there, hidden");
+    ends("expect gone Copy\n", 3, "\"Copy\" names 2 objects (/Copy, /Copy): use a path");
+    ends("expect count RunnerProbe > 2\n", 1,
+         "expected: > 2 shown objects with a RunnerProbe\n  observed: 2: /Probe, /Other");
+    ends("expect count \"Late\" == 1\n", 1, "expected: 1 shown objects named \"Late\"\n  observed: 0");
+    ends("expect count Late ~ 1\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
+    ends("call /Turned AudioSource.Play\nexpect not-played beep on /Turned\n", 1,
+         "expected: no play of \"beep\" on /Turned\n  observed: played on /Turned at frame 0");
+    ends("expect quality >= 3\n", 1, "expected: >= 3\n  observed: 2");
+    ends("expect orientation LandscapeLeft\n", 1, "expected: LandscapeLeft\n  observed: Portrait");
+    ends("expect field /Turned AudioSource.clip == hum\n", 1, "expected: \"hum\"\n  observed: \"beep\"");
 }
 
 // `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
