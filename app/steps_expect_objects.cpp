@@ -15,6 +15,7 @@ namespace moxie::app {
 namespace {
 
 std::string vec_text(host::Vec3 v) {
+    v += host::Vec3{0, 0, 0};  // -0 reads as 0
     return "[" + host::str(v.x) + ", " + host::str(v.y) + ", " + host::str(v.z) + "]";
 }
 
@@ -72,13 +73,14 @@ StepDef pose_step(bool rotation) {
                         double off = 0;
                         for (int i = 0; i < 3; ++i) off = std::max(off, angle_off(have[i], want[i]));
                         if (off <= tol) return Check::pass();
-                        return Check::fail(shown_want,
-                                           vec_text(have) + " (off by " + host::str(off) + " degrees)");
+                        return Check::fail(shown_want, vec_text(have) + " (off by " +
+                                                           host::str(static_cast<float>(off)) + " degrees)");
                     }
                     const host::Vec3 have = obj.transform().position();
                     const double off = host::length(have - want);
                     if (off <= tol) return Check::pass();
-                    return Check::fail(shown_want, vec_text(have) + " (" + host::str(off) + " away)");
+                    return Check::fail(shown_want,
+                                       vec_text(have) + " (" + host::str(static_cast<float>(off)) + " away)");
                 };
             }};
 }
@@ -141,7 +143,7 @@ struct CountOf {
         return false;
     }
     std::string what() const {
-        return cls ? "shown objects with a " + cls->name : "shown objects named " + quote(name);
+        return cls ? "shown objects carrying " + cls->name : "shown objects named " + quote(name);
     }
 };
 

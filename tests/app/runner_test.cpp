@@ -461,7 +461,7 @@ TEST_F(Runner, GoneCountsPlaysAndTheAppState) {
     ends("expect gone Door\n", 1, "observed: /Door is there, hidden");
     ends("expect gone Copy\n", 3, "\"Copy\" names 2 objects (/Copy, /Copy): use a path");
     ends("expect count RunnerProbe > 2\n", 1,
-         "expected: > 2 shown objects with a RunnerProbe\n  observed: 2: /Probe, /Other");
+         "expected: > 2 shown objects carrying RunnerProbe\n  observed: 2: /Probe, /Other");
     ends("expect count \"Late\" == 1\n", 1, "expected: 1 shown objects named \"Late\"\n  observed: 0");
     ends("expect count Late ~ 1\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
     ends("call /Turned AudioSource.Play\nexpect not-played beep on /Turned\n", 1,
