@@ -94,9 +94,9 @@ std::string indent(const std::string& text, const std::string& by) {
     return out;
 }
 
-std::string where(const Scenario& sc, const Step* step, host::World& w) {
+std::string where(const Scenario& sc, const Step* step, const Session& s) {
     return sc.file + ":" + (step ? std::to_string(step->line) : std::string("end")) + ": frame " +
-           std::to_string(w.frame()) + ", time " + seconds_text(w.unscaled_now_us()) + ": ";
+           std::to_string(s.run_frame()) + ", time " + seconds_text(s.run_time_us()) + ": ";
 }
 
 ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& errors, const RunConfig& cfg,
@@ -157,13 +157,13 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
                 s.execute(sc.steps[next]);
             }
             at = &step;
-            const std::int64_t before = s.world().frame();
+            const std::int64_t before = s.run_frame();
             if (!is_hash(step)) {
                 const Check c = s.execute(step);
                 if (!c.ok) {
                     r.code = exit_expectation;
-                    r.message = where(sc, at, s.world()) + step.text + "\n" + "  expected: " + c.expected +
-                                "\n" + "  observed: " + c.observed + "\n" + "  screen:\n" +
+                    r.message = where(sc, at, s) + step.text + "\n" + "  expected: " + c.expected + "\n" +
+                                "  observed: " + c.observed + "\n" + "  screen:\n" +
                                 indent(screen_snapshot(s.world()), "    ");
                     break;
                 }
@@ -173,18 +173,18 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
         }
     } catch (const StepError& e) {
         r.code = exit_invalid;
-        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  error: " : "error: ") + e.what() + "\n";
+        r.message = where(sc, at, s) + (at ? at->text + "\n  error: " : "error: ") + e.what() + "\n";
     } catch (const RunStop& e) {
         r.code = e.code;
-        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  " : "") + e.what() + "\n";
+        r.message = where(sc, at, s) + (at ? at->text + "\n  " : "") + e.what() + "\n";
     } catch (const std::exception& e) {
         r.code = exit_internal;
-        r.message = where(sc, at, s.world()) + "internal error: " + e.what() + "\n";
+        r.message = where(sc, at, s) + "internal error: " + e.what() + "\n";
     }
     // The state the run ended in, after its last step (which may have run no frame).
     if (cfg.trace) cfg.trace->push_back(s.trace_entry());
-    r.frames = s.world().frame();
-    r.time_us = s.world().unscaled_now_us();
+    r.frames = s.run_frame();
+    r.time_us = s.run_time_us();
     r.seed = s.seed();
     r.hashes = s.hashes_checked();
     return r;

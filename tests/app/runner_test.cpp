@@ -53,6 +53,11 @@ public:
     host::Vec2 move;
     float touchX = 0;
     int roll = 0;
+    // Which probe of the run this is: a class-level count that a new run starts again.
+    int launched = 0;
+    static host::ClassValue<int> launches;
+
+    void on_create() override { launched = ++launches.mut(); }
 
     void on_frame() override {
         auto& in = host::input();
@@ -91,7 +96,11 @@ public:
     }
     void SpawnLater(float s) { invoke("Spawn", s); }
     void Spawn() { host::create_object("Late", &object()); }
+    void Keep() { host::keep_across_loads(host::create_object("Keeper")); }
+    void Save(int v) { host::prefs().set_int("saved", v); }
 };
+
+host::ClassValue<int> RunnerProbe::launches;
 
 HOST_RECORD(ProbeLevel) {
     r.field<&ProbeLevel::kills>("kills");
@@ -123,6 +132,7 @@ HOST_REGISTER(RunnerProbe) {
     r.field<&RunnerProbe::online>("online");
     r.field<&RunnerProbe::move>("move");
     r.field<&RunnerProbe::roll>("roll");
+    r.field<&RunnerProbe::launched>("launched");
     r.op<&RunnerProbe::Say>("Say");
     r.op<&RunnerProbe::Visit>("Visit");
     r.op<&RunnerProbe::Leave>("Leave");
@@ -138,6 +148,8 @@ HOST_REGISTER(RunnerProbe) {
     r.op<&RunnerProbe::SpawnLater>("SpawnLater");
     r.op<&RunnerProbe::HideSoon>("HideSoon");
     r.op<&RunnerProbe::Spawn>("Spawn");
+    r.op<&RunnerProbe::Keep>("Keep");
+    r.op<&RunnerProbe::Save>("Save");
 }
 
 const char* kScene = R"({
@@ -469,6 +481,60 @@ TEST_F(Runner, GoneCountsPlaysAndTheAppState) {
     ends("expect quality >= 3\n", 1, "expected: >= 3\n  observed: 2");
     ends("expect orientation LandscapeLeft\n", 1, "expected: LandscapeLeft\n  observed: Portrait");
     ends("expect field /Turned AudioSource.clip == hum\n", 1, "expected: \"hum\"\n  observed: \"beep\"");
+}
+
+// A restart is the app quitting and starting again on the same profile file.
+TEST_F(Runner, RestartKeepsTheProfileAndNothingOfTheGame) {
+    const ScenarioResult r =
+        run("expect field /Probe RunnerProbe.launched == 1\n"
+            "load ProbeScene\n"
+            "expect field /Probe RunnerProbe.launched == 3\n"
+            "call RunnerProbe.Keep\n"
+            "call RunnerProbe.Save 5\n"
+            "call RunnerProbe.Say \"before\"\n"
+            "set RunnerProbe.count 9\n"
+            "timescale 0.5\n"
+            "frame-ms 20\n"
+            "device memory 512\n"
+            "frames 10\n"
+            "expect shown Keeper\n"
+            // The scene file added with load-file is still in the build list.
+            "restart ProbeScene\n"
+            "expect field /Probe RunnerProbe.launched == 1\n"
+            "expect field RunnerProbe.count == 0\n"
+            "expect gone Keeper\n"
+            "expect pref int saved == 5\n"
+            "expect timescale == 1\n"
+            "expect no-log \"before\"\n"
+            "frames 1\n"
+            "expect field RunnerProbe.memory == 512\n"
+            "wait 0.1s\n");
+    EXPECT_EQ(r.code, 0) << r.message;
+    // Frames and time count on across the restart, and the frame length stays: 10 + 1 + 5 frames of 20 ms.
+    EXPECT_EQ(r.frames, 16);
+    EXPECT_EQ(r.time_us, 16 * 20000);
+    ends("restart Nowhere\n", 3, "scene \"Nowhere\" is not in the build list");
+    ends("frames 3\nrestart\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: MM");
+    ends("frames 3\nrestart\nexpect field RunnerProbe.count == 1\n", 3,
+         "frame 3, time 0.050s: expect field RunnerProbe.count == 1\n  error: no shown RunnerProbe in the "
+         "scene");
+}
+
+// The profile file itself is what the next start reads.
+TEST(Restart, WritesTheProfileFileAndOpensItAgain) {
+    moxie::test::TempDir dir;
+    moxie::app::SessionOptions so;
+    so.data_dir = MOXIE_DATA_DIR;
+    so.profile = dir.file("profile.db");
+    std::ostringstream out;
+    moxie::app::Session s(so, out);
+    s.prefs().set_int("k", 7);
+    s.restart();
+    EXPECT_EQ(s.prefs().get_int("k"), 7);
+    std::string error;
+    auto other = host::Prefs::open(dir.file("profile.db"), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(other->get_int("k"), 7);
 }
 
 // `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
