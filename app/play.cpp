@@ -341,6 +341,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             rec->line(start);
         }
     }
+    // The seed replays this game with --seed (or a `seed` step).
+    out << "seed " << o.seed << "\n";
     if (start.empty()) out << "(no scene: the build list is empty; use load or load-file)\n";
     out << screen_snapshot(s.world());
     out.flush();

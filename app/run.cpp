@@ -20,6 +20,24 @@
 
 namespace moxie::app {
 
+std::optional<std::pair<int, int>> parse_shard(const std::string& text, std::string& error) {
+    const std::size_t slash = text.find('/');
+    const auto k = slash == std::string::npos ? std::nullopt : parse_integer(text.substr(0, slash));
+    const auto n = slash == std::string::npos ? std::nullopt : parse_integer(text.substr(slash + 1));
+    if (!k || !n || *n < 1 || *n > 1000000 || *k < 1 || *k > *n) {
+        error = "--shard takes K/N with 1 <= K <= N (like 2/3), not " + quote(text);
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(*k), static_cast<int>(*n));
+}
+
+std::vector<std::string> shard_files(const std::vector<std::string>& files, int k, int n) {
+    std::vector<std::string> out;
+    for (std::size_t i = static_cast<std::size_t>(k - 1); i < files.size(); i += static_cast<std::size_t>(n))
+        out.push_back(files[i]);
+    return out;
+}
+
 int combine_codes(int a, int b) {
     // Internal faults first, then broken input, then the run's own verdicts.
     static const int rank[] = {exit_internal,   exit_usage,       exit_invalid, exit_replay_mismatch,
@@ -344,7 +362,9 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
       << "\">\n";
     x << "  <testsuite name=\"moxie run\" tests=\"" << results.size() << "\" failures=\"" << failures
       << "\" errors=\"" << errors << "\">\n";
-    x << "    <properties><property name=\"seed\" value=\"" << cfg.seed << "\"/></properties>\n";
+    x << "    <properties><property name=\"seed\" value=\"" << cfg.seed << "\"/>";
+    if (!cfg.shard.empty()) x << "<property name=\"shard\" value=\"" << xml_escape(cfg.shard) << "\"/>";
+    x << "</properties>\n";
     for (const auto& r : results) {
         std::string name = r.file;
         if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
@@ -374,6 +394,9 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
 int run_scenarios(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
                   const std::string& junit, std::ostream& out, std::ostream& err) {
     out << "seed " << cfg.seed << "\n";
+    if (!cfg.shard.empty())
+        out << "shard " << cfg.shard << ": " << files.size() << " file" << (files.size() == 1 ? "" : "s")
+            << "\n";
     out.flush();
     std::vector<ScenarioResult> results(files.size());
     std::size_t reported = 0;
