@@ -19,31 +19,41 @@ public:
         return it == components.end() ? c : it->second;
     }
 };
-}  // namespace
 
-namespace detail {
 // Copies every registered field of src (its class and its bases) into dst.
 void copy_fields(Component& dst, const Component& src, const Remap& remap) {
     for (const ClassInfo* k = &src.class_info(); k; k = k->base)
         for (const FieldInfo& f : k->fields)
             f.type->copy(f.addr(&dst), f.addr(const_cast<Component*>(&src)), remap);
 }
-}  // namespace detail
+}  // namespace
 
 Object* World::instantiate(const Object& original, Object* parent) {
-    return copy_tree(original, nullptr, parent);
+    return instantiate_at(original, nullptr, parent);
 }
 
 Object* World::instantiate(const Object& original, const Pose& pose, Object* parent) {
-    return copy_tree(original, &pose, parent);
+    return instantiate_at(original, &pose, parent);
 }
 
-Object* World::copy_tree(const Object& original, const Pose* pose, Object* parent) {
+Object* World::instantiate_at(const Object& original, const Pose* pose, Object* parent) {
     if (original.pending_ && !original.template_) {
         log_error("[host] instantiate: " + original.path() + " is being removed");
         return nullptr;
     }
-    if (parent && (parent->template_ || parent->pending_)) parent = nullptr;
+    if (parent && (parent->template_ || parent->pending_ || !owns(*parent, "instantiate"))) parent = nullptr;
+    Object* root = copy_tree(original, parent, false);
+    if (!parent) roots_.push_back(root);
+    if (pose) {  // a given pose is in world space; without one the copy keeps its local pose
+        root->transform_.set_position(pose->position);
+        root->transform_.set_rotation(pose->rotation);
+    }
+    attach_tree(*root);
+    if (root->shown()) activate_tree(*root);
+    return root;
+}
+
+Object* World::copy_tree(const Object& original, Object* parent, bool as_template) {
     CopyMap map;
     // First every object and component, then the fields, so references inside the copy find their parts.
     std::vector<std::pair<const Object*, Object*>> pairs;
@@ -52,6 +62,7 @@ Object* World::copy_tree(const Object& original, const Pose* pose, Object* paren
         o->tag_ = src.tag_;
         o->layer_ = src.layer_;
         o->shown_self_ = src.shown_self_;
+        o->template_ = as_template;
         o->transform_.set_local_position(src.transform_.local_position());
         o->transform_.set_local_rotation(src.transform_.local_rotation());
         o->transform_.set_local_scale(src.transform_.local_scale());
@@ -73,24 +84,12 @@ Object* World::copy_tree(const Object& original, const Pose* pose, Object* paren
             if (!ch->pending_) self(self, *ch, o);
         return o;
     };
-    Object* root = build(build, original, nullptr);
+    Object* root = build(build, original, parent);
     for (auto& [src, dst] : pairs)
-        for (std::size_t i = 0; i < src->components_.size(); ++i) {
-            const Component* sc = src->components_[i].get();
-            auto it = map.components.find(sc);
-            if (it != map.components.end()) detail::copy_fields(*it->second, *sc, map);
+        for (const auto& sc : src->components_) {
+            auto it = map.components.find(sc.get());
+            if (it != map.components.end()) copy_fields(*it->second, *sc, map);
         }
-    root->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(root);
-    else
-        roots_.push_back(root);
-    if (pose) {  // a given pose is in world space; without one the copy keeps its local pose
-        root->transform_.set_position(pose->position);
-        root->transform_.set_rotation(pose->rotation);
-    }
-    attach_tree(*root);
-    if (root->shown()) activate_tree(*root);
     return root;
 }
 

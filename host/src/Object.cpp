@@ -4,6 +4,7 @@
 
 #include "host/Component.h"
 #include "host/World.h"
+#include "host/contract.h"
 #include "host/log.h"
 
 namespace host {
@@ -142,6 +143,10 @@ void Object::set_shown(bool s) {
 
 void Object::set_parent(Object* p, bool keep_world_pose) {
     if (p == parent_ || p == this || template_) return;
+    if (p &&
+        !HOST_CONTRACT(&p->world_ == &world_, "set_parent: " + p->path() + " belongs to another World than " +
+                                                  path() + "; objects of two runs never share a tree"))
+        return;
     for (Object* a = p; a; a = a->parent_)
         if (a == this) {
             log_error("[host] set_parent: " + path() + " cannot become a child of its own descendant");
@@ -258,6 +263,7 @@ Component* Object::add_component(const ClassInfo& cls) {
     }
     std::unique_ptr<Component> c(cls.factory());
     c->object_ = this;
+    c->object_pending_ = pending_;
     Component* p = c.get();
     components_.push_back(std::move(c));
     world_.on_component_added(*p);

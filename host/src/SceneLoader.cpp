@@ -1,5 +1,7 @@
-// Reads scene data: build.json, assets.json, scenes and templates. The only sources that include the
-// JSON library's full header.
+// Reads scene data: files to documents, documents to objects. The only source that includes the JSON
+// library's full header.
+#include "SceneLoader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +11,7 @@
 #include <sstream>
 
 #include "host/Event.h"
-#include "host/Prefs.h"
+#include "host/SceneLibrary.h"
 #include "host/World.h"
 #include "host/log.h"
 #include "host/suggest.h"
@@ -129,14 +131,12 @@ std::string pointer_escape(std::string_view key) {
 
 namespace detail {
 
-void copy_fields(Component& dst, const Component& src, const Remap& remap);
-
 // Builds objects from scene data without running any hook. References and bindings are resolved once
 // every object exists; on any fault the caller discards everything built.
 class SceneBuilder {
 public:
-    SceneBuilder(World& w, std::string file, bool is_template)
-        : w_(w), file_(std::move(file)), template_(is_template) {}
+    SceneBuilder(World& w, SceneLibrary& lib, std::string file, bool is_template)
+        : w_(w), lib_(lib), file_(std::move(file)), template_(is_template) {}
 
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -210,17 +210,17 @@ public:
                     for (auto k = v.begin(); k != v.end(); ++k)
                         if (k.key() != "length")
                             error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
-                    if (!w_.clip(e.key())) w_.add_clip(e.key(), len);
+                    lib_.add_asset(Clip{e.key(), len});
                 } else if (it.key() == "pictures") {
                     if (!v.empty()) error(ep, "", "a picture takes no properties");
-                    if (!w_.picture(e.key())) w_.add_picture(e.key());
+                    lib_.add_asset(Picture{e.key()});
                 } else if (it.key() == "materials") {
                     Color c = Color::white();
                     if (auto col = v.find("color"); col != v.end()) {
-                        if (!read_color(*col, c))
+                        if (!parse_color(*col, c))
                             error(ep + "/color", "", "a colour is \"#RRGGBB[AA]\" or [r, g, b, a]");
                     }
-                    if (!w_.material(e.key())) w_.add_material(e.key(), c);
+                    lib_.add_asset(Material{e.key(), c});
                 } else {
                     error(p, "",
                           "unknown asset kind \"" + it.key() + "\"" +
@@ -256,11 +256,11 @@ private:
     };
 
     World& w_;
+    SceneLibrary& lib_;
     std::string file_;
     bool template_;
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
-    std::vector<Object*> scopes_;  // template roots built inline
 
     bool fail(const std::string& ptr, const std::string& what, const std::string& msg) {
         error(ptr, what, msg);
@@ -281,7 +281,7 @@ private:
         w_.free_object(o);
     }
 
-    static bool read_color(const json& v, Color& c) {
+    static bool parse_color(const json& v, Color& c) {
         if (v.is_string()) return color_from_hex(v.get<std::string>(), c);
         if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             float f[4] = {0, 0, 0, 1};
@@ -294,7 +294,7 @@ private:
         }
         return false;
     }
-    static bool read_floats(const json& v, float* out, std::size_t n, const char* names) {
+    static bool parse_floats(const json& v, float* out, std::size_t n, const char* names) {
         if (v.is_array()) {
             if (v.size() != n) return false;
             for (std::size_t i = 0; i < n; ++i) {
@@ -396,7 +396,7 @@ private:
             } else if (k == "position" || k == "scale") {
                 float f[3] = {0, 0, 0};
                 if (k == "scale") f[0] = f[1] = f[2] = 1;
-                if (!read_floats(v, f, 3, "xyz")) {
+                if (!parse_floats(v, f, 3, "xyz")) {
                     error(p, what, "\"" + k + "\" is [x, y, z] of finite numbers");
                 } else if (k == "position") {
                     o->transform_.set_local_position({f[0], f[1], f[2]});
@@ -405,13 +405,13 @@ private:
                 }
             } else if (k == "rotation") {
                 float f[3] = {0, 0, 0};
-                if (!read_floats(v, f, 3, "xyz"))
+                if (!parse_floats(v, f, 3, "xyz"))
                     error(p, what, "\"rotation\" is Euler degrees [x, y, z]");
                 else
                     o->transform_.set_local_rotation(euler(Vec3{f[0], f[1], f[2]}));
             } else if (k == "rotationQ") {
                 float f[4] = {0, 0, 0, 1};
-                if (!read_floats(v, f, 4, "xyzw") || (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0))
+                if (!parse_floats(v, f, 4, "xyzw") || (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0))
                     error(p, what, "\"rotationQ\" is a non-zero quaternion [x, y, z, w]");
                 else
                     o->transform_.set_local_rotation(Quat{f[0], f[1], f[2], f[3]});
@@ -437,58 +437,14 @@ private:
     }
 
     Object* build_inline_template(const std::string& name, const std::string& ptr, Object* parent) {
-        Object* src = w_.load_template(name);
+        Object* src = lib_.load_template(name);
         if (!src) {
-            std::vector<std::string> names;
-            for (const auto& [n, f] : w_.template_files_) names.push_back(n);
-            for (const auto& [n, f] : w_.template_texts_) names.push_back(n);
             error(ptr + "/template", "",
-                  "template \"" + name + "\" not found or refused" + suggest(name, names));
+                  "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
             return nullptr;
         }
-        // Copy the template's built tree without running anything.
-        struct Map : Remap {
-            std::unordered_map<const Object*, Object*> objects;
-            std::unordered_map<const Component*, Component*> components;
-            Object* map(Object* o) const override {
-                auto it = objects.find(o);
-                return it == objects.end() ? o : it->second;
-            }
-            Component* map(Component* c) const override {
-                auto it = components.find(c);
-                return it == components.end() ? c : it->second;
-            }
-        } map;
-        std::vector<std::pair<const Object*, Object*>> pairs;
-        auto copy = [&](auto&& self, const Object& s, Object* dp) -> Object* {
-            Object* o = w_.new_object(s.name_, false);
-            o->tag_ = s.tag_;
-            o->layer_ = s.layer_;
-            o->shown_self_ = s.shown_self_;
-            o->template_ = template_;
-            o->transform_.set_local_position(s.transform_.local_position());
-            o->transform_.set_local_rotation(s.transform_.local_rotation());
-            o->transform_.set_local_scale(s.transform_.local_scale());
-            o->parent_ = dp;
-            if (dp) dp->children_.push_back(o);
-            map.objects[&s] = o;
-            pairs.emplace_back(&s, o);
-            for (const auto& c : s.components_) {
-                std::unique_ptr<Component> nc(c->class_info().factory());
-                nc->object_ = o;
-                nc->enabled_ = c->enabled_;
-                Component* pc = nc.get();
-                o->components_.push_back(std::move(nc));
-                w_.on_component_added(*pc);
-                map.components[c.get()] = pc;
-            }
-            for (const Object* ch : s.children_) self(self, *ch, o);
-            return o;
-        };
-        Object* root = copy(copy, *src, parent);
-        for (auto& [s, d] : pairs)
-            for (const auto& c : s->components_) copy_fields(*map.components[c.get()], *c, map);
-        return root;
+        // A copy of the template's built tree, made without running anything.
+        return w_.copy_tree(*src, parent, template_);
     }
 
     static std::string path_of(const Object* o) { return o->path(); }
@@ -532,7 +488,8 @@ private:
                 error(p, cwhat, "unknown field \"" + k + "\" of " + type + suggest(k, names));
                 continue;
             }
-            read_value(*f->type, f, *it, f->addr(comp), p, o, scope, cwhat + "." + k);
+            const std::string what_field = cwhat + "." + k;
+            read_value(*it, Slot{*f->type, f, f->addr(comp), p, o, scope, what_field});
         }
         std::vector<FieldFault> faults;
         for (const ClassInfo* k = cls; k; k = k->base)
@@ -541,214 +498,267 @@ private:
             error(ptr + f.ptr, cwhat + (f.what.empty() ? "" : "." + f.what), f.msg);
     }
 
-    void read_value(const TypeDesc& t, const FieldInfo* f, const json& v, void* addr, const std::string& ptr,
-                    Object& holder, Object* scope, const std::string& what) {
-        auto bad = [&](const std::string& expected) {
-            error(ptr, what, "expected " + expected + ", got " + std::string(v.type_name()));
-        };
-        switch (t.kind) {
-            case Kind::Int: {
-                if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
-                    return bad("an integer");
-                const double d = v.get<double>();
-                double clamped = d;
-                if (f && f->has_range) clamped = std::clamp(d, f->lo, f->hi);
-                clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
-                if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
-                if (clamped != d)
-                    warning(ptr, what,
-                            "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
-                *static_cast<int*>(addr) = static_cast<int>(clamped);
-                return;
-            }
-            case Kind::Float: {
-                if (!v.is_number()) return bad("a number");
-                double d = v.get<double>();
-                double clamped = std::clamp(d, -3.4e38, 3.4e38);
-                if (f && f->has_range) clamped = std::clamp(clamped, f->lo, f->hi);
-                if (clamped != d) warning(ptr, what, "value " + v.dump() + " clamped to " + str(clamped));
-                *static_cast<float*>(addr) = static_cast<float>(clamped);
-                return;
-            }
+    // A field's value on its way in: where it goes and how messages name it. `field` gives the range.
+    struct Slot {
+        const TypeDesc& type;
+        const FieldInfo* field;
+        void* addr;
+        const std::string& ptr;
+        Object& holder;
+        Object* scope;
+        const std::string& what;
+    };
+
+    void expected(const Slot& s, const json& v, const std::string& what_it_takes) {
+        error(s.ptr, s.what, "expected " + what_it_takes + ", got " + std::string(v.type_name()));
+    }
+
+    // One reader per kind of field.
+    void read_value(const json& v, const Slot& s) {
+        switch (s.type.kind) {
+            case Kind::Int:
+                return read_int(v, s);
+            case Kind::Float:
+                return read_float(v, s);
             case Kind::Bool:
-                if (!v.is_boolean()) return bad("true or false");
-                *static_cast<bool*>(addr) = v.get<bool>();
-                return;
+                return read_bool(v, s);
             case Kind::String:
-                if (!v.is_string()) return bad("a string");
-                *static_cast<std::string*>(addr) = v.get<std::string>();
-                return;
-            case Kind::Vec2: {
-                float fl[2] = {0, 0};
-                if (!read_floats(v, fl, 2, "xy")) return bad("[x, y]");
-                *static_cast<Vec2*>(addr) = Vec2{fl[0], fl[1]};
-                return;
-            }
-            case Kind::Vec3: {
-                float fl[3] = {0, 0, 0};
-                if (!read_floats(v, fl, 3, "xyz")) return bad("[x, y, z]");
-                *static_cast<Vec3*>(addr) = Vec3{fl[0], fl[1], fl[2]};
-                return;
-            }
-            case Kind::Quat: {
-                float fl[4] = {0, 0, 0, 1};
-                if (v.is_array() && v.size() == 3 && read_floats(v, fl, 3, "xyz")) {
-                    *static_cast<Quat*>(addr) = euler(Vec3{fl[0], fl[1], fl[2]});
-                    return;
-                }
-                if (!read_floats(v, fl, 4, "xyzw")) return bad("Euler [x, y, z] or [x, y, z, w]");
-                *static_cast<Quat*>(addr) = normalized(Quat{fl[0], fl[1], fl[2], fl[3]});
-                return;
-            }
-            case Kind::Color: {
-                Color c;
-                if (!read_color(v, c)) return bad("a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
-                *static_cast<Color*>(addr) = c;
-                return;
-            }
-            case Kind::Enum: {
-                if (v.is_number_integer()) {
-                    const auto i = v.get<long long>();
-                    if (i < 0 || i >= static_cast<long long>(t.enum_names.size()))
-                        return error(ptr, what, t.name + " has no value " + std::to_string(i));
-                    t.enum_set(addr, static_cast<int>(i));
-                    return;
-                }
-                if (!v.is_string()) return bad("a " + t.name + " name or index");
-                const std::string s = v.get<std::string>();
-                for (std::size_t i = 0; i < t.enum_names.size(); ++i)
-                    if (t.enum_names[i] == s) return t.enum_set(addr, static_cast<int>(i));
-                return error(ptr, what, t.name + " has no value \"" + s + "\"" + suggest(s, t.enum_names));
-            }
+                return read_string(v, s);
+            case Kind::Vec2:
+                return read_vec2(v, s);
+            case Kind::Vec3:
+                return read_vec3(v, s);
+            case Kind::Quat:
+                return read_quat(v, s);
+            case Kind::Color:
+                return read_color(v, s);
+            case Kind::Enum:
+                return read_enum(v, s);
             case Kind::ObjectRef:
             case Kind::ComponentRef:
-                if (v.is_null()) return;
-                if (!v.is_string()) return bad("a path string or null");
-                refs_.push_back(PendingRef{addr, &t, v.get<std::string>(), &holder, scope, ptr, what});
-                return;
-            case Kind::Template: {
-                if (v.is_null()) return;
-                if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
-                    return bad("{\"template\": NAME}");
-                const std::string name = v["template"].get<std::string>();
-                Object* root = w_.load_template(name);
-                if (!root) {
-                    std::vector<std::string> names;
-                    for (const auto& [n, file] : w_.template_files_) names.push_back(n);
-                    for (const auto& [n, text] : w_.template_texts_) names.push_back(n);
-                    return error(ptr, what,
-                                 "template \"" + name + "\" not found or refused" + suggest(name, names));
-                }
-                auto& tr = *static_cast<TemplateRef*>(addr);
-                tr.name = name;
-                tr.root = Ref<Object>(root);
-                return;
-            }
+                return read_reference(v, s);
+            case Kind::Template:
+                return read_template(v, s);
             case Kind::Clip:
+                return read_asset<Clip>(v, s);
             case Kind::Picture:
-            case Kind::Material: {
-                if (v.is_null()) return;
-                if (!v.is_string()) return bad("an asset name or null");
-                const std::string name = v.get<std::string>();
-                std::vector<std::string> names;
-                if (t.kind == Kind::Clip) {
-                    if (const Clip* c = w_.clip(name)) return void(*static_cast<const Clip**>(addr) = c);
-                    for (const auto& [n, c] : w_.clips_) names.push_back(n);
-                } else if (t.kind == Kind::Picture) {
-                    if (const Picture* pic = w_.picture(name))
-                        return void(*static_cast<const Picture**>(addr) = pic);
-                    for (const auto& [n, c] : w_.pictures_) names.push_back(n);
-                } else {
-                    if (const Material* m = w_.material(name))
-                        return void(*static_cast<const Material**>(addr) = m);
-                    for (const auto& [n, c] : w_.materials_) names.push_back(n);
-                }
-                return error(ptr, what, t.name + " \"" + name + "\" not found" + suggest(name, names));
-            }
-            case Kind::Curve: {
-                if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
-                    return bad("{\"keys\": [[time, value], ...]}");
-                Curve c;
-                for (const auto& k : v["keys"]) {
-                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-                        return error(ptr + "/keys", what, "a key is [time, value]");
-                    c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-                }
-                std::sort(c.keys.begin(), c.keys.end());
-                if (auto in = v.find("interpolation"); in != v.end()) {
-                    if (*in == "linear")
-                        c.linear = true;
-                    else if (*in == "constant")
-                        c.linear = false;
-                    else
-                        return error(ptr + "/interpolation", what,
-                                     "interpolation is \"linear\" or \"constant\"");
-                }
-                *static_cast<Curve*>(addr) = std::move(c);
-                return;
-            }
-            case Kind::Event: {
-                if (!v.is_array()) return bad("an array of bindings");
-                auto* list = t.bindings(addr);
-                list->resize(v.size());
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    bindings_.push_back(PendingBinding{&(*list)[i], v[i], &holder, scope,
-                                                       ptr + "/" + std::to_string(i), what});
-                return;
-            }
+                return read_asset<Picture>(v, s);
+            case Kind::Material:
+                return read_asset<Material>(v, s);
+            case Kind::Curve:
+                return read_curve(v, s);
+            case Kind::Event:
+                return read_event(v, s);
             case Kind::Binding:
-                if (!v.is_object()) return bad("a binding {\"target\", \"component\", \"op\", \"args\"}");
-                bindings_.push_back(
-                    PendingBinding{static_cast<Binding*>(addr), v, &holder, scope, ptr, what});
-                return;
-            case Kind::List: {
-                if (!v.is_array()) return bad("an array");
-                const TypeDesc& et = *t.elem();
-                t.list_resize(addr, v.size());
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    read_value(et, f, v[i], t.list_at(addr, i), ptr + "/" + std::to_string(i), holder, scope,
-                               what + "[" + std::to_string(i) + "]");
-                return;
-            }
-            case Kind::Map: {
-                if (!v.is_object()) return bad("an object of named entries");
-                const TypeDesc& et = *t.elem();
-                for (auto it = v.begin(); it != v.end(); ++it)
-                    read_value(et, f, *it, t.map_insert(addr, it.key()), ptr + "/" + pointer_escape(it.key()),
-                               holder, scope, what + "[\"" + it.key() + "\"]");
-                return;
-            }
-            case Kind::Record: {
-                if (!v.is_object()) return bad("an object with the fields of " + t.name);
-                const FieldInfo* inline_binding = nullptr;
-                for (const auto& x : t.fields)
-                    if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
-                json binding_keys = json::object();
-                for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (inline_binding && (it.key() == "target" || it.key() == "component" ||
-                                           it.key() == "op" || it.key() == "args")) {
-                        binding_keys[it.key()] = *it;
-                        continue;
-                    }
-                    const FieldInfo* rf = nullptr;
-                    for (const auto& x : t.fields)
-                        if (x.key == it.key()) rf = &x;
-                    if (!rf) {
-                        std::vector<std::string> names;
-                        for (const auto& x : t.fields) names.push_back(x.key);
-                        error(ptr + "/" + pointer_escape(it.key()), what,
-                              "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
-                        continue;
-                    }
-                    read_value(*rf->type, rf, *it, rf->addr(addr), ptr + "/" + pointer_escape(it.key()),
-                               holder, scope, what + "." + it.key());
-                }
-                if (inline_binding && !binding_keys.empty())
-                    bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(addr)),
-                                                       binding_keys, &holder, scope, ptr, what});
-                return;
-            }
+                return read_binding(v, s);
+            case Kind::List:
+                return read_list(v, s);
+            case Kind::Map:
+                return read_map(v, s);
+            case Kind::Record:
+                return read_record(v, s);
         }
+    }
+
+    void read_int(const json& v, const Slot& s) {
+        if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
+            return expected(s, v, "an integer");
+        const double d = v.get<double>();
+        double clamped = d;
+        if (s.field && s.field->has_range) clamped = std::clamp(d, s.field->lo, s.field->hi);
+        clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ull) clamped = 2147483647.0;
+        if (clamped != d)
+            warning(s.ptr, s.what,
+                    "value " + v.dump() + " clamped to " + str(static_cast<long long>(clamped)));
+        *static_cast<int*>(s.addr) = static_cast<int>(clamped);
+    }
+
+    void read_float(const json& v, const Slot& s) {
+        if (!v.is_number()) return expected(s, v, "a number");
+        const double d = v.get<double>();
+        double clamped = std::clamp(d, -3.4e38, 3.4e38);
+        if (s.field && s.field->has_range) clamped = std::clamp(clamped, s.field->lo, s.field->hi);
+        if (clamped != d) warning(s.ptr, s.what, "value " + v.dump() + " clamped to " + str(clamped));
+        *static_cast<float*>(s.addr) = static_cast<float>(clamped);
+    }
+
+    void read_bool(const json& v, const Slot& s) {
+        if (!v.is_boolean()) return expected(s, v, "true or false");
+        *static_cast<bool*>(s.addr) = v.get<bool>();
+    }
+
+    void read_string(const json& v, const Slot& s) {
+        if (!v.is_string()) return expected(s, v, "a string");
+        *static_cast<std::string*>(s.addr) = v.get<std::string>();
+    }
+
+    void read_vec2(const json& v, const Slot& s) {
+        float fl[2] = {0, 0};
+        if (!parse_floats(v, fl, 2, "xy")) return expected(s, v, "[x, y]");
+        *static_cast<Vec2*>(s.addr) = Vec2{fl[0], fl[1]};
+    }
+
+    void read_vec3(const json& v, const Slot& s) {
+        float fl[3] = {0, 0, 0};
+        if (!parse_floats(v, fl, 3, "xyz")) return expected(s, v, "[x, y, z]");
+        *static_cast<Vec3*>(s.addr) = Vec3{fl[0], fl[1], fl[2]};
+    }
+
+    void read_quat(const json& v, const Slot& s) {
+        float fl[4] = {0, 0, 0, 1};
+        if (v.is_array() && v.size() == 3 && parse_floats(v, fl, 3, "xyz")) {
+            *static_cast<Quat*>(s.addr) = euler(Vec3{fl[0], fl[1], fl[2]});
+            return;
+        }
+        if (!parse_floats(v, fl, 4, "xyzw")) return expected(s, v, "Euler [x, y, z] or [x, y, z, w]");
+        *static_cast<Quat*>(s.addr) = normalized(Quat{fl[0], fl[1], fl[2], fl[3]});
+    }
+
+    void read_color(const json& v, const Slot& s) {
+        Color c;
+        if (!parse_color(v, c)) return expected(s, v, "a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
+        *static_cast<Color*>(s.addr) = c;
+    }
+
+    void read_enum(const json& v, const Slot& s) {
+        const TypeDesc& t = s.type;
+        if (v.is_number_integer()) {
+            const auto i = v.get<long long>();
+            if (i < 0 || i >= static_cast<long long>(t.enum_names.size()))
+                return error(s.ptr, s.what, t.name + " has no value " + std::to_string(i));
+            return t.enum_set(s.addr, static_cast<int>(i));
+        }
+        if (!v.is_string()) return expected(s, v, "a " + t.name + " name or index");
+        const std::string name = v.get<std::string>();
+        for (std::size_t i = 0; i < t.enum_names.size(); ++i)
+            if (t.enum_names[i] == name) return t.enum_set(s.addr, static_cast<int>(i));
+        error(s.ptr, s.what, t.name + " has no value \"" + name + "\"" + suggest(name, t.enum_names));
+    }
+
+    // Resolved once every object exists.
+    void read_reference(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_string()) return expected(s, v, "a path string or null");
+        refs_.push_back(PendingRef{s.addr, &s.type, v.get<std::string>(), &s.holder, s.scope, s.ptr, s.what});
+    }
+
+    void read_template(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
+            return expected(s, v, "{\"template\": NAME}");
+        const std::string name = v["template"].get<std::string>();
+        Object* root = lib_.load_template(name);
+        if (!root)
+            return error(
+                s.ptr, s.what,
+                "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
+        auto& tr = *static_cast<TemplateRef*>(s.addr);
+        tr.name = name;
+        tr.root = Ref<Object>(root);
+    }
+
+    template <typename A>
+    void read_asset(const json& v, const Slot& s) {
+        if (v.is_null()) return;
+        if (!v.is_string()) return expected(s, v, "an asset name or null");
+        const std::string name = v.get<std::string>();
+        if (const A* a = lib_.asset<A>(name)) return void(*static_cast<const A**>(s.addr) = a);
+        error(s.ptr, s.what,
+              s.type.name + " \"" + name + "\" not found" + suggest(name, lib_.asset_names<A>()));
+    }
+
+    void read_curve(const json& v, const Slot& s) {
+        if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
+            return expected(s, v, "{\"keys\": [[time, value], ...]}");
+        Curve c;
+        for (const auto& k : v["keys"]) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                return error(s.ptr + "/keys", s.what, "a key is [time, value]");
+            c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+        }
+        std::sort(c.keys.begin(), c.keys.end());
+        if (auto in = v.find("interpolation"); in != v.end()) {
+            if (*in == "linear")
+                c.linear = true;
+            else if (*in == "constant")
+                c.linear = false;
+            else
+                return error(s.ptr + "/interpolation", s.what, "interpolation is \"linear\" or \"constant\"");
+        }
+        *static_cast<Curve*>(s.addr) = std::move(c);
+    }
+
+    // Bindings are resolved once every object exists.
+    void read_event(const json& v, const Slot& s) {
+        if (!v.is_array()) return expected(s, v, "an array of bindings");
+        auto* list = s.type.bindings(s.addr);
+        list->resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            bindings_.push_back(PendingBinding{&(*list)[i], v[i], &s.holder, s.scope,
+                                               s.ptr + "/" + std::to_string(i), s.what});
+    }
+
+    void read_binding(const json& v, const Slot& s) {
+        if (!v.is_object()) return expected(s, v, "a binding {\"target\", \"component\", \"op\", \"args\"}");
+        bindings_.push_back(
+            PendingBinding{static_cast<Binding*>(s.addr), v, &s.holder, s.scope, s.ptr, s.what});
+    }
+
+    void read_list(const json& v, const Slot& s) {
+        if (!v.is_array()) return expected(s, v, "an array");
+        const TypeDesc& et = *s.type.elem();
+        s.type.list_resize(s.addr, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::string ptr = s.ptr + "/" + std::to_string(i);
+            const std::string what = s.what + "[" + std::to_string(i) + "]";
+            read_value(v[i], Slot{et, s.field, s.type.list_at(s.addr, i), ptr, s.holder, s.scope, what});
+        }
+    }
+
+    void read_map(const json& v, const Slot& s) {
+        if (!v.is_object()) return expected(s, v, "an object of named entries");
+        const TypeDesc& et = *s.type.elem();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string what = s.what + "[\"" + it.key() + "\"]";
+            read_value(*it,
+                       Slot{et, s.field, s.type.map_insert(s.addr, it.key()), ptr, s.holder, s.scope, what});
+        }
+    }
+
+    // A record may carry one bound call inline: its binding field, registered under "*", takes the record's
+    // own "target", "component", "op" and "args" keys.
+    void read_record(const json& v, const Slot& s) {
+        const TypeDesc& t = s.type;
+        if (!v.is_object()) return expected(s, v, "an object with the fields of " + t.name);
+        const FieldInfo* inline_binding = nullptr;
+        for (const auto& x : t.fields)
+            if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
+        json binding_keys = json::object();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (inline_binding &&
+                (it.key() == "target" || it.key() == "component" || it.key() == "op" || it.key() == "args")) {
+                binding_keys[it.key()] = *it;
+                continue;
+            }
+            const FieldInfo* rf = nullptr;
+            for (const auto& x : t.fields)
+                if (x.key == it.key()) rf = &x;
+            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            if (!rf) {
+                std::vector<std::string> names;
+                for (const auto& x : t.fields) names.push_back(x.key);
+                error(ptr, s.what,
+                      "unknown field \"" + it.key() + "\" of " + t.name + suggest(it.key(), names));
+                continue;
+            }
+            const std::string what = s.what + "." + it.key();
+            read_value(*it, Slot{*rf->type, rf, rf->addr(s.addr), ptr, s.holder, s.scope, what});
+        }
+        if (inline_binding && !binding_keys.empty())
+            bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(s.addr)),
+                                               binding_keys, &s.holder, s.scope, s.ptr, s.what});
     }
 
     // Paths: "/A/B" from the scene root (or, inside a template, from the template root), "./X", "../X"
@@ -970,306 +980,94 @@ private:
     }
 };
 
-}  // namespace detail
-
-namespace detail {
-struct ParsedCache {
-    std::unordered_map<std::string, json> docs;
+struct Document {
+    json doc;
 };
-void delete_parsed_cache(ParsedCache* p) {
-    delete p;
-}
-}  // namespace detail
 
-// ---- World: data, templates and scene loads --------------------------------------------------------
-
-void World::set_data_root(std::string dir) {
-    data_root_ = std::move(dir);
+void DocumentDeleter::operator()(Document* d) const {
+    delete d;
 }
 
-bool World::load_data(std::vector<std::string>* errors) {
-    std::vector<std::string> errs;
-    const fs::path root(data_root_);
-    // Scene and template files are found by listing their folders: names never become paths.
-    std::error_code ec;
-    for (const char* sub : {"scenes", "templates"}) {
-        const fs::path dir = root / sub;
-        if (!fs::is_directory(dir, ec)) continue;
-        for (const auto& e : fs::directory_iterator(dir, ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            const std::string stem = e.path().stem().string();
-            if (std::string(sub) == "scenes")
-                scene_files_[stem] = e.path().string();
-            else
-                template_files_[stem] = e.path().string();
-        }
-    }
-    std::string text, err;
-    const std::string build_file = (root / "build.json").string();
-    json doc;
-    if (!read_text(build_file, text, err) || !parse_json(build_file, text, doc, err)) {
-        errs.push_back(err);
-    } else if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        errs.push_back(build_file + ": /scenes: expected {\"scenes\": [NAME, ...]}");
-    } else {
-        for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
-            const json& n = doc["scenes"][i];
-            if (!n.is_string()) {
-                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": a scene name is a string");
-                continue;
-            }
-            const std::string name = n.get<std::string>();
-            if (!scene_files_.count(name)) {
-                std::vector<std::string> names;
-                for (const auto& [s, f] : scene_files_) names.push_back(s);
-                errs.push_back(build_file + ": /scenes/" + std::to_string(i) + ": no file scenes/" + name +
-                               ".json" + suggest(name, names));
-                continue;
-            }
-            if (build_index(name) < 0) build_list_.push_back(name);
-        }
-    }
-    const std::string assets_file = (root / "assets.json").string();
-    if (fs::exists(assets_file, ec)) {
-        if (!read_text(assets_file, text, err) || !parse_json(assets_file, text, doc, err)) {
-            errs.push_back(err);
-        } else {
-            detail::SceneBuilder b(*this, assets_file, false);
-            b.read_assets(doc, "");
-            for (auto& e : b.errors) errs.push_back(e);
-        }
-    }
-    for (const auto& e : errs) log_error(e);
-    if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
-    return errs.empty();
+DocumentPtr parse_document(const std::string& file, std::string_view text, std::string& error) {
+    auto d = DocumentPtr(new Document);
+    if (!parse_json(file, text, d->doc, error)) return nullptr;
+    return d;
 }
 
-const Clip* World::clip(std::string_view name) const {
-    auto it = clips_.find(std::string(name));
-    return it == clips_.end() ? nullptr : it->second.get();
-}
-const Picture* World::picture(std::string_view name) const {
-    auto it = pictures_.find(std::string(name));
-    return it == pictures_.end() ? nullptr : it->second.get();
-}
-const Material* World::material(std::string_view name) const {
-    auto it = materials_.find(std::string(name));
-    return it == materials_.end() ? nullptr : it->second.get();
-}
-void World::add_clip(std::string name, float length) {
-    auto c = std::make_unique<Clip>(Clip{name, length});
-    clips_[std::move(name)] = std::move(c);
-}
-void World::add_picture(std::string name) {
-    auto p = std::make_unique<Picture>(Picture{name});
-    pictures_[std::move(name)] = std::move(p);
-}
-void World::add_material(std::string name, Color c) {
-    auto m = std::make_unique<Material>(Material{name, c});
-    materials_[std::move(name)] = std::move(m);
+DocumentPtr read_document(const std::string& path, std::string& error) {
+    std::string text;
+    if (!read_text(path, text, error)) return nullptr;
+    return parse_document(path, text, error);
 }
 
-void World::add_template_text(std::string name, std::string text) {
-    template_texts_[std::move(name)] = std::move(text);
+std::optional<std::string> document_name(const Document& d) {
+    if (!d.doc.is_object()) return std::nullopt;
+    auto n = d.doc.find("name");
+    if (n == d.doc.end() || !n->is_string()) return std::nullopt;
+    return n->get<std::string>();
 }
 
-Object* World::load_template(std::string_view name_view) {
-    const std::string name(name_view);
-    if (auto it = templates_.find(name); it != templates_.end())
-        if (Object* o = it->second.get()) return o;
-    if (std::find(loading_templates_.begin(), loading_templates_.end(), name) != loading_templates_.end()) {
-        log_error("[host] template \"" + name + "\" refers to itself");
-        return nullptr;
-    }
-    std::string file, text, err;
-    if (auto t = template_texts_.find(name); t != template_texts_.end()) {
-        file = "template " + name;
-        text = t->second;
-    } else if (auto f = template_files_.find(name); f != template_files_.end()) {
-        file = f->second;
-        if (!read_text(file, text, err)) {
-            log_error(err);
-            return nullptr;
-        }
-    } else {
-        log_error("[host] no template \"" + name + "\"");
-        return nullptr;
-    }
-    json doc;
-    if (!parse_json(file, text, doc, err)) {
-        log_error(err);
-        return nullptr;
-    }
-    loading_templates_.push_back(name);
-    detail::SceneBuilder b(*this, file, true);
-    Object* root = b.build_template(doc);
-    loading_templates_.pop_back();
-    for (const auto& w : b.warnings) log_warning(w);
-    if (!root) {
-        for (const auto& e : b.errors) log_error(e);
-        b.discard();
-        return nullptr;
-    }
-    templates_[name] = Ref<Object>(root);
-    return root;
+bool looks_like_template(const Document& d) {
+    return d.doc.is_object() && !d.doc.contains("objects") && d.doc.contains("components");
 }
 
-bool World::scene_source(const std::string& name, std::string& file, std::string& text, std::string& error) {
-    if (auto t = scene_texts_.find(name); t != scene_texts_.end()) {
-        file = "scene " + name;
-        text = t->second;
-        return true;
+bool read_build_list(const Document& d, std::vector<std::optional<std::string>>& entries) {
+    const json& doc = d.doc;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return false;
+    for (const json& n : doc["scenes"]) {
+        if (n.is_string())
+            entries.emplace_back(n.get<std::string>());
+        else
+            entries.emplace_back(std::nullopt);
     }
-    auto f = scene_files_.find(name);
-    if (f == scene_files_.end() || build_index(name) < 0) {
-        error = "[host] scene \"" + name + "\" is not in the build list";
-        return false;
-    }
-    file = f->second;
-    return read_text(file, text, error);
-}
-
-std::optional<std::string> World::add_scene_file(const std::string& path, std::vector<std::string>* errors) {
-    std::string text, err;
-    if (!read_text(path, text, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    json doc;
-    if (!parse_json(path, text, doc, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() ||
-        doc["name"].get<std::string>().empty()) {
-        if (errors) errors->push_back(path + ": /name: a scene needs a \"name\" string");
-        return std::nullopt;
-    }
-    const std::string name = doc["name"].get<std::string>();
-    scene_files_[name] = path;
-    scene_texts_.erase(name);
-    if (build_index(name) < 0) build_list_.push_back(name);
-    if (!parsed_) parsed_.reset(new detail::ParsedCache);
-    parsed_->docs[name] = std::move(doc);  // the next load uses it instead of reading the file again
-    return name;
-}
-
-std::optional<std::string> World::add_scene_text(std::string_view name_hint, std::string text,
-                                                 std::vector<std::string>* errors) {
-    json doc;
-    std::string err;
-    const std::string file = "scene " + std::string(name_hint);
-    if (!parse_json(file, text, doc, err)) {
-        if (errors) errors->push_back(err);
-        return std::nullopt;
-    }
-    std::string name(name_hint);
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
-        name = doc["name"].get<std::string>();
-    if (name.empty()) {
-        if (errors) errors->push_back(file + ": /name: a scene needs a \"name\" string");
-        return std::nullopt;
-    }
-    scene_texts_[name] = std::move(text);
-    if (build_index(name) < 0) build_list_.push_back(name);
-    if (!parsed_) parsed_.reset(new detail::ParsedCache);
-    parsed_->docs[name] = std::move(doc);
-    return name;
-}
-
-bool World::load_scene_now(std::string_view name, std::vector<std::string>* errors) {
-    return perform_scene_load(std::string(name), errors);
-}
-
-bool World::perform_scene_load(const std::string& name, std::vector<std::string>* errors) {
-    if (prefs_) prefs_->flush();
-    last_load_errors_.clear();
-    std::string file, text, err;
-    json doc;
-    auto refuse = [&](std::vector<std::string> errs) {
-        for (const auto& e : errs) log_error(e);
-        if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
-        last_load_errors_ = std::move(errs);
-        for (auto& a : async_loads_)
-            if (a->activating_ && a->scene_ == name) {
-                a->activating_ = false;
-                a->failed_ = true;
-            }
-        std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
-        return false;
-    };
-    bool parsed = false;
-    if (parsed_) {
-        if (auto it = parsed_->docs.find(name); it != parsed_->docs.end()) {
-            doc = std::move(it->second);
-            parsed_->docs.erase(it);
-            parsed = true;
-            file = scene_texts_.count(name) ? "scene " + name : scene_files_[name];
-        }
-    }
-    if (!parsed) {
-        if (!scene_source(name, file, text, err)) return refuse({err});
-        if (!parse_json(file, text, doc, err)) return refuse({err});
-    }
-    // Build the new scene aside first: a refused scene leaves the current one running.
-    detail::SceneBuilder b(*this, file, false);
-    if (!b.build_scene(doc)) {
-        b.discard();
-        return refuse(b.errors);
-    }
-    for (const auto& w : b.warnings) log_warning(w);
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
-    unload_scene();
-    scene_name_ = b.scene_name.empty() ? name : b.scene_name;
-    for (Object* r : b.roots) roots_.push_back(r);
-    for (Object* r : b.roots) attach_tree(*r);
-    for (Object* k : b.keep) keep_across_loads(k);
-    for (auto& a : async_loads_)
-        if (a->activating_) {
-            a->done_ = true;
-            a->progress_ = 1.0f;
-        }
-    std::erase_if(async_loads_, [](const auto& a) { return a->done_; });
-    std::vector<Ref<Object>> fresh(b.roots.begin(), b.roots.end());
-    for (auto& r : fresh)
-        if (Object* o = r.get()) activate_tree(*o);
     return true;
 }
 
-int World::check_file(const std::string& path, std::vector<std::string>& errors,
-                      std::vector<std::string>& warnings) {
-    std::string text, err;
-    json doc;
-    if (!read_text(path, text, err) || !parse_json(path, text, doc, err)) {
-        errors.push_back(err);
-        return 1;
-    }
-    const bool is_template = path.find("/templates/") != std::string::npos ||
-                             (doc.is_object() && !doc.contains("objects") && doc.contains("components"));
-    detail::SceneBuilder b(*this, path, is_template);
-    if (is_template)
-        b.build_template(doc);
-    else
-        b.build_scene(doc);
-    const int n = static_cast<int>(b.errors.size());
-    errors.insert(errors.end(), b.errors.begin(), b.errors.end());
-    warnings.insert(warnings.end(), b.warnings.begin(), b.warnings.end());
-    b.discard();
-    return n;
+void read_assets(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
+                 BuildReport& report) {
+    SceneBuilder b(w, lib, file, false);
+    b.read_assets(d.doc, "");
+    report.errors = std::move(b.errors);
 }
 
-int World::check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings) {
-    const std::size_t before = errors.size();
-    load_data(&errors);
-    std::vector<std::pair<std::string, std::string>> files(template_files_.begin(), template_files_.end());
-    for (const auto& s : build_list_)
-        if (auto f = scene_files_.find(s); f != scene_files_.end()) files.emplace_back(s, f->second);
-    for (const auto& [name, f] : scene_files_)
-        if (build_index(name) < 0)
-            warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (const auto& [name, f] : files) check_file(f, errors, warnings);
-    return static_cast<int>(errors.size() - before);
+bool build_scene(World& w, SceneLibrary& lib, const std::string& file, const Document& d, BuiltScene& out,
+                 BuildReport& report) {
+    SceneBuilder b(w, lib, file, false);
+    const bool ok = b.build_scene(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    if (!ok) {
+        b.discard();
+        return false;
+    }
+    out.name = std::move(b.scene_name);
+    out.roots = std::move(b.roots);
+    out.keep = std::move(b.keep);
+    return true;
 }
+
+Object* build_template(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
+                       BuildReport& report) {
+    SceneBuilder b(w, lib, file, true);
+    Object* root = b.build_template(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    if (!root) b.discard();
+    return root;
+}
+
+void check_document(World& w, SceneLibrary& lib, const std::string& file, const Document& d, bool is_template,
+                    BuildReport& report) {
+    SceneBuilder b(w, lib, file, is_template);
+    if (is_template)
+        b.build_template(d.doc);
+    else
+        b.build_scene(d.doc);
+    report.errors = std::move(b.errors);
+    report.warnings = std::move(b.warnings);
+    b.discard();
+}
+
+}  // namespace detail
 
 }  // namespace host

@@ -1,89 +1,47 @@
 #include "host/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
-#include "SeqTask.h"
+#include "DelayedCalls.h"
+#include "SceneLoader.h"
+#include "SequenceScheduler.h"
+#include "clocks.h"
 #include "host/Prefs.h"
+#include "host/contract.h"
 #include "host/log.h"
 
 namespace host {
 
+using detail::to_us;
+
 namespace {
 World* g_current = nullptr;
-detail::SeqTask* g_task = nullptr;  // the sequence whose step is running
 
 constexpr std::uint64_t survivor_bit = 1ull << 63;
-
-std::int64_t to_us(double seconds) {
-    if (!(seconds > 0.0)) return 0;  // negative and NaN waits are zero waits
-    if (seconds > 9.0e12) return static_cast<std::int64_t>(9.0e18);
-    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
-}
 
 std::string describe(const Component& c) {
     return c.object().path() + " (" + c.class_info().name + ")";
 }
+
 }  // namespace
-
-// ---- sequences: the awaiters call these -----------------------------------------------------------
-
-namespace detail {
-SeqTask* current_task() {
-    return g_task;
-}
-void task_wait_scaled(SeqTask* t, double seconds) {
-    World& w = World::current();
-    t->wait = SeqTask::Wait::Scaled;
-    t->due_us = w.now_us() + to_us(seconds);
-    t->suspend_frame = w.frame();
-}
-void task_wait_real(SeqTask* t, double seconds) {
-    World& w = World::current();
-    t->wait = SeqTask::Wait::Real;
-    t->due_us = w.unscaled_now_us() + to_us(seconds);
-    t->suspend_frame = w.frame();
-}
-void task_wait_frame(SeqTask* t) {
-    t->wait = SeqTask::Wait::Frame;
-    t->suspend_frame = World::current().frame();
-}
-void task_wait_until(SeqTask* t, std::function<bool()> pred) {
-    t->wait = SeqTask::Wait::Until;
-    t->pred = std::move(pred);
-    t->suspend_frame = World::current().frame();
-}
-void task_wait_task(SeqTask* t, std::uint64_t id) {
-    t->wait = SeqTask::Wait::Task;
-    t->wait_task = id;
-    t->suspend_frame = World::current().frame();
-}
-void task_set_current(SeqTask* t, std::coroutine_handle<> h) {
-    t->current = h;
-}
-void task_finished(SeqTask* t, bool failed) {
-    t->finished = true;
-    t->failed = failed;
-}
-void task_log_exception() {
-    log_error("[host] a sequence ended with an exception");
-}
-}  // namespace detail
 
 bool SequenceHandle::Awaiter::await_ready() const noexcept {
     World* w = World::current_or_null();
-    return !w || !w->sequence_running(id);
+    return !w || !w->sequence_running(SequenceHandle{id});
 }
 
 bool sequence_running(SequenceHandle h) {
     World* w = World::current_or_null();
-    return w && h.id && w->sequence_running(h.id);
+    return w && w->sequence_running(h);
 }
 
 // ---- the run ---------------------------------------------------------------------------------------
 
-World::World(std::uint64_t seed) : random_(seed) {
+World::World(std::uint64_t seed)
+    : sequences_(std::make_unique<detail::SequenceScheduler>(*this)),
+      delayed_calls_(std::make_unique<detail::DelayedCalls>(*this)),
+      random_(seed) {
     previous_ = g_current;
     g_current = this;
     detail::reset_class_state();
@@ -98,15 +56,8 @@ World::~World() {
     // Everything goes, survivors and templates too, with the usual disabled-then-removed order.
     for (Object* r : std::vector<Object*>(roots_)) r->survivor_ = false;
     unload_scene();
-    for (auto& [name, ref] : templates_)
-        if (Object* t = ref.get()) destroy_tree(t);
-    templates_.clear();
-    for (auto& t : tasks_)
-        if (!t->dead) destroy_task(*t);
-    scaled_heap_.clear();
-    real_heap_.clear();
-    polled_.clear();
-    tasks_.clear();
+    library_.destroy_templates();
+    sequences_->clear();
     while (!store_.empty()) free_object(store_.back().get());
     if (prefs_) prefs_->flush();
     services_.clear();
@@ -115,7 +66,8 @@ World::~World() {
 }
 
 World& World::current() {
-    assert(g_current && "no World: make one before calling game code");
+    // No safe value exists here: in release builds the breach is logged before the null dereference.
+    HOST_CONTRACT(g_current, "no World: make a host::World before running game code");
     return *g_current;
 }
 World* World::current_or_null() {
@@ -161,7 +113,14 @@ Object* World::new_object(std::string name, bool attach) {
     return p;
 }
 
+bool World::owns(const Object& o, const char* op) const {
+    return HOST_CONTRACT(&o.world_ == this, std::string(op) + ": " + o.path() +
+                                                " belongs to another World; act on it while its own World "
+                                                "is the current run");
+}
+
 Object* World::create_object(std::string name, Object* parent) {
+    if (parent && !owns(*parent, "create_object")) parent = nullptr;
     Object* o = new_object(std::move(name), true);
     if (parent && !parent->template_) {
         o->parent_ = parent;
@@ -338,13 +297,19 @@ void World::set_component_enabled(Component& c, bool e) {
 
 // ---- removal ---------------------------------------------------------------------------------------
 
-void World::mark_pending(Object& o) {
+void World::flag_pending(Object& o) {
     o.pending_ = true;
+    // The frame walks read it from the component, so that a walk touches no object.
+    for (auto& c : o.components_) c->object_pending_ = true;
+}
+
+void World::mark_pending(Object& o) {
+    flag_pending(o);
     for (Object* ch : o.children_) mark_pending(*ch);
 }
 
 void World::remove(Object* o) {
-    if (!o || o->pending_) return;
+    if (!o || o->pending_ || !owns(*o, "remove")) return;
     if (o->template_) {
         log_warning("[host] remove: " + o->name() + " is a template and stays");
         return;
@@ -354,13 +319,13 @@ void World::remove(Object* o) {
 }
 
 void World::remove(Object* o, double delay_seconds) {
-    if (!o || o->pending_) return;
+    if (!o || o->pending_ || !owns(*o, "remove")) return;
     if (!(delay_seconds > 0.0)) return remove(o);
     delayed_removals_.push_back(DelayedRemoval{scaled_now_us_ + to_us(delay_seconds), Ref<Object>(o)});
 }
 
 void World::remove(Component* c) {
-    if (!c || c->pending_) return;
+    if (!c || c->pending_ || !owns(*c->object_, "remove")) return;
     c->pending_ = true;
     pending_components_.push_back(Ref<Component>(c));
 }
@@ -389,7 +354,7 @@ void World::destroy_tree(Object* o) {
         Object* x = stack.back();
         stack.pop_back();
         order.push_back(x);
-        x->pending_ = true;
+        flag_pending(*x);
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
     }
     for (Object* x : order)
@@ -542,7 +507,7 @@ Object* World::find(std::string_view path_or_name) const {
 // ---- surviving objects -----------------------------------------------------------------------------
 
 void World::keep_across_loads(Object* o) {
-    if (!o || o->template_) return;
+    if (!o || o->template_ || !owns(*o, "keep_across_loads")) return;
     Object* r = &o->root();
     if (r->survivor_) return;
     std::vector<Object*> stack{r};
@@ -575,293 +540,38 @@ void World::resort_lists() {
 // ---- sequences -------------------------------------------------------------------------------------
 
 SequenceHandle World::start_sequence(Component& owner, Sequence s) {
-    if (!s) return {};
+    if (!HOST_CONTRACT(s, "start_sequence on " + describe(owner) +
+                              ": the sequence is empty (already started, or moved from); call the coroutine "
+                              "again for a new one"))
+        return {};
+    // Waits read the current run's clocks.
+    if (!HOST_CONTRACT(this == g_current, "start_sequence on " + describe(owner) +
+                                              ": its World is not the current run; start sequences only "
+                                              "from the run being stepped"))
+        return {};
     if (owner.pending_ || !owner.object_->shown() || owner.object_->pending_ || !owner.object_->attached_) {
         log_warning("[host] start_sequence on " + describe(owner) + ", whose object is not shown: ignored");
         return {};
     }
-    auto t = std::make_unique<detail::SeqTask>();
-    t->id = ++task_serial_;
-    t->owner = Ref<Component>(&owner);
-    t->owner_ptr = &owner;
-    t->root = s.release();
-    t->current = t->root;
-    t->suspend_frame = frame_;
-    detail::SeqTask& ref = *t;
-    tasks_.push_back(std::move(t));
-    link_task(owner, ref);
-    resume_task(ref);
-    return SequenceHandle{ref.id};
-}
-
-void World::link_task(Component& owner, detail::SeqTask& t) {
-    t.owner_next = owner.seq_first_;
-    if (owner.seq_first_) owner.seq_first_->owner_prev = &t;
-    owner.seq_first_ = &t;
-}
-
-void World::unlink_task(detail::SeqTask& t) {
-    Component* owner = t.owner.get();
-    if (t.owner_prev)
-        t.owner_prev->owner_next = t.owner_next;
-    else if (owner && owner->seq_first_ == &t)
-        owner->seq_first_ = t.owner_next;
-    if (t.owner_next) t.owner_next->owner_prev = t.owner_prev;
-    t.owner_prev = t.owner_next = nullptr;
-}
-
-void World::park_task(detail::SeqTask& t) {
-    using W = detail::SeqTask::Wait;
-    if (t.wait == W::Scaled || t.wait == W::Real) {
-        auto& heap = t.wait == W::Scaled ? scaled_heap_ : real_heap_;
-        heap.emplace_back(t.due_us, &t);
-        std::push_heap(heap.begin(), heap.end(), std::greater<>{});
-        t.in_heap = true;
-    } else {
-        if (t.wait == W::Task) ++task_waits_;
-        polled_.push_back(&t);
-        t.in_polled = true;
-    }
-}
-
-void World::resume_task(detail::SeqTask& t) {
-    detail::SeqTask* saved = g_task;
-    g_task = &t;
-    t.running = true;
-    if (t.wait == detail::SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
-    t.wait = detail::SeqTask::Wait::None;
-    t.pred = nullptr;
-    t.current.resume();
-    t.running = false;
-    g_task = saved;
-    if (t.finished) {
-        finish_task(t);
-    } else if (t.stop_requested) {
-        destroy_task(t);
-    } else {
-        park_task(t);
-    }
-}
-
-void World::finish_task(detail::SeqTask& t) {
-    const std::uint64_t id = t.id;
-    const bool failed = t.failed;
-    destroy_task(t);
-    if (task_waits_ == 0) return;
-    // Sequences waiting on this one go on in this frame (or stop with it, if it failed).
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
-        detail::SeqTask& w = *tasks_[i];
-        if (w.dead || w.running || w.wait != detail::SeqTask::Wait::Task || w.wait_task != id) continue;
-        if (failed) {
-            destroy_task(w);
-        } else if (w.suspend_frame < frame_ && w.owner && !w.owner->object().pending_removal()) {
-            w.in_polled = false;  // leaves the polled list lazily
-            std::erase(polled_, &w);
-            resume_task(w);
-        } else {
-            --task_waits_;
-            w.wait = detail::SeqTask::Wait::Frame;
-        }
-    }
-}
-
-void World::destroy_task(detail::SeqTask& t) {
-    if (t.dead) return;
-    if (t.running) {
-        t.stop_requested = true;  // never destroy a frame while it runs: the step goes on to its next wait
-        return;
-    }
-    t.dead = true;
-    tasks_dirty_ = true;
-    if (t.in_heap) ++dead_in_heaps_;
-    if (t.wait == detail::SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
-    unlink_task(t);
-    const std::uint64_t id = t.id;
-    const bool finished = t.finished;
-    auto root = std::exchange(t.root, {});
-    t.pred = nullptr;
-    if (root) root.destroy();
-    // A sequence waiting on one that was stopped is stopped with it.
-    if (finished || task_waits_ == 0) return;
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
-        detail::SeqTask& w = *tasks_[i];
-        if (!w.dead && w.wait == detail::SeqTask::Wait::Task && w.wait_task == id) destroy_task(w);
-    }
+    return sequences_->start(owner, std::move(s));
 }
 
 void World::stop_sequence(Component& owner, SequenceHandle h) {
-    for (detail::SeqTask* t = owner.seq_first_; t; t = t->owner_next)
-        if (t->id == h.id) {
-            destroy_task(*t);
-            return;
-        }
+    sequences_->stop(owner, h);
 }
 
 void World::stop_sequences_of(Component& c) {
-    // Stopping one may stop others (its waiters), so take the ids first.
-    std::vector<std::uint64_t> ids;
-    for (detail::SeqTask* t = c.seq_first_; t; t = t->owner_next)
-        if (!t->dead && !t->stop_requested) ids.push_back(t->id);
-    for (std::uint64_t id : ids)
-        for (detail::SeqTask* t = c.seq_first_; t; t = t->owner_next)
-            if (t->id == id) {
-                destroy_task(*t);
-                break;
-            }
+    sequences_->stop_all(c);
 }
 
 bool World::sequence_running(std::uint64_t id) const {
-    for (const auto& t : tasks_)
-        if (t->id == id) return !t->dead && !t->stop_requested;
-    return false;
-}
-
-void World::run_sequences() {
-    using W = detail::SeqTask::Wait;
-    due_now_.clear();
-    // Sequences parked during this phase are not due before the next frame.
-    for (auto* heap : {&scaled_heap_, &real_heap_}) {
-        const std::int64_t now = heap == &scaled_heap_ ? scaled_now_us_ : unscaled_now_us_;
-        while (!heap->empty() && heap->front().first <= now) {
-            std::pop_heap(heap->begin(), heap->end(), std::greater<>{});
-            detail::SeqTask* t = heap->back().second;
-            heap->pop_back();
-            t->in_heap = false;
-            if (t->dead) {
-                --dead_in_heaps_;
-                continue;
-            }
-            due_now_.push_back(t);
-        }
-    }
-    polled_scratch_.swap(polled_);
-    polled_.clear();
-    for (detail::SeqTask* t : polled_scratch_) {
-        t->in_polled = false;
-        if (t->dead) continue;
-        bool due = false;
-        switch (t->wait) {
-            case W::Frame:
-            case W::None:
-                due = true;
-                break;
-            case W::Until:
-                due = !t->pred || t->pred();
-                break;
-            case W::Task:
-                due = !sequence_running(t->wait_task);
-                break;
-            default:
-                break;
-        }
-        if (due && !t->dead) {
-            if (t->wait == W::Task && task_waits_ > 0) --task_waits_;
-            t->wait = W::Frame;  // already judged due; re-parks as a frame wait if it cannot run now
-            due_now_.push_back(t);
-        } else if (!t->dead) {
-            polled_.push_back(t);
-            t->in_polled = true;
-        }
-    }
-    polled_scratch_.clear();
-    // Several sequences due in one frame resume in start order.
-    std::sort(due_now_.begin(), due_now_.end(),
-              [](const detail::SeqTask* a, const detail::SeqTask* b) { return a->id < b->id; });
-    for (detail::SeqTask* t : due_now_) {
-        if (t->dead || t->running) continue;
-        Component* owner = t->owner.get();
-        if (t->suspend_frame >= frame_ || !owner || owner->pending_ || owner->object_->pending_) {
-            park_task(*t);  // waits on: a removal destroys it at the end of the frame
-            continue;
-        }
-        resume_task(*t);
-    }
-    due_now_.clear();
-    compact_tasks();
-}
-
-void World::compact_tasks() {
-    if (dead_in_heaps_ > 64 && dead_in_heaps_ * 2 > scaled_heap_.size() + real_heap_.size()) {
-        for (auto* heap : {&scaled_heap_, &real_heap_}) {
-            std::erase_if(*heap, [](const Parked& p) {
-                if (!p.second->dead) return false;
-                p.second->in_heap = false;
-                return true;
-            });
-            std::make_heap(heap->begin(), heap->end(), std::greater<>{});
-        }
-        dead_in_heaps_ = 0;
-    }
-    if (!tasks_dirty_) return;
-    tasks_dirty_ = false;
-    std::erase_if(tasks_, [](const std::unique_ptr<detail::SeqTask>& t) {
-        return t->dead && !t->in_heap && !t->in_polled;
-    });
+    return sequences_->running(id);
 }
 
 // ---- delayed calls ---------------------------------------------------------------------------------
 
 void World::schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating) {
-    if (firing_invokes_ && firing_target_ == &c && firing_op_ == op && ++self_reschedules_ > 1000) {
-        if (self_reschedules_ == 1001)
-            log_error("[host] " + describe(c) + ": " + op->name +
-                      " rescheduled itself more than 1000 times in one frame; dropped");
-        return;
-    }
-    Component::InvokeState& st = c.invoke_state(op);
-    ++st.pending;
-    Invoke inv{scaled_now_us_ + to_us(delay),
-               ++invoke_serial_,
-               Ref<Component>(&c),
-               op,
-               repeating ? std::max<std::int64_t>(0, to_us(interval)) : 0,
-               st.generation,
-               repeating};
-    if (firing_invokes_) {
-        invokes_deferred_.push_back(inv);  // due in the next frame at the earliest
-    } else {
-        invokes_.push_back(inv);
-        std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
-    }
-}
-
-void World::run_invokes() {
-    firing_invokes_ = true;
-    while (!invokes_.empty() && invokes_.front().due <= scaled_now_us_) {
-        std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
-        Invoke inv = invokes_.back();
-        invokes_.pop_back();
-        Component* c = inv.target.get();
-        if (!c || c->pending_) continue;
-        Component::InvokeState& st = c->invoke_state(inv.op);
-        if (st.generation != inv.generation) continue;  // cancelled
-        if (c->object_->pending_) {
-            // A component pending removal gets no calls; keep the entry so is_invoking stays right
-            // until the removal cancels it.
-            invokes_deferred_.push_back(inv);
-            continue;
-        }
-        if (!inv.repeating && st.pending > 0) --st.pending;
-        firing_target_ = c;
-        firing_op_ = inv.op;
-        self_reschedules_ = 0;
-        inv.op->call(c, nullptr, 0);
-        firing_target_ = nullptr;
-        firing_op_ = nullptr;
-        if (inv.repeating) {
-            Component* again = inv.target.get();
-            if (again && !again->pending_ && again->invoke_state(inv.op).generation == inv.generation) {
-                inv.due += inv.interval;
-                invokes_deferred_.push_back(inv);  // at most once per frame each
-            }
-        }
-    }
-    firing_invokes_ = false;
-    for (auto& inv : invokes_deferred_) {
-        invokes_.push_back(inv);
-        std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
-    }
-    invokes_deferred_.clear();
+    delayed_calls_->schedule(c, op, delay, interval, repeating);
 }
 
 // ---- the frame -------------------------------------------------------------------------------------
@@ -886,7 +596,7 @@ void World::run_first_frames() {
     for (std::size_t i = 0; i < first_frame_queue_.size(); ++i) {
         Component* c = first_frame_queue_[i];
         c->queued_first_ = false;
-        if (!c->active_ || c->pending_ || c->object_->pending_ || c->started_) continue;
+        if (!c->active_ || c->pending_ || c->object_pending_ || c->started_) continue;
         c->started_ = true;
         c->on_first_frame();
     }
@@ -897,7 +607,7 @@ void World::run_hook_list(std::vector<Component*>& list, void (Component::*hook)
     scratch_.assign(list.begin(), list.end());
     for (Component* c : scratch_) {
         // Removal is deferred, so a pointer in the snapshot stays valid for the whole walk.
-        if (!c->active_ || !c->started_ || c->pending_ || c->object_->pending_) continue;
+        if (!c->active_ || !c->started_ || c->pending_ || c->object_pending_) continue;
         (c->*hook)();
     }
 }
@@ -920,6 +630,11 @@ void World::run_physics() {
 }
 
 void World::step() {
+    // Hooks reach their run through World::current(): stepping another run would feed them its state.
+    if (!HOST_CONTRACT(this == g_current,
+                       "step: this World is not the current run (a newer World exists); step the newest "
+                       "World, or destroy it first"))
+        return;
     if (time_scale_ != pending_time_scale_) pending_time_scale_ = time_scale_;
     advance_clocks();
     // 1. Work posted from other threads.
@@ -943,14 +658,14 @@ void World::step() {
     for (std::size_t i = 0; i < services_.size(); ++i)
         services_[i]->after_frame(scaled_delta_, unscaled_delta());
     // 6. Delayed calls, delayed removals, then sequences.
-    run_invokes();
+    delayed_calls_->run_due();
     for (auto& d : delayed_removals_)
         if (d.due <= scaled_now_us_) {
             if (Object* o = d.target.get()) remove(o);
             d.target.reset();
         }
     std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.target; });
-    run_sequences();
+    sequences_->run_due();
     // 7. Late calls.
     run_hook_list(late_list_, &Component::on_late_frame);
     // 8. End of frame.
@@ -985,12 +700,6 @@ void World::advance(double seconds) {
 
 // ---- scene loading ---------------------------------------------------------------------------------
 
-int World::build_index(std::string_view scene) const {
-    for (std::size_t i = 0; i < build_list_.size(); ++i)
-        if (build_list_[i] == scene) return static_cast<int>(i);
-    return -1;
-}
-
 void World::load_scene(std::string_view name) {
     if (build_index(name) < 0) {
         log_error("[host] load_scene: \"" + std::string(name) + "\" is not in the build list");
@@ -1000,11 +709,12 @@ void World::load_scene(std::string_view name) {
 }
 
 void World::load_scene(int position) {
-    if (position < 0 || position >= static_cast<int>(build_list_.size())) {
+    const auto& list = library_.build_list();
+    if (position < 0 || position >= static_cast<int>(list.size())) {
         log_error("[host] load_scene: build position " + std::to_string(position) + " does not exist");
         return;
     }
-    requested_load_ = build_list_[static_cast<std::size_t>(position)];
+    requested_load_ = list[static_cast<std::size_t>(position)];
 }
 
 std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
@@ -1039,6 +749,46 @@ void World::run_async_loads() {
     }
 }
 
+bool World::load_scene_now(std::string_view name, std::vector<std::string>* errors) {
+    return perform_scene_load(std::string(name), errors);
+}
+
+bool World::perform_scene_load(const std::string& name, std::vector<std::string>* errors) {
+    if (prefs_) prefs_->flush();
+    last_load_errors_.clear();
+    // Build the new scene aside first: a refused scene leaves the current one running.
+    detail::BuiltScene built;
+    std::vector<std::string> errs;
+    if (!library_.build_scene(name, built, errs)) {
+        for (const auto& e : errs) log_error(e);
+        if (errors) errors->insert(errors->end(), errs.begin(), errs.end());
+        last_load_errors_ = std::move(errs);
+        for (auto& a : async_loads_)
+            if (a->activating_ && a->scene_ == name) {
+                a->activating_ = false;
+                a->failed_ = true;
+            }
+        std::erase_if(async_loads_, [](const auto& a) { return a->failed_; });
+        return false;
+    }
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
+    unload_scene();
+    scene_name_ = built.name.empty() ? name : built.name;
+    for (Object* r : built.roots) roots_.push_back(r);
+    for (Object* r : built.roots) attach_tree(*r);
+    for (Object* k : built.keep) keep_across_loads(k);
+    for (auto& a : async_loads_)
+        if (a->activating_) {
+            a->done_ = true;
+            a->progress_ = 1.0f;
+        }
+    std::erase_if(async_loads_, [](const auto& a) { return a->done_; });
+    std::vector<Ref<Object>> fresh(built.roots.begin(), built.roots.end());
+    for (auto& r : fresh)
+        if (Object* o = r.get()) activate_tree(*o);
+    return true;
+}
+
 void World::unload_scene() {
     unloading_ = true;
     // Disabled calls while every object still exists, then removed calls, then the memory. Objects a hook
@@ -1051,7 +801,7 @@ void World::unload_scene() {
         std::vector<Ref<Object>> refs(doomed.begin(), doomed.end());
         for (auto& r : refs)
             if (Object* o = r.get(); o && o->shown()) {
-                o->pending_ = true;
+                flag_pending(*o);
                 const bool was = o->shown_self_;
                 o->shown_self_ = false;
                 deactivate_tree(*o);

@@ -63,7 +63,7 @@ host::Collider* Projectile::fire(host::Object& shooter, host::Vec3 origin, host:
     const bool reuse = !stock.busy;
     Projectile* p = reuse ? stock.spare.get() : nullptr;
     if (!p) {
-        p = reuse ? w.new_object("Projectile", false)->add_component<Projectile>()
+        p = reuse ? w.create_offscene_object("Projectile")->add_component<Projectile>()
                   : host::create_object("Projectile")->add_component<Projectile>();
         if (reuse) {
             p->hits_.reserve(16);

@@ -14,6 +14,10 @@ namespace host {
 
 class Collider;
 struct Collision;
+namespace detail {
+class DelayedCalls;
+class SequenceScheduler;
+}  // namespace detail
 
 // Base of every component. The hooks are called by the world in the order of the lifecycle; a class
 // overrides the ones it needs.
@@ -69,6 +73,8 @@ private:
     friend class World;
     friend class Object;
     friend class detail::SceneBuilder;
+    friend class detail::SequenceScheduler;
+    friend class detail::DelayedCalls;
     friend detail::Handle detail::handle_of(const Component*);
 
     struct InvokeState {
@@ -88,6 +94,7 @@ private:
     bool started_ = false;
     bool queued_first_ = false;
     bool pending_ = false;
+    bool object_pending_ = false;  // its object's removal is pending (a copy of the object's flag)
     std::vector<InvokeState> invokes_;
 };
 

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/contract.h"
+
 namespace host {
 
 class Object;
@@ -70,8 +72,10 @@ public:
             return static_cast<T*>(static_cast<Component*>(p));
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Only on a Ref known to hold its target: an empty one is a broken contract. Where no safe value exists
+    // (release builds), the breach is logged before the null dereference so that the log names the cause.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return h_.index == o.h_.index && h_.gen == o.h_.gen; }
     bool operator==(const T* p) const { return get() == p; }
@@ -84,6 +88,17 @@ public:
     }
 
 private:
+    T* checked() const {
+        T* p = get();
+        if (!p) [[unlikely]] {
+            if constexpr (std::is_same_v<std::remove_const_t<T>, Object>)
+                detail::empty_ref_breach(nullptr);
+            else
+                detail::empty_ref_breach(&std::remove_const_t<T>::static_class);
+        }
+        return p;
+    }
+
     detail::Handle h_;
 };
 
@@ -105,7 +120,7 @@ template <typename T>
 class ClassSlot : public detail::Resettable {
 public:
     T* get() const { return ref_.get(); }
-    T* operator->() const { return ref_.get(); }
+    T* operator->() const { return ref_.operator->(); }
     explicit operator bool() const { return ref_.get() != nullptr; }
     ClassSlot& operator=(T* p) {
         ref_ = Ref<T>(p);

@@ -21,8 +21,9 @@ void task_finished(SeqTask* t, bool failed);
 void task_log_exception();
 }  // namespace detail
 
-// A timed sequence: a coroutine started on the component that owns it (Component::start_sequence).
-class Sequence {
+// A timed sequence: a coroutine started on the component that owns it (Component::start_sequence). It
+// runs only once started, so a call whose result is dropped is a mistake the compiler reports.
+class [[nodiscard]] Sequence {
 public:
     struct promise_type;
     using handle_type = std::coroutine_handle<promise_type>;

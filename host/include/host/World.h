@@ -16,15 +16,16 @@
 #include "host/Object.h"
 #include "host/Random.h"
 #include "host/Ref.h"
+#include "host/SceneLibrary.h"
 #include "host/Sequence.h"
 
 namespace host {
 
 class Prefs;
 namespace detail {
+class DelayedCalls;
 class SceneBuilder;
-struct ParsedCache;
-void delete_parsed_cache(ParsedCache*);
+class SequenceScheduler;
 }  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
@@ -80,8 +81,9 @@ struct AppState {
     std::string platform = "Android";
 };
 
-// One run of the game: the scene, its objects, the clocks, sequences and delayed calls. Making a World
-// starts a fresh run (class-level slots and values are reset); the newest World is the current one.
+// One run of the game: the scene, its objects, the clocks, sequences and delayed calls, with its scene
+// library beside it. Making a World starts a fresh run (class-level slots and values are reset); the newest
+// World is the current one.
 class World {
 public:
     explicit World(std::uint64_t seed = 1);
@@ -92,31 +94,35 @@ public:
     static World& current();
     static World* current_or_null();
 
-    // ---- data
-    // The folder with build.json, assets.json, scenes/ and templates/.
-    void set_data_root(std::string dir);
-    const std::string& data_root() const { return data_root_; }
-    // Reads build.json and assets.json; returns false with messages on a fault.
-    bool load_data(std::vector<std::string>* errors = nullptr);
-    const std::vector<std::string>& build_list() const { return build_list_; }
-    int build_index(std::string_view scene) const;
-    // A scene file of one's own joins the run's build list under its name; returns that name.
+    // ---- scene data: the run's scene library (build list, scene and template files, assets)
+    SceneLibrary& library() { return library_; }
+    const SceneLibrary& library() const { return library_; }
+    void set_data_root(std::string dir) { library_.set_data_root(std::move(dir)); }
+    bool load_data(std::vector<std::string>* errors = nullptr) { return library_.load_data(errors); }
+    const std::vector<std::string>& build_list() const { return library_.build_list(); }
+    int build_index(std::string_view scene) const { return library_.build_index(scene); }
     std::optional<std::string> add_scene_file(const std::string& path,
-                                              std::vector<std::string>* errors = nullptr);
-    // A scene from a string (tests); joins the build list under its name.
+                                              std::vector<std::string>* errors = nullptr) {
+        return library_.add_scene_file(path, errors);
+    }
     std::optional<std::string> add_scene_text(std::string_view name_hint, std::string text,
-                                              std::vector<std::string>* errors = nullptr);
-    const Clip* clip(std::string_view name) const;
-    const Picture* picture(std::string_view name) const;
-    const Material* material(std::string_view name) const;
-    void add_clip(std::string name, float length);
-    void add_picture(std::string name);
-    void add_material(std::string name, Color c);
-    // A template by name, loaded once per run and kept outside the scene. Null (with a logged error) when
-    // the template does not exist or does not load.
-    Object* load_template(std::string_view name);
-    // Template text registered in code (tests) under a name.
-    void add_template_text(std::string name, std::string text);
+                                              std::vector<std::string>* errors = nullptr) {
+        return library_.add_scene_text(name_hint, std::move(text), errors);
+    }
+    const Clip* clip(std::string_view name) const { return library_.asset<Clip>(name); }
+    const Picture* picture(std::string_view name) const { return library_.asset<Picture>(name); }
+    const Material* material(std::string_view name) const { return library_.asset<Material>(name); }
+    Object* load_template(std::string_view name) { return library_.load_template(name); }
+    void add_template_text(std::string name, std::string text) {
+        library_.add_template_text(std::move(name), std::move(text));
+    }
+    int check_file(const std::string& path, std::vector<std::string>& errors,
+                   std::vector<std::string>& warnings) {
+        return library_.check_file(path, errors, warnings);
+    }
+    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+        return library_.check_data(errors, warnings);
+    }
 
     // ---- scenes
     // Loads at the end of the current frame; a second request in a frame replaces the first.
@@ -128,15 +134,13 @@ public:
     bool load_scene_now(std::string_view name, std::vector<std::string>* errors = nullptr);
     const std::string& active_scene_name() const { return scene_name_; }
     const std::vector<std::string>& last_load_errors() const { return last_load_errors_; }
-    // Builds a scene or template file without running it and reports every fault (`moxie check`).
-    // Returns the number of errors; warnings (clamped values) are listed too.
-    int check_file(const std::string& path, std::vector<std::string>& errors,
-                   std::vector<std::string>& warnings);
-    // Checks build.json, assets.json, every scene of the build list and every template.
-    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings);
 
     // ---- objects
     Object* create_object(std::string name, Object* parent = nullptr);
+    // An object kept outside the scene until the run ends: it gets no hooks, searches, contacts and queries
+    // never see it, and scene loads leave it. For a package's reusable helper (a projectile fired many
+    // times a second).
+    Object* create_offscene_object(std::string name) { return new_object(std::move(name), false); }
     Object* instantiate(const Object& original, Object* parent = nullptr);
     Object* instantiate(const Object& original, const Pose& pose, Object* parent = nullptr);
     void remove(Object* o);
@@ -210,8 +214,16 @@ public:
 
     // Objects whose pose was set since the last call (their subtrees moved too); each is listed once.
     void take_moved_objects(std::vector<Ref<Object>>& out);
+    bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
-    // ---- internals used by Object, Component and the loader
+private:
+    friend class Object;
+    friend class Transform;
+    friend class Component;
+    friend class SceneLibrary;
+    friend class detail::SceneBuilder;
+
+    // The host's own parts (objects, components, the scene library and loader) drive the run through these.
     void note_moved(Object& o) { moved_objects_.push_back(Ref<Object>(&o)); }
     void on_component_added(Component& c);
     void activate_tree(Object& o);
@@ -228,23 +240,6 @@ public:
     void destroy_tree(Object* o);
     std::uint64_t next_serial() { return ++serial_; }
 
-private:
-    friend class Object;
-    friend class detail::SceneBuilder;
-    struct Invoke {
-        std::int64_t due;
-        std::uint64_t serial;
-        Ref<Component> target;
-        const OpInfo* op;
-        std::int64_t interval;
-        std::uint32_t generation;
-        bool repeating;
-    };
-    struct InvokeLater {
-        bool operator()(const Invoke& a, const Invoke& b) const {
-            return a.due != b.due ? a.due > b.due : a.serial > b.serial;
-        }
-    };
     struct DelayedRemoval {
         std::int64_t due;
         Ref<Object> target;
@@ -259,47 +254,28 @@ private:
     void run_first_frames();
     void run_physics();
     void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
-    void run_invokes();
-    void run_sequences();
     void run_removals();
     void run_async_loads();
-    void resume_task(detail::SeqTask& t);
-    void finish_task(detail::SeqTask& t);
-    void destroy_task(detail::SeqTask& t);
-    void compact_tasks();
-    void park_task(detail::SeqTask& t);
-    void link_task(Component& owner, detail::SeqTask& t);
-    void unlink_task(detail::SeqTask& t);
+    // False, after reporting a broken contract, when the object belongs to another run.
+    bool owns(const Object& o, const char* op) const;
     void list_insert(std::vector<Component*>& list, Component* c);
     void list_erase(std::vector<Component*>& list, Component* c);
     void index_component(Component& c);
     void unindex_component(Component& c);
     void index_object(Object& o);
     void unindex_object(Object& o);
+    void flag_pending(Object& o);
     void mark_pending(Object& o);
     void free_object(Object* o, bool unindex = true);
     void free_doomed();
     bool perform_scene_load(const std::string& name, std::vector<std::string>* errors = nullptr);
-    bool scene_source(const std::string& name, std::string& file, std::string& text, std::string& error);
     void unload_scene();
     void resort_lists();
     void advance_clocks();
-    Object* copy_tree(const Object& original, const Pose* pose, Object* parent);
-
-    std::string data_root_;
-    std::vector<std::string> build_list_;
-    std::unordered_map<std::string, std::string> scene_files_;  // scene name -> file
-    std::unordered_map<std::string, std::string> scene_texts_;  // scene name -> text (tests)
-    std::unordered_map<std::string, std::string> template_texts_;
-    std::unordered_map<std::string, std::string> template_files_;  // template name -> file
-    std::unordered_map<std::string, Ref<Object>> templates_;
-    // Scene documents parsed when a scene was added (to read its name), used by its next load.
-    std::unique_ptr<detail::ParsedCache, void (*)(detail::ParsedCache*)> parsed_{
-        nullptr, &detail::delete_parsed_cache};
-    std::vector<std::string> loading_templates_;
-    std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
-    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
-    std::unordered_map<std::string, std::unique_ptr<Material>> materials_;
+    Object* instantiate_at(const Object& original, const Pose* pose, Object* parent);
+    // The one tree copier (copies and templates built in place): objects, components and their fields,
+    // with references inside the tree pointing at the copy. Runs no hook; the copy is not attached.
+    Object* copy_tree(const Object& original, Object* parent, bool as_template);
 
     std::vector<std::unique_ptr<Object>> store_;
     std::vector<Object*> roots_;
@@ -326,24 +302,8 @@ private:
     std::vector<Ref<Object>> moved_objects_;
     bool moved_wanted_ = false;  // a service reads the moved objects
 
-    std::vector<Invoke> invokes_;  // a heap ordered by InvokeLater
-    std::vector<Invoke> invokes_deferred_;
-    bool firing_invokes_ = false;
-    const Component* firing_target_ = nullptr;
-    const OpInfo* firing_op_ = nullptr;
-    int self_reschedules_ = 0;
-    std::uint64_t invoke_serial_ = 0;
-
-    std::vector<std::unique_ptr<detail::SeqTask>> tasks_;
-    // Waiting sequences are parked: timed waits in min-heaps by due time, the others in a list checked
-    // every frame, so a frame costs nothing for a sequence that is not due.
-    using Parked = std::pair<std::int64_t, detail::SeqTask*>;
-    std::vector<Parked> scaled_heap_, real_heap_;
-    std::vector<detail::SeqTask*> polled_, polled_scratch_, due_now_;
-    std::size_t dead_in_heaps_ = 0;
-    std::size_t task_waits_ = 0;  // sequences waiting on another sequence
-    std::uint64_t task_serial_ = 0;
-    bool tasks_dirty_ = false;
+    std::unique_ptr<detail::SequenceScheduler> sequences_;
+    std::unique_ptr<detail::DelayedCalls> delayed_calls_;
 
     std::vector<std::unique_ptr<Service>> services_;
     std::mutex main_mutex_;
@@ -367,6 +327,7 @@ private:
     bool in_physics_ = false;
     std::uint64_t serial_ = 0;
     World* previous_ = nullptr;
+    SceneLibrary library_{*this};
 };
 
 // ---- free functions for game code: they act on the current run -----------------------------------

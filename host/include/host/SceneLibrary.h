@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Assets.h"
+
+namespace host {
+
+class Object;
+class World;
+namespace detail {
+struct BuiltScene;
+}
+
+// The run's scene data: the build list, the scene and template sources, the templates built from them and
+// the named assets. A name is only ever looked up in these lists: it never becomes a path.
+class SceneLibrary {
+public:
+    explicit SceneLibrary(World& world);
+    ~SceneLibrary();
+    SceneLibrary(const SceneLibrary&) = delete;
+    SceneLibrary& operator=(const SceneLibrary&) = delete;
+
+    // The folder with build.json, assets.json, scenes/ and templates/.
+    void set_data_root(std::string dir);
+    const std::string& data_root() const;
+    // Lists the scene and template files and reads build.json and assets.json; false with messages on a
+    // fault.
+    bool load_data(std::vector<std::string>* errors = nullptr);
+
+    const std::vector<std::string>& build_list() const;
+    int build_index(std::string_view scene) const;
+    // A scene file of one's own joins the build list under its name; returns that name.
+    std::optional<std::string> add_scene_file(const std::string& path,
+                                              std::vector<std::string>* errors = nullptr);
+    // A scene from a string (tests); joins the build list under its name.
+    std::optional<std::string> add_scene_text(std::string_view name_hint, std::string text,
+                                              std::vector<std::string>* errors = nullptr);
+
+    // A template by name, built once per run and kept outside the scene. Null (with a logged error) when
+    // the template does not exist or does not load.
+    Object* load_template(std::string_view name);
+    // Template text registered in code (tests) under a name.
+    void add_template_text(std::string name, std::string text);
+    std::vector<std::string> template_names() const;
+
+    // Assets live for the whole run: a pointer to one stays valid. A is Clip, Picture or Material.
+    template <typename A>
+    const A* asset(std::string_view name) const;
+    // Adds the asset unless one of that name exists.
+    template <typename A>
+    void add_asset(A asset);
+    template <typename A>
+    std::vector<std::string> asset_names() const;
+
+    // Builds a scene or template file without running it and reports every fault (`moxie check`).
+    // Returns the number of errors; warnings (clamped values) are listed too.
+    int check_file(const std::string& path, std::vector<std::string>& errors,
+                   std::vector<std::string>& warnings);
+    // Checks build.json, assets.json, every scene of the build list and every template.
+    int check_data(std::vector<std::string>& errors, std::vector<std::string>& warnings);
+
+private:
+    friend class World;
+    // Builds the scene aside, without running any hook; on a fault nothing is kept and the errors say why.
+    bool build_scene(const std::string& name, detail::BuiltScene& out, std::vector<std::string>& errors);
+    // The end of the run: the templates go with the usual removed calls.
+    void destroy_templates();
+
+    struct Impl;
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
