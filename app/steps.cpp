@@ -397,8 +397,13 @@ StepRegistry& StepRegistry::get() {
 }
 
 void StepRegistry::add(StepDef d) {
+    // The first registered keeps the name; a second one is a fault the tests look for, since which of
+    // two files registers first is up to the linker.
     for (const auto& e : defs())
-        if (e.name == d.name) return;
+        if (e.name == d.name) {
+            duplicates_.push_back(d.name);
+            return;
+        }
     defs().push_back(std::move(d));
 }
 

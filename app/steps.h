@@ -191,9 +191,12 @@ public:
     // In group order, then by name (whatever order the files registered them in).
     std::vector<const StepDef*> all() const;
     std::vector<std::string> names() const;
+    // Names registered more than once (only the first counts).
+    const std::vector<std::string>& duplicates() const { return duplicates_; }
 
 private:
     std::vector<StepDef> defs_;
+    std::vector<std::string> duplicates_;
 };
 
 struct StepRegistrar {

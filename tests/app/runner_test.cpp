@@ -296,6 +296,8 @@ TEST_F(Runner, StepsRegisteredElsewhereParseRunAndAreListed) {
     passes("probe bump 3\nprobe bump 4\nexpect field RunnerProbe.count == 7\n");
     ends("probe bump x\n", 3, "\"x\" is not a whole number (usage: probe bump N)");
     ends("probe bmup 1\n", 3, "unknown step \"probe bmup\" (did you mean \"probe bump\"?)");
+    EXPECT_TRUE(moxie::app::StepRegistry::get().duplicates().empty())
+        << "a step name registered twice: " << moxie::app::StepRegistry::get().duplicates().front();
     const std::string help = moxie::app::steps_help();
     const std::size_t group = help.find("\nStand-ins:\n");
     ASSERT_NE(group, std::string::npos);
