@@ -197,7 +197,8 @@ int run_main(int argc, char** argv) {
     std::uint64_t seed = 1;
     double frame_ms = 16.667;
     auto add_run_options = [&](CLI::App* c, const char* seed_help = "the run's random seed (default 1)") {
-        CLI::Option* o = c->add_option("--seed", seed, seed_help)->check(CLI::Range(std::uint64_t{0}, max_seed));
+        CLI::Option* o =
+            c->add_option("--seed", seed, seed_help)->check(CLI::Range(std::uint64_t{0}, max_seed));
         c->add_option("--frame-ms", frame_ms,
                       "frame length in milliseconds, fractions allowed (default 16.667)")
             ->check(CLI::Range(0.001, 60000.0));

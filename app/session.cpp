@@ -12,6 +12,7 @@
 #include "app/files.h"
 #include "app/snapshot.h"
 #include "host/Prefs.h"
+#include "host/SceneLibrary.h"
 #include "host/World.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,19 @@ std::optional<std::string> Session::add_scene_file(const std::string& path,
     return name;
 }
 
+std::optional<std::string> Session::add_template_file(const std::string& path,
+                                                      std::vector<std::string>& errors) {
+    const std::string name = fs::path(path).stem().string();
+    if (name.empty()) {
+        errors.push_back(path + ": a template file is named NAME.json");
+        return std::nullopt;
+    }
+    if (!world_->library().add_template_file(name, path, errors)) return std::nullopt;
+    if (std::find(template_files_.begin(), template_files_.end(), path) == template_files_.end())
+        template_files_.push_back(path);
+    return name;
+}
+
 void Session::restart() {
     frame_offset_ = run_frame();
     time_offset_us_ = run_time_us();
@@ -95,6 +109,8 @@ void Session::restart() {
     std::vector<std::string> errors;
     world_->load_data(&errors);
     for (const auto& f : scene_files_) world_->add_scene_file(f, &errors);
+    for (const auto& f : template_files_)
+        world_->library().add_template_file(fs::path(f).stem().string(), f, errors);
     if (!errors.empty()) {
         std::string msg = "the game's data no longer loads:";
         for (const auto& e : errors) msg += "\n    " + e;

@@ -103,10 +103,13 @@ public:
     // ---- scenes and restarts
     // A scene file of one's own joins the build list, now and after every restart.
     std::optional<std::string> add_scene_file(const std::string& path, std::vector<std::string>* errors);
+    // A template file of one's own, named after the file (`police.json` is "police"), ahead of a bundled
+    // template of that name, now and after every restart. Nullopt, with the faults, when it is refused.
+    std::optional<std::string> add_template_file(const std::string& path, std::vector<std::string>& errors);
     // Ends the game as its exit does (every object unloaded, the profile flushed and closed) and starts
     // a fresh one on the same profile file: a new world, so class slots, surviving objects, the time
     // scale and the log start over. The device (memory, network), the frame length, the seed and the
-    // scene files added stay. No scene is loaded.
+    // scene and template files added stay. No scene is loaded.
     void restart();
 
     // ---- what log, play and address expectations have seen so far
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<host::Prefs> prefs_;
     std::string profile_path_;
     std::vector<std::string> scene_files_;
+    std::vector<std::string> template_files_;
     std::int64_t frame_offset_ = 0;  // frames and time of the games that ended in a restart
     std::int64_t time_offset_us_ = 0;
     std::vector<std::string> data_errors_;

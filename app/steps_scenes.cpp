@@ -29,12 +29,15 @@ void load_now(Session& s, const std::string& name) {
 }
 
 const StepRegistrar load_step{{.name = "load",
-                               .usage = "NAME",
-                               .summary = "load a scene of the build list, as the game loads it",
+                               .usage = "NAME|first",
+                               .summary = "load a scene of the build list, as the game loads it; `first`: "
+                                          "the build list's first, where the game starts (\"first\" quoted "
+                                          "is a scene of that name)",
                                .group = "Scenes",
                                .parse = [](Args& a) -> Action {
                                    a.count(1);
-                                   const std::string name = a.text(0);
+                                   const std::string name =
+                                       a.word(0) == "first" && !a[0].quoted ? std::string() : a.text(0);
                                    return [name](Session& s) {
                                        load_now(s, build_scene(s, name));
                                        return Check::pass();
@@ -76,6 +79,24 @@ const StepRegistrar load_file_step{{.name = "load-file",
                                             throw StepError(msg);
                                         };
                                     }}};
+
+const StepRegistrar load_template_step{
+    {.name = "load-template",
+     .usage = "PATH",
+     .summary = "a template file of one's own, named after the file, used ahead of a bundled one of that "
+                "name (a scene file may carry its own in \"templates\")",
+     .group = "Scenes",
+     .parse = [](Args& a) -> Action {
+         a.count(1);
+         const std::string file = a.path(0);
+         return [file](Session& s) {
+             std::vector<std::string> errors;
+             if (s.add_template_file(file, errors)) return Check::pass();
+             std::string msg = "template file " + quote(file) + " was refused:";
+             for (const auto& e : errors) msg += "\n    " + e;
+             throw StepError(msg);
+         };
+     }}};
 
 const StepRegistrar frames_step{{.name = "frames",
                                  .usage = "N",

@@ -123,6 +123,125 @@ std::optional<std::string> asset_name(const TypeDesc& t, const void* p) {
     return std::nullopt;
 }
 
+// ---- whole lists and records from JSON
+
+// The top-level parts of `[a, b]` or `{k: v, "k2": v2}` (between `open` and `close`), split at commas
+// outside strings and brackets. False when the text is not bracketed so.
+bool split_group(const std::string& text, char open, char close, std::vector<std::string>& parts) {
+    parts.clear();
+    if (text.size() < 2 || text.front() != open || text.back() != close) return false;
+    std::string cur;
+    int depth = 0;
+    bool in_string = false;
+    bool any = false;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            cur += c;
+            if (c == '\\' && i + 2 < text.size())
+                cur += text[++i];
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        if (c == ',' && depth == 0) {
+            parts.push_back(cur);
+            cur.clear();
+            any = true;
+            continue;
+        }
+        cur += c;
+    }
+    if (in_string || depth != 0) return false;
+    const bool blank = cur.find_first_not_of(" \t") == std::string::npos;
+    if (!blank || any) parts.push_back(cur);
+    return true;
+}
+
+// One JSON value as a step word: `3`, `"text"` (its quotes gone), `[1, 2]`, `{"a": 1}`, `/Path`.
+Token json_word(const std::string& part, const std::string& whole) {
+    std::vector<Token> t;
+    std::string err;
+    if (!tokenize(part, t, err) || t.size() != 1)
+        throw StepError(quote(whole) +
+                        " is not a JSON value: " + (err.empty() ? quote(part) + " is not one value" : err));
+    return t.front();
+}
+
+// Copies of a hierarchy's parts map to themselves: elements moved within one list.
+struct SameObjects : host::Remap {
+    host::Object* map(host::Object* o) const override { return o; }
+    host::Component* map(host::Component* c) const override { return c; }
+};
+
+void assign_list(Session& s, const FieldRef& f, const Token& v) {
+    const TypeDesc& t = *f.type;
+    std::vector<std::string> parts;
+    if (!split_group(v.text, '[', ']', parts))
+        throw StepError(quote(v.text) + " is not a JSON list [A, B, ...] (the field is a " + t.name + ")");
+    const TypeDesc& e = *t.elem();
+    // Staged past the end, so that a value that does not fit leaves the list as it was.
+    const std::size_t old = t.list_size(f.addr), n = parts.size();
+    t.list_resize(f.addr, old + n);
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            Token w = json_word(parts[i], v.text);
+            // In JSON an object is written as its path in quotes.
+            if (e.kind == Kind::ObjectRef || e.kind == Kind::ComponentRef) w.quoted = false;
+            try {
+                assign_value(s, FieldRef{&e, t.list_at(f.addr, old + i)}, w);
+            } catch (const StepError& err) {
+                throw StepError("[" + std::to_string(i) + "]: " + err.what());
+            }
+        }
+    } catch (...) {
+        t.list_resize(f.addr, old);
+        throw;
+    }
+    // Moving up in order never overwrites an element still to be moved.
+    const SameObjects same;
+    for (std::size_t i = 0; i < n; ++i) e.copy(t.list_at(f.addr, i), t.list_at(f.addr, old + i), same);
+    t.list_resize(f.addr, n);
+}
+
+// The members given are set; the others keep their values.
+void assign_record(Session& s, const FieldRef& f, const Token& v) {
+    const TypeDesc& t = *f.type;
+    std::vector<std::string> parts;
+    if (!split_group(v.text, '{', '}', parts))
+        throw StepError(quote(v.text) + " is not a JSON record {\"field\": VALUE, ...} (the field is a " +
+                        t.name + ")");
+    std::vector<std::pair<const host::FieldInfo*, Token>> members;
+    for (const auto& part : parts) {
+        std::size_t colon = std::string::npos;
+        bool in_string = false;
+        for (std::size_t i = 0; i < part.size() && colon == std::string::npos; ++i) {
+            if (part[i] == '"' && (i == 0 || part[i - 1] != '\\')) in_string = !in_string;
+            if (part[i] == ':' && !in_string) colon = i;
+        }
+        if (colon == std::string::npos)
+            throw StepError(quote(v.text) + ": expected \"field\": VALUE, not " + quote(part));
+        std::string key = json_word(part.substr(0, colon), v.text).text;
+        const host::FieldInfo* field = nullptr;
+        for (const auto& rf : t.fields)
+            if (rf.key == key) field = &rf;
+        if (!field || key == "*")
+            throw StepError(t.name + " has no field " + quote(key) + did_you_mean(key, record_names(t)));
+        members.emplace_back(field, json_word(part.substr(colon + 1), v.text));
+    }
+    for (auto& [field, w] : members) {
+        if (field->type->kind == Kind::ObjectRef || field->type->kind == Kind::ComponentRef) w.quoted = false;
+        try {
+            assign_value(s, FieldRef{field->type, field->addr(f.addr)}, w);
+        } catch (const StepError& err) {
+            throw StepError("." + field->key + ": " + err.what());
+        }
+    }
+}
+
 // Every component is switched on and off, whether or not its class registers anything.
 bool is_enabled_member(const host::ClassInfo& cls, const MemberPath& m) {
     return m.field == "enabled" && !cls.find_field("enabled");
@@ -548,11 +667,17 @@ void assign_value(Session& s, const FieldRef& f, const Token& v) {
             *static_cast<const host::Material**>(f.addr) = c;
             return;
         }
+        case Kind::List:
+            assign_list(s, f, v);
+            return;
+        case Kind::Record:
+            assign_record(s, f, v);
+            return;
         default:
             break;
     }
     throw StepError("a " + t.name + " field cannot be set from a step" +
-                    (t.kind == Kind::List ? std::string(" (set one element with FIELD[N])") : std::string()));
+                    (t.kind == Kind::Map ? std::string(" (set one entry with FIELD.KEY)") : std::string()));
 }
 
 std::optional<CompareOp> parse_compare_op(std::string_view s) {

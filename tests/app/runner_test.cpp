@@ -366,6 +366,16 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
         "expect field RunnerProbe.screens == [/Home, /Door]\n"
         "set RunnerProbe.levels[1].name \"boss\"\n"
         "expect field RunnerProbe.levels ~ \"kills: 5, name: \\\"boss\\\"\"\n"
+        "set RunnerProbe.screens [/Map, \"/Door\", null, @\"Go\"]\n"
+        "expect field RunnerProbe.screens == [/Map, /Door, null, /BtnGo]\n"
+        "set RunnerProbe.screens []\n"
+        "expect field RunnerProbe.screens == []\n"
+        "set RunnerProbe.levels [{\"kills\": 7, \"name\": \"a, \\\"b\\\"\"}, {kills: 2}]\n"
+        "expect field RunnerProbe.levels[0].name == \"a, \\\"b\\\"\"\n"
+        "expect field RunnerProbe.levels[1].kills == 2\n"
+        "expect field RunnerProbe.levels[1].name == \"\"\n"
+        "set RunnerProbe.levels[1] {\"name\": \"boss\"}\n"
+        "expect field RunnerProbe.levels[1] == {kills: 2, name: \"boss\"}\n"
         "set RunnerProbe.table.gold 5\n"
         "expect field RunnerProbe.table.gold == 5\n"
         "set RunnerProbe.table.gold 6\n"
@@ -379,7 +389,13 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
     ends("set RunnerProbe.offset [1, 2]\n", 3, "\"[1, 2]\" is not [3 numbers]");
     ends("set RunnerProbe.target /Nowhere\n", 3, "no object \"/Nowhere\"");
     ends("set RunnerProbe.peer /Door\n", 3, "/Door has no RunnerProbe");
-    ends("set RunnerProbe.screens [/Home]\n", 3, "cannot be set from a step (set one element with FIELD[N])");
+    ends("set RunnerProbe.levels 3\n", 3,
+         "\"3\" is not a JSON list [A, B, ...] (the field is a list of ProbeLevel)");
+    ends("set RunnerProbe.levels [{\"kils\": 1}]\n", 3,
+         "[0]: ProbeLevel has no field \"kils\" (did you mean \"kills\"?)");
+    ends("set RunnerProbe.levels[0] {\"kills\": \"many\"}\n", 3, ".kills: \"many\" is not a whole number");
+    ends("set RunnerProbe.table {\"gold\": 1}\n", 3,
+         "cannot be set from a step (set one entry with FIELD.KEY)");
     ends("expect field RunnerProbe.table.gold == 5\n", 3,
          "RunnerProbe.table has no entry \"gold\" (it is empty)");
     ends("set RunnerProbe.table.gold 5\nexpect field RunnerProbe.table.glod == 5\n", 3,
@@ -483,6 +499,21 @@ TEST_F(Runner, GoneCountsPlaysAndTheAppState) {
     ends("expect quality >= 3\n", 1, "expected: >= 3\n  observed: 2");
     ends("expect orientation LandscapeLeft\n", 1, "expected: LandscapeLeft\n  observed: Portrait");
     ends("expect field /Turned AudioSource.clip == hum\n", 1, "expected: \"hum\"\n  observed: \"beep\"");
+}
+
+// A list set whole is set whole or not at all.
+TEST_F(Runner, AListThatDoesNotFitLeavesTheFieldAsItWas) {
+    moxie::app::SessionOptions so;
+    so.data_dir = MOXIE_DATA_DIR;
+    std::ostringstream out;
+    moxie::app::Session s(so, out);
+    ASSERT_TRUE(s.add_scene_file(dir_.file("probe.json"), nullptr));
+    ASSERT_TRUE(s.world().load_scene_now("ProbeScene"));
+    auto step = [&](const std::string& line) { return *moxie::app::parse_step(line, 1, dir_.path); };
+    EXPECT_THROW(s.execute(step("set RunnerProbe.screens [/Map, /Nowhere, /Door]")), moxie::app::StepError);
+    EXPECT_TRUE(s.execute(step("expect field RunnerProbe.screens == [/Home, /Map]")).ok);
+    EXPECT_TRUE(s.execute(step("set RunnerProbe.screens [/Door]")).ok);
+    EXPECT_TRUE(s.execute(step("expect field RunnerProbe.screens == [/Door]")).ok);
 }
 
 // A restart is the app quitting and starting again on the same profile file.
