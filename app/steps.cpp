@@ -453,7 +453,10 @@ std::string steps_help() {
         "the scene's single shown CLASS. Durations: 2s, 0.5s, 250ms. `~` takes a POSIX extended regular\n"
         "expression without back-references and matches anywhere in a value of up to 4096 characters\n"
         "(anchor it with ^ and $). Input steps run the frame that delivers them. Any expectation may end\n"
-        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n";
+        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n"
+        "A FIELD goes on with [N] into a list, .name into a record or a referenced component, .KEY into a\n"
+        "map and .x/.y/.z/.w (.r/.g/.b/.a) into a vector (colour). Every component has .enabled (set, it\n"
+        "runs the enabled and disabled calls); Animator.param.NAME is the parameter of any type.\n";
     std::string group;
     for (const StepDef* d : StepRegistry::get().all()) {
         if (d->group != group) {
@@ -461,8 +464,11 @@ std::string steps_help() {
             out += "\n" + group + ":\n";
         }
         std::string head = "  " + d->name + (d->usage.empty() ? "" : " " + d->usage);
-        if (head.size() < 40)
-            head.resize(40, ' ');
+        // Padded by characters, not bytes (`±` is two).
+        const auto width = static_cast<std::size_t>(std::count_if(
+            head.begin(), head.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+        if (width < 40)
+            head.append(40 - width, ' ');
         else
             head += "\n" + std::string(40, ' ');
         out += head + d->summary + "\n";
