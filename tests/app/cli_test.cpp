@@ -359,7 +359,7 @@ TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
               "/Canvas/Home/Volume  slider 0.5 (0..1)\n"
               "/Canvas/Home/Music  toggle on\n"
               "/Canvas/Home/PlayerName  input \"\"\n"
-              "/Canvas/Hint  text \"touch me\"\n");
+              "/Canvas/Hint  control \"touch me\"\n");
     const auto tree = run_moxie({"tree", "--data", MOXIE_DATA_DIR, "--scene", scene});
     EXPECT_EQ(tree.code, 0);
     EXPECT_NE(tree.out.find("  Loadout (hidden)\n    Heading (hidden by a parent)  [Text]\n"),

@@ -346,7 +346,22 @@ def arena(n):
         ground(cover),
         obj("Layouts", children=[layout]),
         manager(path),
+        map=arena_map(shooter.ARENAS[n - 1]["layout"] == "Designed"),
     )
+
+
+def arena_map(designed):
+    """The arena from above, its centre fixed so that the player is seen to move."""
+    alive = (sg.watch_field("enemies left", "LevelPlacemenetManager.enemyInSelectedLevel") if designed
+             else sg.watch_field("enemies alive", "SoloModeHandlerScript.aliveEnemies"))
+    return sg.map_view(
+        watch=[alive,
+               sg.watch_field("kills", "GameManagerScript.totalKilledEnemies"),
+               sg.watch_count("enemies on the field", "tag:Enemy")],
+        controls=sg.controls(move="CharacterMotor.joystickAxis",
+                             primary={"key": "CharacterMotor.fireKey", "does": "fire"},
+                             keys=[{"key": "Escape", "does": "back"}]),
+        center=[0, 0])
 
 
 # ---- templates ------------------------------------------------------------------------------------------
