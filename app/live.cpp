@@ -163,6 +163,7 @@ private:
         if (down_.held()) y -= 1.0f;
         if (right_.held()) x += 1.0f;
         if (left_.held()) x -= 1.0f;
+        if (axis_name_.empty() && x == 0.0f && y == 0.0f) axis_name_ = b.move_axis;  // nothing to say yet
         if (!b.move_axis.empty() && (x != axis_x_ || y != axis_y_ || b.move_axis != axis_name_)) {
             if (!axis_name_.empty() && b.move_axis != axis_name_ && (axis_x_ != 0.0f || axis_y_ != 0.0f))
                 step("axis " + axis_name_ + " 0 0");
@@ -363,8 +364,9 @@ public:
             mvaddstr(y++, 0, cut(line, map_cols + 2).c_str());
         }
 
-        // The right: what to watch, who is near, the screen's UI, and the controls.
-        const int rx = map_cols + 4, rw = cols - rx;
+        // The right (or the whole width, in a menu): what to watch, who is near, the controls, then the
+        // rest of the screen's UI.
+        const int rx = parts.map.empty() ? 0 : map_cols + 4, rw = cols - rx;
         int ry = 1;
         auto right = [&](const std::string& line, bool highlight = false) {
             if (ry >= rows - log_rows - 1) return;
@@ -374,24 +376,28 @@ public:
         };
         for (const auto& line : lines_of(parts.watch)) right(line);
         for (const auto& line : lines_of(parts.nearest)) right(line);
-        right("screen:");
-        for (const auto& line : lines_of(screen_snapshot(w, 0))) {
-            if (line.rfind("scene ", 0) == 0) continue;
-            right("  " + line.substr(line.find("  ") + 2));
-        }
         const std::vector<Control> controls = labelled_controls();
         if (!controls.empty()) {
             if (selected_ >= static_cast<int>(controls.size())) selected_ = 0;
-            right("controls (number or tab + enter):");
+            right("controls (a number, or tab then enter):");
             for (std::size_t i = 0; i < controls.size(); ++i)
                 right("  " + (i < 9 ? std::to_string(i + 1) : std::string(" ")) + " " + controls[i].kind +
                           " " + quote(controls[i].label) +
                           (controls[i].does.empty() ? "" : "  " + controls[i].does),
                       static_cast<int>(i) == selected_);
         }
-        right("keys: arrows/WASD " + (b.move_axis.empty() ? std::string("(nothing here)") : "move") +
-              "  space " + (b.primary_does.empty() ? std::string("-") : b.primary_does) +
-              "  e aim  p pause  : step  q quit");
+        right("keys: " + (b.move_axis.empty() ? std::string() : "arrows/WASD move  ") +
+              (b.primary_does.empty() ? std::string() : "space " + b.primary_does + "  ") +
+              "e aim  p pause  : step  q quit");
+        right("screen:");
+        for (const auto& line : lines_of(screen_snapshot(w, 0))) {
+            if (line.rfind("scene ", 0) == 0) continue;
+            const std::string what = line.substr(line.find("  ") + 2);
+            if (what.rfind("button ", 0) == 0 && what.find("(not interactable)") == std::string::npos)
+                continue;
+            if (what.rfind("control ", 0) == 0) continue;
+            right("  " + what);
+        }
 
         // The game's log and the messages of steps, newest last.
         std::vector<std::string> tail;

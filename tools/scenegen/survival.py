@@ -152,9 +152,14 @@ def red_light_green_light():
                       crowdTexture=[f"rlgl_crowd_{i}" for i in range(4)])),
         map=sg.map_view(
             glyphs=[sg.glyph("D", "doll", name="/Doll", heading=True),
+                    sg.glyph("=", "finish line", name="/FinishLine", extent=True),
                     sg.glyph(None, None, name="/Crowd", skip=True)],
             watch=[sg.watch_field("light", "DollGameManager.red",
                                   {"true": "RED - stand still", "false": "green - run"}),
+                   # The doll's light grows for the last two seconds of green: whoever still runs when it
+                   # turns red is shot.
+                   sg.watch_field("warning", "/Doll/Light TweenScale.playing",
+                                  {"true": "RED IS COMING - stop now", "false": "-"}),
                    sg.watch_field("doll", "DollManager.dollBack",
                                   {"true": "turned away", "false": "looking at the field"}),
                    sg.watch_distance("to the line", "/Player", "/FinishLine", axis="z"),
