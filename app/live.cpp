@@ -350,23 +350,26 @@ public:
         attroff(A_REVERSE);
 
         // The map on the left, as large as the terminal allows.
-        const int map_cols = std::min(61, std::max(21, cols / 2 - 2));
+        // The map at the scene's own size, smaller when the terminal is; the legend fits below it.
         const int log_rows = 5;
-        const int map_rows = std::min(31, std::max(9, rows - 4 - log_rows));
+        const int map_cols = std::max(21, cols / 2 - 2);
+        const int map_rows = std::max(5, rows - 6 - log_rows);
         const WorldParts parts = world_parts(s_, map_rows, map_cols);
+        const int drawn_cols =
+            parts.map.empty() ? 0 : static_cast<int>(host::utf8_length(lines_of(parts.map).back())) - 2;
         int y = 1;
         for (const auto& line : lines_of(parts.map)) {
             if (y >= rows - log_rows - 1) break;
-            mvaddstr(y++, 0, cut(line, map_cols + 2).c_str());
+            mvaddstr(y++, 0, cut(line, drawn_cols + 2).c_str());
         }
         for (const auto& line : lines_of(parts.legend)) {
             if (y >= rows - log_rows - 1) break;
-            mvaddstr(y++, 0, cut(line, map_cols + 2).c_str());
+            mvaddstr(y++, 0, cut(line, drawn_cols + 2).c_str());
         }
 
         // The right (or the whole width, in a menu): what to watch, who is near, the controls, then the
         // rest of the screen's UI.
-        const int rx = parts.map.empty() ? 0 : map_cols + 4, rw = cols - rx;
+        const int rx = parts.map.empty() ? 0 : drawn_cols + 4, rw = cols - rx;
         int ry = 1;
         auto right = [&](const std::string& line, bool highlight = false) {
             if (ry >= rows - log_rows - 1) return;

@@ -667,8 +667,8 @@ WorldParts world_parts(Session& s, int rows, int cols) {
     WorldParts parts;
     std::string out;
     for (const auto& e : l.errors) out += "map: error: " + e + "\n";
-    rows = rows > 0 ? rows : l.rows;
-    cols = cols > 0 ? cols : l.cols;
+    rows = rows > 0 ? std::min(rows, l.rows) : l.rows;
+    cols = cols > 0 ? std::min(cols, l.cols) : l.cols;
     const host::Object* me = viewer(s, l);
     double cx = 0.0, cz = 0.0;
     if (l.center) {
@@ -810,8 +810,8 @@ WorldParts world_parts(Session& s, int rows, int cols) {
         if (!near.empty()) out += "nearest:\n";
         for (std::size_t i = 0; i < near.size() && i < 5; ++i) {
             const host::Object& o = *near[i].p->object;
-            std::string line = "  " + near[i].p->glyph->glyph + " " + pad(o.path(), 22) + " " +
-                               pad(metres(near[i].d), 7) + " " +
+            std::string line = "  " + (is_down(o) ? std::string("x") : near[i].p->glyph->glyph) + " " +
+                               pad(o.path(), 22) + " " + pad(metres(near[i].d), 7) + " " +
                                pad(bearing(me->transform(), o.transform().position()), 11);
             const std::string hb = health_bar(o);
             if (!hb.empty()) line += " " + hb;

@@ -35,13 +35,14 @@ struct LiveBindings {
 std::vector<Control> shown_controls(Session& s);
 LiveBindings live_bindings(Session& s);
 
-// The world block in its parts, each a run of lines (empty when there is nothing to say).
+// The world block in its parts, each a run of lines (empty when there is nothing to say); `rows` and
+// `cols` as world_view takes them.
 struct WorldParts {
     std::string map, legend, nearest, watch, controls;
 };
 WorldParts world_parts(Session& s, int rows = 0, int cols = 0);
 
-// The world block: the map (`rows` x `cols` cells, 0 for the scene's own size), the legend, the nearest
+// The world block: the map (the scene's own size, or at most `rows` x `cols` cells when given), the legend, the nearest
 // characters, the watched facts and the controls. Reads the world and changes nothing.
 std::string world_view(Session& s, int rows = 0, int cols = 0);
 
