@@ -126,6 +126,11 @@ int cmd_profile_set(const std::string& path, const std::string& type, const std:
         print_error(quote(value) + " is not a number");
         return exit_usage;
     }
+    if (type == "string" && value.size() > host::Prefs::max_string_bytes) {
+        print_error(host::cat("a profile string holds at most ", host::Prefs::max_string_bytes,
+                              " bytes; this one has ", value.size()));
+        return exit_usage;
+    }
     auto p = open_profile(path);
     if (!p) return exit_invalid;
     if (p->has_key(key)) {

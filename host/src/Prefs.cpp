@@ -1,14 +1,19 @@
 #include "host/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -26,12 +31,9 @@ constexpr int kSchemaVersion = 1;
 
 // `value` is declared BLOB because that affinity stores every value as bound: under the NUMERIC affinity
 // an undeclared or "ANY" column gets, the string "123" would come back as an integer.
-constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) WITHOUT ROWID;"
-    "PRAGMA application_id = 1297045584;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+constexpr const char* kCreateTable =  // as SQLite keeps it in the schema
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) WITHOUT ROWID";
+constexpr const char* kStampHeader = "PRAGMA application_id = 1297045584; PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1297045584);
 
 const char* type_name(Prefs::Type t) {
@@ -57,9 +59,10 @@ int query_one(sqlite3* db, const char* sql, std::string& text) {
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const auto* p = sqlite3_column_text(st, 0);
-            text.assign(p ? reinterpret_cast<const char*>(p) : "", sqlite3_column_bytes(st, 0));
+        text.clear();  // also for no row
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            const auto* p = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+            if (p) text.assign(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, 0));
             rc = SQLITE_OK;
         }
     }
@@ -74,6 +77,38 @@ int query_int(sqlite3* db, const char* sql, std::int64_t& value) {
     return rc;
 }
 
+// What the file's own header says, read without SQLite and so before any journal beside it is applied.
+struct RawHeader {
+    std::uint32_t application_id = 0;  // 0 also for a file too short to hold one, or not SQLite's
+    bool wal_mode = false;
+};
+
+RawHeader raw_header(const std::string& path) {
+    std::array<char, 100> header{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(header.data(), header.size())) return {};
+    if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) return {};
+    RawHeader out;
+    for (int i = 68; i < 72; ++i)
+        out.application_id = out.application_id << 8 | static_cast<unsigned char>(header[i]);
+    out.wal_mode = header[18] == 2 && header[19] == 2;
+    return out;
+}
+
+// Why the profile at `path` cannot be written, asked of the file system: after a refused open SQLite's
+// errno is that of its last fallback (opening read-only a file that is not there), not the cause.
+std::string write_refusal(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return "cannot write " + path + ": " + std::generic_category().message(errno);
+    // The write-ahead log and its index are made beside the file.
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "cannot write in the folder " + dir + ": " + std::generic_category().message(errno);
+    return "";
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -83,23 +118,38 @@ std::string timestamp() {
     return buf;
 }
 
-bool taken(const std::string& name) {
+bool present(const std::string& name) {
     std::error_code ec;
+    return fs::exists(fs::symlink_status(name, ec));
+}
+
+bool taken(const std::string& name) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
+        if (present(name + suffix)) return true;
     return false;
+}
+
+// `path.bad-TIMESTAMP`, numbered when that or one of its journal names is taken.
+std::string aside_name(const std::string& path) {
+    const std::string base = path + ".bad-" + timestamp();
+    std::string target = base;
+    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+void report(const std::string& msg) {
+    log_error(msg);
+    std::fprintf(stderr, "moxie: %s\n", msg.c_str());
 }
 
 // Renames the file and the journal files that belong with it; a stale write-ahead log left beside a
 // fresh database would be replayed into it.
 bool move_aside(const std::string& path, const std::string& reason, std::string& error) {
-    const std::string base = path + ".bad-" + timestamp();
-    std::string target = base;
-    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+    const std::string target = aside_name(path);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string from = path + suffix;
+        if (*suffix && !present(from)) continue;
         std::error_code ec;
-        if (*suffix && !fs::exists(fs::symlink_status(from, ec))) continue;
         fs::rename(from, target + suffix, ec);
         if (ec) {
             error = "cannot move the unusable profile " + from + " (" + reason + ") aside to " + target +
@@ -107,10 +157,24 @@ bool move_aside(const std::string& path, const std::string& reason, std::string&
             return false;
         }
     }
-    const std::string msg = "Prefs: " + path + " is not a usable profile (" + reason + "); moved it to " +
-                            target + " and started a fresh profile";
-    log_error(msg);
-    std::fprintf(stderr, "moxie: %s\n", msg.c_str());
+    report("Prefs: " + path + " is not a usable profile (" + reason + "); moved it to " + target +
+           " and started a fresh profile");
+    return true;
+}
+
+// SQLite plays a rollback journal back into the file at its first read, whichever database wrote the
+// journal. A profile keeps a write-ahead log, so a journal beside a file in that mode is none of its
+// own: it goes aside alone, and the profile opens as it is.
+bool move_journal_aside(const std::string& path, std::string& error) {
+    const std::string from = path + "-journal", to = aside_name(path) + "-journal";
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        error = "cannot move the stray rollback journal " + from + " aside to " + to + ": " + ec.message();
+        return false;
+    }
+    report("Prefs: " + from +
+           " is a rollback journal, which a profile keeping a write-ahead log never has; moved it to " + to);
     return true;
 }
 
@@ -139,6 +203,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string& error) 
     // A second round only follows a move-aside, after which the path is free.
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<Prefs> store(new Prefs(path));
+        const bool had_log = present(path + "-wal"), had_index = present(path + "-shm");
         std::string reason;
         switch (store->connect(error, reason)) {
             case Opened::ok:
@@ -149,7 +214,16 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string& error) 
                 break;
         }
         store.reset();
-        if (path == ":memory:" || !move_aside(path, reason, error)) {
+        if (path == ":memory:") {
+            if (error.empty()) error = "cannot open the profile " + path + ": " + reason;
+            return nullptr;
+        }
+        // A log and its index that SQLite made itself while reading the bad file hold nothing of it: a log
+        // made by reading stays empty.
+        std::error_code ec;
+        if (!had_log && fs::file_size(path + "-wal", ec) == 0 && !ec) fs::remove(path + "-wal", ec);
+        if (!had_index) fs::remove(path + "-shm", ec);
+        if (!move_aside(path, reason, error)) {
             if (error.empty()) error = "cannot open the profile " + path + ": " + reason;
             return nullptr;
         }
@@ -171,32 +245,70 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         error = "cannot open the profile " + path_ + ": " + what;
         return Opened::failed;
     };
-    auto sqlite_fail = [&](int rc, const char* doing) {
+    const bool on_disk = path_ != ":memory:";
+    // `reading`: a plain error while reading the schema or the header comes from the file's content
+    // ("unsupported file format"), and so does running out of memory there (a header field out of range
+    // does it at once, and a profile's schema is a few hundred bytes); other causes have codes of their own.
+    auto sqlite_fail = [&](int rc, const char* doing, bool reading = false) {
         std::string what = std::string(doing) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        if (is_bad_file(rc)) {
+        if (is_bad_file(rc) || (reading && (rc == SQLITE_ERROR || (rc & 0xff) == SQLITE_NOMEM))) {
             bad_reason = what;
             return Opened::bad_file;
         }
+        const int primary = rc & 0xff;
+        if (on_disk && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY))
+            if (std::string refusal = write_refusal(path_); !refusal.empty()) return fail(refusal);
         if (int sys = db_ ? sqlite3_system_errno(db_) : 0)
             what += " (" + std::generic_category().message(sys) + ")";
         return fail(what);
     };
+
+    const RawHeader own = on_disk ? raw_header(path_) : RawHeader{};
+    if (own.wal_mode && present(path_ + "-journal") && !move_journal_aside(path_, error)) {
+        error = "cannot open the profile " + path_ + ": " + error;
+        return Opened::failed;
+    }
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return sqlite_fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // Reads below already see the write-ahead log beside the file, but until the two are known to make a
+    // profile, closing must not checkpoint that log into the file: a log of another database would
+    // overwrite the profile before it is moved aside.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // No schema or header change until the file is known to be a profile.
     std::int64_t objects = 0, app_id = 0, version = 0;
     if ((rc = query_int(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the schema");
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail("the file is read-only");
+        return sqlite_fail(rc, "reading the schema", true);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        if (!on_disk) return fail("the database is read-only");
+        if (std::string refusal = write_refusal(path_); !refusal.empty()) return fail(refusal);
+        // The file system would let it be written: its own header names a format SQLite only reads.
+        bad_reason = "a file format version SQLite can only read";
+        return Opened::bad_file;
+    }
     if ((rc = query_int(db_, "PRAGMA application_id", app_id)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the header");
+        return sqlite_fail(rc, "reading the header", true);
     if ((rc = query_int(db_, "PRAGMA user_version", version)) != SQLITE_OK)
-        return sqlite_fail(rc, "reading the header");
+        return sqlite_fail(rc, "reading the header", true);
+
+    // What the file itself says, before its log: a profile's id is there from its first checkpoint on, and
+    // a log that changes or removes it belongs to another database.
+    const std::uint32_t own_id = own.application_id;
+    if (own_id != 0 && own_id != static_cast<std::uint32_t>(kApplicationId)) {
+        bad_reason = "an SQLite database of another kind (application_id " + std::to_string(own_id) + ", " +
+                     std::to_string(objects) + " schema objects)";
+        return Opened::bad_file;
+    }
+    if (own_id != 0 && app_id != kApplicationId) {
+        bad_reason = "the write-ahead log " + path_ +
+                     "-wal beside it belongs to another database: application_id " + std::to_string(app_id) +
+                     ", " + std::to_string(objects) + " schema objects";
+        return Opened::bad_file;
+    }
 
     const bool fresh = objects == 0 && app_id == 0 && version == 0;
     if (!fresh) {
@@ -209,14 +321,27 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
             bad_reason = "profile layout version " + std::to_string(version) + " is not known";
             return Opened::bad_file;
         }
-        std::string verdict;
-        if ((rc = query_one(db_, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK)
-            return sqlite_fail(rc, "integrity check");
-        if (verdict != "ok") {
-            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-            bad_reason = "integrity check failed: " + verdict;
+        // Exactly the one table, as this store declares it: another layout would refuse every write, and
+        // a trigger or view would run SQL of the file's choosing on them.
+        std::string table;
+        if ((rc = query_one(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                            table)) != SQLITE_OK)
+            return sqlite_fail(rc, "reading the schema", true);
+        if (objects != 1 || table != kCreateTable) {
+            bad_reason = "a profile's header over a schema of its own (" + std::to_string(objects) +
+                         " schema objects" + (table.empty() ? ", no prefs table" : "") + ")";
             return Opened::bad_file;
         }
+    }
+    // Also for a file that looks empty: a damaged one would take the new profile's first writes and then
+    // be refused, with them, at the next start.
+    std::string verdict;
+    if ((rc = query_one(db_, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK)
+        return sqlite_fail(rc, "integrity check", true);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        bad_reason = "integrity check failed: " + verdict;
+        return Opened::bad_file;
     }
 
     // In WAL mode a commit is atomic whatever happens to the process, so synchronous=NORMAL is enough for
@@ -229,11 +354,14 @@ Prefs::Opened Prefs::connect(std::string& error, std::string& bad_reason) {
         log_warning("Prefs: " + path_ + " cannot use a write-ahead log here; journal mode is " + mode);
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return sqlite_fail(rc, "setting synchronous");
-    if (fresh && (rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    const std::string create = std::string("BEGIN;") + kCreateTable + ";" + kStampHeader + "COMMIT;";
+    if (fresh && (rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
         return sqlite_fail(rc, "creating the profile");
 
     if (const Opened loaded = load(error, bad_reason); loaded != Opened::ok) return loaded;
-    return prepare_statements(error) ? Opened::ok : Opened::failed;
+    if (!prepare_statements(error)) return Opened::failed;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Opened::ok;
 }
 
 bool Prefs::prepare_statements(std::string& error) {
@@ -269,6 +397,8 @@ Prefs::Opened Prefs::load(std::string& error, std::string& bad_reason) {
         return Opened::bad_file;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // Read before the text: sqlite3_column_text converts the value it reads.
+        const bool text_key = sqlite3_column_type(st, 0) == SQLITE_TEXT;
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         std::string key(k ? k : "", sqlite3_column_bytes(st, 0));
         const std::int64_t code = sqlite3_column_int64(st, 1);
@@ -296,7 +426,10 @@ Prefs::Opened Prefs::load(std::string& error, std::string& bad_reason) {
             slot.type = Type::String;
             if (p) slot.s.assign(p, n);
         }
-        if (ok && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+        if (!text_key) {
+            log_warning("Prefs: " + path_ + ": ignoring a stored entry whose key \"" + key +
+                        "\" is not text");
+        } else if (ok) {
             map_.insert_or_assign(std::move(key), std::move(slot));
         } else {
             log_warning("Prefs: " + path_ + ": ignoring the stored entry for key \"" + key +
@@ -398,17 +531,18 @@ void Prefs::set_float(std::string_view key, float value) {
     mark(n);
 }
 
-void Prefs::set_string(std::string_view key, std::string_view value) {
+bool Prefs::set_string(std::string_view key, std::string_view value) {
     if (value.size() > max_string_bytes) {
         log_warning(cat("Prefs: the string for key \"", key, "\" is ", value.size(), " bytes, over the ",
                         max_string_bytes, "-byte limit; not stored"));
-        return;
+        return false;
     }
     bool same_type = false;
     Node& n = node_for(key, Type::String, same_type);
-    if (same_type && n.second.s == value) return;
+    if (same_type && n.second.s == value) return true;
     n.second.s.assign(value);
     mark(n);
+    return true;
 }
 
 void Prefs::delete_key(std::string_view key) {

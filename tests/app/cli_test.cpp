@@ -267,6 +267,26 @@ TEST(Profile, ShowSetResetRoundTripThroughAScenario) {
     EXPECT_EQ(run_moxie({"profile", "show", "--profile", db}).out, "");
 }
 
+TEST(Profile, StringOverTheLimitIsRefusedAndTheProfileKept) {
+    TempDir dir;
+    const std::string db = dir.file("p.db");
+    const std::string longest(65536, 'y'), too_long(65537, 'x');
+    ASSERT_EQ(run_moxie({"profile", "set", "--profile", db, "string", "name", "Ann"}).code, 0);
+    ASSERT_EQ(run_moxie({"profile", "set", "--profile", db, "string", "full", longest}).code, 0);
+    const auto set = run_moxie({"profile", "set", "--profile", db, "string", "name", too_long});
+    EXPECT_EQ(set.code, 64);
+    EXPECT_NE(set.err.find("at most 65536 bytes; this one has 65537"), std::string::npos) << set.err;
+
+    dir.write("s.txt", "profile fresh\npref set string name \"" + too_long + "\"\n");
+    const auto ran = run_moxie({"run", "--data", MOXIE_DATA_DIR, dir.file("s.txt")});
+    EXPECT_EQ(ran.code, 3);
+    EXPECT_NE(ran.err.find("s.txt:2"), std::string::npos) << ran.err.substr(0, 300);
+    EXPECT_NE(ran.err.find("at most 65536 bytes; this one has 65537"), std::string::npos)
+        << ran.err.substr(0, 300);
+    EXPECT_EQ(run_moxie({"profile", "show", "--profile", db}).out,
+              "string full \"" + longest + "\"\nstring name \"Ann\"\n");
+}
+
 TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
     const std::string scene = repo_path("scenarios/fixtures/menu.json");
     const auto look = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", scene});

@@ -1,8 +1,11 @@
 #include "host/Prefs.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -420,6 +425,340 @@ TEST_F(PrefsTest, BadFilesAreMovedAsideReportedAndAFreshProfileStarts) {
         fs::remove(path_);
     }
     for (const auto& [p, bytes] : kept) EXPECT_EQ(read_file(p), bytes) << p;
+}
+
+// Leaves `path` holding what `sql` wrote, all of it still in the write-ahead log beside the file.
+void write_with_log(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, ForeignWriteAheadLogIsMovedAsideWithTheProfileByteForByte) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } logs[] = {
+        {"another database's log",
+         "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);"},
+        {"a log that would make the profile look empty", "CREATE TABLE t(x); DROP TABLE t;"},
+    };
+    for (const auto& l : logs) {
+        SCOPED_TRACE(l.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        make_profile(path_);
+        const std::string other = (dir_ / "other.db").string();
+        write_with_log(other, l.sql);
+        fs::copy_file(other + "-wal", path_ + "-wal");
+        const std::string db_bytes = read_file(path_), wal_bytes = read_file(path_ + "-wal");
+        ASSERT_FALSE(wal_bytes.empty());
+        host::the_log().clear();
+
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->entries().empty());
+        fs::path moved;
+        for (const auto& p : bad_files())
+            if (fs::exists(p.string() + "-wal")) moved = p;
+        ASSERT_FALSE(moved.empty());
+        EXPECT_TRUE(read_file(moved) == db_bytes) << "the profile was written before it was moved aside";
+        EXPECT_TRUE(read_file(moved.string() + "-wal") == wal_bytes)
+            << "the log moved aside is not the original";
+        const auto errors = log_lines(host::LogLevel::error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(mentions(errors[0], {path_ + "-wal", "another database", moved.string()})) << errors[0];
+        store.reset();
+
+        // The file moved aside still holds the profile, once its own log is beside it again.
+        fs::rename(moved.string() + "-wal", dir_ / "stray-wal");
+        fs::remove(moved.string() + "-shm");
+        std::string error;
+        auto kept = Prefs::open(moved.string(), error);
+        ASSERT_TRUE(kept) << error;
+        EXPECT_EQ(kept->entries().size(), 300u);
+    }
+}
+
+TEST_F(PrefsTest, StrayRollbackJournalIsMovedAsideAndTheProfileOpensUntouched) {
+    make_profile(path_);
+    // Another database's journal, left hot by a process that died inside a transaction.
+    const std::string other = (dir_ / "other.db").string();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; CREATE TABLE t(x); BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 200; ++i)
+            sqlite3_exec(db, "INSERT INTO t VALUES(randomblob(500))", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::copy_file(other + "-journal", path_ + "-journal");
+    const std::string db_bytes = read_file(path_), journal = read_file(path_ + "-journal");
+    ASSERT_FALSE(journal.empty());
+    host::the_log().clear();
+
+    testing::internal::CaptureStderr();
+    auto store = reopen();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries().size(), 300u);
+    EXPECT_FALSE(fs::exists(path_ + "-journal"));
+    const auto moved = bad_files();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].string().ends_with("-journal")) << moved[0];
+    EXPECT_TRUE(read_file(moved[0]) == journal) << "the journal moved aside is not the original";
+    const auto errors = log_lines(host::LogLevel::error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(mentions(errors[0], {path_ + "-journal", moved[0].string()})) << errors[0];
+    store.reset();
+    EXPECT_EQ(reopen()->entries().size(), 300u);
+}
+
+// SQLite opens these files without complaint and stumbles only on the damaged field: a free list that
+// starts past the end of a file that looks empty, an unknown schema format, a write version it only
+// reads, a schema record claiming an impossible length (which SQLite reports as running out of memory).
+TEST_F(PrefsTest, DamagedDatabaseHeaderIsMovedAsideNotBuiltOn) {
+    auto put = [](std::size_t at, std::string bytes) {
+        return [at, bytes](std::string& file) { file.replace(at, bytes.size(), bytes); };
+    };
+    const struct {
+        const char* name;
+        const char* sql;
+        std::function<void(std::string&)> damage;
+    } damages[] = {
+        {"free list past the end", "CREATE TABLE t(x); DROP TABLE t;", put(32, std::string("\0\0\x19\0", 4))},
+        {"unknown schema format", "CREATE TABLE t(x); DROP TABLE t;", put(44, "yyyy")},
+        {"write version SQLite only reads", "CREATE TABLE t(x); DROP TABLE t;", put(18, "\x0c")},
+        {"schema record of an impossible length",
+         "PRAGMA page_size = 512; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+         "value BLOB) WITHOUT ROWID;",
+         [](std::string& file) {
+             // The first cell of page 1, after its 100-byte file header and 8-byte page header.
+             const auto cell = static_cast<std::size_t>(static_cast<unsigned char>(file[108]) << 8 |
+                                                        static_cast<unsigned char>(file[109]));
+             file.replace(cell, 9, std::string(9, '\xff'));
+         }},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, d.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        std::string bytes = read_file(path_);
+        d.damage(bytes);
+        write_file(path_, bytes);
+
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(bad_files().size(), 1u);
+        EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
+        store->set_int("coins", 5);
+        store.reset();
+        EXPECT_EQ(reopen()->get_int("coins"), 5);
+        EXPECT_EQ(bad_files().size(), 1u)
+            << "the profile started after the move was refused at the next start";
+    }
+}
+
+TEST_F(PrefsTest, ProfileHeaderOverASchemaOfItsOwnIsMovedAside) {
+    const char* header = "PRAGMA application_id = 1297045584; PRAGMA user_version = 1;";
+    const struct {
+        const char* name;
+        std::string sql;  // run on a profile with entries, or on an empty file when it makes its own table
+    } schemas[] = {
+        {"a trigger that empties the table on every write",
+         "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"},
+        {"an extra table", "CREATE TABLE more(x);"},
+        {"the table laid out otherwise",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type, INTEGER NOT NULL, value BLOB) "
+                     "WITHOUT ROWID;") +
+             header},
+    };
+    for (const auto& c : schemas) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        if (c.sql.rfind("CREATE TABLE prefs", 0) != 0) make_profile(path_);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        const std::string bytes = read_file(path_);
+
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(bad_files().size(), 1u);
+        EXPECT_TRUE(read_file(bad_files()[0]) == bytes) << "the file moved aside is not the original";
+        store->set_int("coins", 5);
+        store.reset();
+        EXPECT_EQ(reopen()->get_int("coins"), 5);
+    }
+}
+
+TEST_F(PrefsTest, SetStringTellsTheCallerWhetherItStoredTheString) {
+    auto store = reopen();
+    const std::string longest(Prefs::max_string_bytes, 'a'), too_long(Prefs::max_string_bytes + 1, 'b');
+    EXPECT_TRUE(store->set_string("s", longest));
+    EXPECT_TRUE(store->set_string("s", longest)) << "an unchanged value is still stored";
+    store->set_int("i", 4);
+    EXPECT_FALSE(store->set_string("s", too_long));
+    EXPECT_FALSE(store->set_string("i", too_long));
+    EXPECT_FALSE(store->set_string("new", too_long));
+    EXPECT_EQ(store->get_string("s"), longest);
+    EXPECT_EQ(store->get_int("i"), 4) << "a refused string leaves the key's type alone";
+    EXPECT_FALSE(store->has_key("new"));
+}
+
+TEST_F(PrefsTest, StoredEntriesItCannotHoldAreSkippedWithAWarning) {
+    reopen()->set_int("good", 1);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const char* rows[] = {
+        "INSERT INTO prefs VALUES('blob as int', 0, x'01')",
+        "INSERT INTO prefs VALUES('past 32 bits', 0, 4294967296)",
+        "INSERT INTO prefs VALUES('negative float bits', 1, -1)",
+        "INSERT INTO prefs VALUES('unknown code', 7, 1)",
+        "INSERT INTO prefs VALUES('over the limit', 2, zeroblob(65537))",
+        "INSERT INTO prefs VALUES(x'6b6579', 0, 1)",  // a key that is not text
+    };
+    for (const char* sql : rows)
+        ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(raw);
+
+    host::the_log().clear();
+    auto store = reopen();
+    ASSERT_EQ(store->entries().size(), 1u);
+    EXPECT_EQ(store->get_int("good"), 1);
+    EXPECT_EQ(log_lines(host::LogLevel::warning).size(), std::size(rows));
+    EXPECT_TRUE(bad_files().empty());
+}
+
+// Runs `body` in a child process, which may change its user or mount file systems of its own, and
+// returns what it gave back; nullopt when the child could not set itself up.
+std::optional<std::string> in_child(const std::function<std::optional<std::string>()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        close(fds[0]);
+        const std::optional<std::string> out = body();
+        const std::string msg = out ? "+" + *out : "-";
+        for (std::size_t done = 0; done < msg.size();) {
+            const ssize_t n = write(fds[1], msg.data() + done, msg.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got.empty() || got[0] != '+') return std::nullopt;
+    return got.substr(1);
+}
+
+// A mount namespace of the calling (child) process's own, so that mounts made in it vanish with it.
+bool own_mounts() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        write_file("/proc/self/setgroups", "deny");
+        write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Root may write anywhere: the child becomes nobody.
+bool unprivileged() {
+    if (geteuid() != 0) return true;
+    const gid_t nobody_g = 65534;
+    return setgroups(0, nullptr) == 0 && setresgid(nobody_g, nobody_g, nobody_g) == 0 &&
+           setresuid(65534, 65534, 65534) == 0;
+}
+
+std::string open_error(const std::string& path) {
+    std::string error;
+    auto store = Prefs::open(path, error);
+    return store ? "(opened)" : error;
+}
+
+TEST_F(PrefsTest, UnwritableLocationIsReportedWithItsRealCause) {
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path ro = dir_ / "ro", locked = dir_ / "locked", open_dir = dir_ / "open";
+    for (const auto& d : {ro, locked, open_dir}) fs::create_directory(d);
+    fs::permissions(locked, fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write &
+                                ~fs::perms::others_write);
+    fs::permissions(open_dir, fs::perms::all);
+    make_profile((open_dir / "theirs.db").string());
+    fs::permissions(open_dir / "theirs.db",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const struct {
+        const char* name;
+        std::function<std::optional<std::string>()> run;
+        std::string cause;
+    } cases[] = {
+        {"read-only file system",
+         [&]() -> std::optional<std::string> {
+             if (!own_mounts() || mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+                 return std::nullopt;
+             return open_error((ro / "profile.db").string());
+         },
+         "Read-only file system"},
+        {"profile on a file system remounted read-only",
+         [&]() -> std::optional<std::string> {
+             if (!own_mounts() || mount("tmpfs", ro.c_str(), "tmpfs", 0, nullptr) != 0) return std::nullopt;
+             make_profile((ro / "profile.db").string());
+             if (mount("none", ro.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                 return std::nullopt;
+             return open_error((ro / "profile.db").string());
+         },
+         "Read-only file system"},
+        {"folder without write permission",
+         [&]() -> std::optional<std::string> {
+             if (!unprivileged()) return std::nullopt;
+             return open_error((locked / "profile.db").string());
+         },
+         "Permission denied"},
+        {"profile without write permission",
+         [&]() -> std::optional<std::string> {
+             if (!unprivileged()) return std::nullopt;
+             return open_error((open_dir / "theirs.db").string());
+         },
+         "Permission denied"},
+    };
+    int ran = 0;
+    for (const auto& c : cases) {
+        const std::optional<std::string> error = in_child(c.run);
+        if (!error) {
+            std::cerr << "skipped \"" << c.name << "\": the test cannot set it up here\n";
+            continue;
+        }
+        ++ran;
+        EXPECT_TRUE(mentions(*error, {"cannot open the profile", c.cause})) << c.name << ": " << *error;
+        EXPECT_EQ(error->find("No such file"), std::string::npos) << c.name << ": " << *error;
+    }
+    if (ran == 0) GTEST_SKIP() << "no unwritable location could be set up";
 }
 
 TEST_F(PrefsTest, UnusableLocationGivesAClearError) {

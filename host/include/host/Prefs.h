@@ -31,9 +31,11 @@ public:
 
     static constexpr std::size_t max_string_bytes = 64 * 1024;
 
-    // ":memory:" gives a store that lives only as long as the object. A file that is not a profile is
-    // moved aside (reported on stderr and in the host log) and a fresh profile starts; null is returned,
-    // with `error` naming the path and the reason, only when no profile can be opened or created there.
+    // ":memory:" gives a store that lives only as long as the object. A file that is not a profile, alone
+    // or with the write-ahead log beside it, is moved aside byte for byte with its journal files
+    // (reported on stderr and in the host log) and a fresh profile starts; a rollback journal beside a
+    // profile, never its own, is moved aside alone. Null is returned, with `error` naming the path and
+    // the reason, only when no profile can be opened or created there.
     static std::unique_ptr<Prefs> open(const std::string& path, std::string& error);
     // $XDG_DATA_HOME/moxie/profile.db, else $HOME/.local/share/moxie/profile.db.
     static std::string default_path();
@@ -48,7 +50,8 @@ public:
 
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
-    void set_string(std::string_view key, std::string_view value);
+    // A string over max_string_bytes is not stored: false, a host warning, and the store unchanged.
+    bool set_string(std::string_view key, std::string_view value);
 
     bool has_key(std::string_view key) const;
     void delete_key(std::string_view key);
