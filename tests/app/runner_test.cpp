@@ -370,6 +370,9 @@ TEST_F(Runner, RegularExpressionsHaveNoBackReferencesAndBoundedTexts) {
     ends("expect pref string k ~ \"(a)\\1\"\n", 3,
          "\"(a)\\\\1\" refers back to a group (\\1); `~` takes no back-references");
     ends("expect field RunnerProbe.label ~ \"([a-z]+)[[:space:]]\\2\"\n", 3, "refers back to a group (\\2)");
+    // The profile store keeps strings of up to 64 KiB; a longer one is refused when the scenario is read.
+    ends("pref set string k \"" + std::string(65537, 'x') + "\"\n", 3,
+         "a profile string holds at most 65536 bytes; this one has 65537 (usage: pref set");
     const std::string longest(4096, 'a');
     passes("pref set string k \"" + longest + "\"\nexpect pref string k ~ \"^a+$\"\n");
     ends("pref set string k \"" + longest + "b\"\nexpect pref string k ~ \"(a|aa)*c\"\n", 3,
