@@ -105,6 +105,8 @@ bool ident_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+}  // namespace
+
 MemberPath parse_member_path(const std::string& text, const std::string& where) {
     MemberPath m;
     m.text = text;
@@ -132,6 +134,8 @@ MemberPath parse_member_path(const std::string& text, const std::string& where) 
     }
     return m;
 }
+
+namespace {
 
 const host::TypeDesc* member_type(const host::ClassInfo& cls, const MemberPath& m) {
     const host::TypeDesc* t = cls.find_field(m.field)->type;
