@@ -33,6 +33,7 @@ host::ClassSlot<GameManagerScript> GameManagerScript::Instance;
 host::ClassSlot<GameManagerScriptForGang> GameManagerScriptForGang::Instance;
 
 HOST_REGISTER(GameManagerScript) {
+    r.slot<&GameManagerScript::Instance>("Instance");
     r.field<&GameManagerScript::Enemies>("Enemies");
     r.field<&GameManagerScript::totalKilledEnemies>("totalKilledEnemies");
     r.field<&GameManagerScript::totalHeadshot>("totalHeadshot");
@@ -73,7 +74,9 @@ HOST_REGISTER(GameManagerScript) {
     r.op<&GameManagerScript::AddCashInGame>("AddCashInGame");
 }
 
-HOST_REGISTER(GameManagerScriptForGang) {}
+HOST_REGISTER(GameManagerScriptForGang) {
+    r.slot<&GameManagerScriptForGang::Instance>("Instance");
+}
 
 namespace {
 

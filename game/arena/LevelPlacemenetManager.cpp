@@ -15,6 +15,7 @@ namespace game {
 host::ClassSlot<LevelPlacemenetManager> LevelPlacemenetManager::Instance;
 
 HOST_REGISTER(LevelPlacemenetManager) {
+    r.slot<&LevelPlacemenetManager::Instance>("Instance");
     r.field<&LevelPlacemenetManager::levels>("levels");
     r.field<&LevelPlacemenetManager::EnemiesInLevel>("EnemiesInLevel");
     r.field<&LevelPlacemenetManager::isKillBAse>("isKillBAse");

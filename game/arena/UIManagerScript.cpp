@@ -20,6 +20,7 @@ namespace game {
 host::ClassSlot<UIManagerScript> UIManagerScript::Insatnce;
 
 HOST_REGISTER(UIManagerScript) {
+    r.slot<&UIManagerScript::Insatnce>("Insatnce");
     r.field<&UIManagerScript::Screens>("Screens");
     r.field<&UIManagerScript::playerUI>("playerUI");
     r.field<&UIManagerScript::controllerUI>("controllerUI");

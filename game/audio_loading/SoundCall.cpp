@@ -9,6 +9,7 @@ namespace game {
 host::ClassSlot<SoundCall> SoundCall::instance;
 
 HOST_REGISTER(SoundCall) {
+    r.slot<&SoundCall::instance>("instance");
     r.field<&SoundCall::SlideSound>("SlideSound");
     r.field<&SoundCall::BackSound>("BackSound");
     r.field<&SoundCall::StartSound>("StartSound");

@@ -20,6 +20,7 @@ namespace game {
 host::ClassSlot<MMHandler> MMHandler::instance;
 
 HOST_REGISTER(MMHandler) {
+    r.slot<&MMHandler::instance>("instance");
     r.field<&MMHandler::screen>("screen");
     r.field<&MMHandler::logo>("logo");
     r.field<&MMHandler::coinsCounter>("coinsCounter");

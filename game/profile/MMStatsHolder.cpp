@@ -18,6 +18,7 @@ HOST_RECORD(_LevelStats) {
 }
 
 HOST_REGISTER(MMStatsHolder) {
+    r.slot<&MMStatsHolder::Instance>("Instance");
     r.field<&MMStatsHolder::selectedPlayerID>("selectedPlayerID");
     r.field<&MMStatsHolder::selectedLevelID>("selectedLevelID");
     r.field<&MMStatsHolder::selectedEnvID>("selectedEnvID");

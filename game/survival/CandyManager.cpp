@@ -18,6 +18,7 @@ namespace game {
 host::ClassSlot<CandyManager> CandyManager::instance;
 
 HOST_REGISTER(CandyManager) {
+    r.slot<&CandyManager::instance>("instance");
     r.field<&CandyManager::touchToGameStart>("touchToGameStart");
     r.field<&CandyManager::gameplayStart>("gameplayStart");
     r.field<&CandyManager::squidMan_Anim>("squidMan_Anim");

@@ -15,6 +15,7 @@ namespace game {
 host::ClassSlot<DollGameManager> DollGameManager::instance;
 
 HOST_REGISTER(DollGameManager) {
+    r.slot<&DollGameManager::instance>("instance");
     r.field<&DollGameManager::holdTostart>("holdTostart");
     r.field<&DollGameManager::gameplayStart>("gameplayStart");
     r.field<&DollGameManager::mainPlayer>("mainPlayer");

@@ -7,6 +7,7 @@ namespace game {
 host::ClassSlot<candy> candy::instance;
 
 HOST_REGISTER(candy) {
+    r.slot<&candy::instance>("instance");
     r.field<&candy::allObjects>("allObjects");
     r.field<&candy::winObjects>("winObjects").range(0, 1e6);
     r.field<&candy::countBreak>("countBreak");
