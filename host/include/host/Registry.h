@@ -745,28 +745,30 @@ struct ClassRegistrar {
 };
 }  // namespace detail
 
-// Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`.
-#define HOST_COMPONENT(T, BaseT)                           \
-public:                                                    \
-    using base_type = BaseT;                               \
-    static const ::host::ClassInfo& static_class();        \
-    const ::host::ClassInfo& class_info() const override { \
-        return static_class();                             \
-    }                                                      \
-                                                           \
+// Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`. The class's registration may
+// name its private members (run-time state kept as `msh_`, registered as "msh").
+#define HOST_COMPONENT(T, BaseT)                               \
+public:                                                        \
+    using base_type = BaseT;                                   \
+    static const ::host::ClassInfo& static_class();            \
+    const ::host::ClassInfo& class_info() const override {     \
+        return static_class();                                 \
+    }                                                          \
+    friend void host_describe_##T(::host::ClassBuilder<T>& r); \
+                                                               \
 private:
 
 // In the class's source file, inside its namespace:
 //   HOST_REGISTER(MMHandler) { r.field<&MMHandler::coinsCounter>("coinsCounter");
 //   r.op<&MMHandler::OnBtnPlayClick>("OnBtnPlayClick"); }
 #define HOST_REGISTER_AS(T, NAME)                                                                      \
-    static void host_describe_##T(::host::ClassBuilder<T>& r);                                         \
+    void host_describe_##T(::host::ClassBuilder<T>& r);                                                \
     const ::host::ClassInfo& T::static_class() {                                                       \
         static const ::host::ClassInfo info = ::host::detail::make_class<T>(NAME, &host_describe_##T); \
         return info;                                                                                   \
     }                                                                                                  \
     [[maybe_unused]] static const ::host::detail::ClassRegistrar host_registrar_##T{&T::static_class}; \
-    static void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
+    void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
 #define HOST_REGISTER(T) HOST_REGISTER_AS(T, #T)
 
 namespace detail {
