@@ -19,9 +19,9 @@ HOST_REGISTER(LevelPlacemenetManager) {
     r.field<&LevelPlacemenetManager::levels>("levels");
     r.field<&LevelPlacemenetManager::EnemiesInLevel>("EnemiesInLevel");
     r.field<&LevelPlacemenetManager::isKillBAse>("isKillBAse");
-    r.field<&LevelPlacemenetManager::SelectedLevelID>("SelectedLevelID");
-    r.field<&LevelPlacemenetManager::enemyInSelectedLevel>("enemyInSelectedLevel");
-    r.field<&LevelPlacemenetManager::isCompleted>("isCompleted");
+    r.state<&LevelPlacemenetManager::SelectedLevelID>("SelectedLevelID").copied();
+    r.state<&LevelPlacemenetManager::enemyInSelectedLevel>("enemyInSelectedLevel").copied();
+    r.state<&LevelPlacemenetManager::isCompleted>("isCompleted").copied();
     r.op<&LevelPlacemenetManager::SetKIllBAseInLevel>("SetKIllBAseInLevel");
 }
 
