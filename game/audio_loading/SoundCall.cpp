@@ -23,6 +23,7 @@ HOST_REGISTER(SoundCall) {
     r.field<&SoundCall::NextSound>("NextSound");
     r.field<&SoundCall::ClickSound>("ClickSound");
     r.field<&SoundCall::EnemyDown>("EnemyDown");
+    r.state<&SoundCall::audios>("audios");
     r.op<&SoundCall::PlaySoundNamed>("PlaySound");
 }
 

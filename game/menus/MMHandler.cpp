@@ -57,6 +57,8 @@ HOST_REGISTER(MMHandler) {
     r.field<&MMHandler::multiModeT>("multiModeT");
     r.field<&MMHandler::btnBack>("btnBack");
     r.field<&MMHandler::btnWatchVideo>("btnWatchVideo");
+    r.state<&MMHandler::msh_>("msh");
+    r.state<&MMHandler::selectedFlagID_>("selectedFlagID");
 
     r.op<&MMHandler::BtnHomeClick>("BtnHomeClick");
     r.op<&MMHandler::BtnOnMapClick>("BtnOnMapClick");
