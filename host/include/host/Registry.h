@@ -661,7 +661,7 @@ private:
 
 // The two forms of a field:
 //   r.field<&MMHandler::coinsCounter>("coinsCounter");             scene data (copies take it)
-//   r.state<&LevelSelectionHandler::btnLevels_>("btnLevels");      run-time state (scene data may not set
+//   r.state<&LevelSelectionHandler::btnLevels>("btnLevels");       run-time state (scene data may not set
 //                                                                  it; copies start from the default)
 template <typename T>
 class ClassBuilder : public StaticsBuilder {
