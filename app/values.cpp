@@ -227,8 +227,8 @@ ClassStatic parse_class_static(const Token& t) {
         std::vector<std::string> names;
         c.cls->all_static_names(names);
         if (names.empty())
-            throw StepError(c.cls->name + " has no class-level slot or value (" + quote(c.member.field) +
-                            ")");
+            throw StepError(c.cls->name + " has no class-level slot or value " + quote(c.member.field) +
+                            " (it has none)");
         throw StepError(c.cls->name + " has no class-level slot or value " + quote(c.member.field) +
                         did_you_mean(c.member.field, names));
     }
