@@ -239,7 +239,6 @@ public:
 
     // Read-out for the runner (`isPlaying`); scene data may not set it.
     static constexpr auto is_playing_member() { return &ParticleSystem::is_playing_readout_; }
-    static void check_scene_data(const ParticleSystem& p, std::vector<FieldFault>& out);
 
 private:
     double time_ = 0.0;
