@@ -185,6 +185,12 @@ private:
             step(std::string("key ") + (on ? "down " : "up ") + b.primary_key);
         } else if (!b.primary_control.empty()) {
             host::Object* o = s_.world().find_path(b.primary_control);
+            if (on && (!o || !host::ui_visible(*o))) {
+                // Nothing to put a finger on yet (the game has not started): the action stays off.
+                primary_on_ = false;
+                message(b.primary_control + " is not on the screen now");
+                return;
+            }
             if (o && pointer_control(*o))
                 step(std::string("pointer ") + (on ? "down " : "up ") + b.primary_control);
             else if (on)
