@@ -42,8 +42,8 @@ struct WorldParts {
 };
 WorldParts world_parts(Session& s, int rows = 0, int cols = 0);
 
-// The world block: the map (the scene's own size, or at most `rows` x `cols` cells when given), the legend, the nearest
-// characters, the watched facts and the controls. Reads the world and changes nothing.
+// The world block: the map (the scene's own size, or at most `rows` x `cols` cells when given), the
+// legend, the nearest characters, the watched facts and the controls. Reads the world and changes nothing.
 std::string world_view(Session& s, int rows = 0, int cols = 0);
 
 // Faults in the map sections of the loaded data and the active scene, each naming the file and place.
