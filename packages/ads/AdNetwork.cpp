@@ -140,7 +140,7 @@ void AdNetwork::answer(std::vector<std::function<void()>> stages) {
             {std::thread([world, done, waits = std::move(waits), stages = std::move(stages)]() {
                  for (std::size_t i = 0; i < stages.size(); ++i) {
                      std::this_thread::sleep_for(std::chrono::microseconds(waits[i]));
-                     world->post_to_main(stages[i]);
+                     world->post_to_main(std::move(stages[i]));
                  }
                  done->store(true);
              }),
