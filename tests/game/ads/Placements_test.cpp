@@ -12,7 +12,7 @@ namespace {
 using moxie::test::AdsFixture;
 using pkg::ads::AdKind;
 
-class PlacementsTest : public AdsFixture {
+class AdPlacementsTest : public AdsFixture {
 protected:
     int notified = 0;
 };
@@ -26,7 +26,7 @@ public:
 };
 HOST_REGISTER(LoadingWaiter) {}
 
-TEST_F(PlacementsTest, TheMenuPlacementLoadsTheInterstitialAndShowsBothSmallBanners) {
+TEST_F(AdPlacementsTest, TheMenuPlacementLoadsTheInterstitialAndShowsBothSmallBanners) {
     start(scene(R"({"name": "Placement", "components": [{"type": "AdCallingFn"}]})"));
     EXPECT_TRUE(mgr()->IsInterstitialAdReady());
     EXPECT_TRUE(net().on_screen(AdKind::Banner));
@@ -43,7 +43,7 @@ TEST_F(PlacementsTest, TheMenuPlacementLoadsTheInterstitialAndShowsBothSmallBann
     EXPECT_EQ(requested("test-interstitial-high").size(), 2u);
 }
 
-TEST_F(PlacementsTest, PanelsShowTheirInterstitialAndMediumBanner) {
+TEST_F(AdPlacementsTest, PanelsShowTheirInterstitialAndMediumBanner) {
     start(scene(R"({"name": "Result", "shown": false, "components": [{"type": "callingAdsFun"}]},
                    {"name": "Pause", "shown": false, "components": [{"type": "ShowBigBannerGP"}]},
                    {"name": "Shop", "shown": false, "components": [{"type": "ShowBigBanner"}]})"));
@@ -63,7 +63,7 @@ TEST_F(PlacementsTest, PanelsShowTheirInterstitialAndMediumBanner) {
     EXPECT_FALSE(net().on_screen(AdKind::MediumBanner));
 }
 
-TEST_F(PlacementsTest, WithoutAFacadeThePlacementsDoNothing) {
+TEST_F(AdPlacementsTest, WithoutAFacadeThePlacementsDoNothing) {
     start(scene(R"({"name": "Placement", "components": [{"type": "AdCallingFn"}, {"type": "callingAdsFun"},
                      {"type": "ShowBigBanner"}, {"type": "ShowBigBannerGP"}]})",
                 false));
@@ -72,7 +72,7 @@ TEST_F(PlacementsTest, WithoutAFacadeThePlacementsDoNothing) {
     EXPECT_EQ(pkg::ads::AdNetwork::current_or_null(), nullptr);
 }
 
-TEST_F(PlacementsTest, TheHouseAdComesUpASecondInAndGoesAfterThree) {
+TEST_F(AdPlacementsTest, TheHouseAdComesUpASecondInAndGoesAfterThree) {
     start(scene(R"({"name": "Invoker", "components": [{"type": "InvokeAds", "adsManager": "/House"}]},
                    {"name": "House", "shown": false, "components": [{"type": "adsManager",
                      "canvasObject": "./Canvas", "adsObject": "./Ad"}],
@@ -96,7 +96,7 @@ TEST_F(PlacementsTest, TheHouseAdComesUpASecondInAndGoesAfterThree) {
     EXPECT_FALSE(shown("/House/Ad"));
 }
 
-TEST_F(PlacementsTest, TheLoadingPanelShowsTheInterstitialThenHidesEvenOverAPausedScreen) {
+TEST_F(AdPlacementsTest, TheLoadingPanelShowsTheInterstitialThenHidesEvenOverAPausedScreen) {
     start(scene(R"({"name": "Caller", "components": [{"type": "LoadingWaiter"}]})"));
     mgr()->LoadInterstitialAd();
     fx.frames(2);
