@@ -2,15 +2,21 @@
 
 namespace pkg::ads {
 
+AdNetwork* BannerView::network() const {
+    return host::World::current_or_null() == world_ ? world_->service<AdNetwork>() : nullptr;
+}
+
 std::shared_ptr<BannerView> BannerView::create(std::string unit, BannerSize size, AdPosition position) {
     auto view = std::make_shared<BannerView>(std::move(unit), size, position);
+    view->world_ = &host::World::current();
     view->id_ = AdNetwork::current().next_id();
     return view;
 }
 
 void BannerView::load() {
-    if (destroyed_ || loading_) return;
-    AdNetwork& net = AdNetwork::current();
+    AdNetwork* n = network();
+    if (!n || destroyed_ || loading_) return;
+    AdNetwork& net = *n;
     net.note_request(Network::Primary, kind(), unit_);
     loading_ = true;
     const AdNetwork::LoadAnswer answer = net.answer_for(unit_);
@@ -51,10 +57,10 @@ void BannerView::destroy() {
 
 void BannerView::update_screen(bool was_on) {
     const bool on = on_screen();
-    if (on == was_on) return;
-    AdNetwork& net = AdNetwork::current();
-    net.set_on_screen(id_, kind(), on);
-    if (on) net.note_shown(Network::Primary, kind(), unit_);
+    AdNetwork* net = network();
+    if (on == was_on || !net) return;
+    net->set_on_screen(id_, kind(), on);
+    if (on) net->note_shown(Network::Primary, kind(), unit_);
 }
 
 }  // namespace pkg::ads

@@ -4,9 +4,14 @@
 
 namespace pkg::ads {
 
+AdNetwork* FullScreenAd::network() const {
+    return host::World::current_or_null() == world_ ? world_->service<AdNetwork>() : nullptr;
+}
+
 std::shared_ptr<FullScreenAd> FullScreenAd::create(AdKind kind, std::string unit) {
     HOST_CONTRACT(full_screen(kind), "FullScreenAd::create: a banner kind; make a BannerView for banners");
     auto ad = std::make_shared<FullScreenAd>(kind, std::move(unit));
+    ad->world_ = &host::World::current();
     ad->id_ = AdNetwork::current().next_id();
     return ad;
 }
@@ -19,8 +24,9 @@ std::function<void()> FullScreenAd::stage(void (*fn)(FullScreenAd&)) {
 }
 
 void FullScreenAd::load() {
-    if (destroyed_ || loading_ || loaded_ || showing_) return;
-    AdNetwork& net = AdNetwork::current();
+    AdNetwork* n = network();
+    if (!n || destroyed_ || loading_ || loaded_ || showing_) return;
+    AdNetwork& net = *n;
     net.note_request(Network::Primary, kind_, unit_);
     loading_ = true;
     const AdNetwork::LoadAnswer answer = net.answer_for(unit_);
@@ -42,16 +48,18 @@ void FullScreenAd::load() {
 }
 
 bool FullScreenAd::show() {
-    if (!is_loaded()) return false;
+    AdNetwork* n = network();
+    if (!n || !is_loaded()) return false;
     loaded_ = false;
     showing_ = true;
-    AdNetwork& net = AdNetwork::current();
+    AdNetwork& net = *n;
     const Outcome outcome = net.take_outcome(kind_);
     std::vector<std::function<void()>> stages;
     auto display = stage([](FullScreenAd& ad) {
-        AdNetwork& n = AdNetwork::current();
-        n.note_shown(Network::Primary, ad.kind_, ad.unit_);
-        n.set_on_screen(ad.id_, ad.kind_, true);
+        if (AdNetwork* service = ad.network()) {
+            service->note_shown(Network::Primary, ad.kind_, ad.unit_);
+            service->set_on_screen(ad.id_, ad.kind_, true);
+        }
         if (ad.on_will_display) ad.on_will_display();
         if (!ad.destroyed_ && ad.on_displayed) ad.on_displayed();
     });
@@ -87,7 +95,7 @@ bool FullScreenAd::show() {
 
 void FullScreenAd::close_screen() {
     showing_ = false;
-    if (AdNetwork* n = AdNetwork::current_or_null()) n->set_on_screen(id_, kind_, false);
+    if (AdNetwork* n = network()) n->set_on_screen(id_, kind_, false);
 }
 
 void FullScreenAd::destroy() {

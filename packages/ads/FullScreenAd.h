@@ -47,6 +47,9 @@ private:
 
     AdKind kind_;
     std::string unit_;
+    // The run the ad belongs to: an ad kept past its run (or used in another) reaches no service.
+    AdNetwork* network() const;
+    host::World* world_ = nullptr;
     std::uint64_t id_ = 0;
     bool loading_ = false;
     bool loaded_ = false;

@@ -199,6 +199,24 @@ TEST_F(AdNetworkTest, ThePrimaryServiceReportsItsAdapters) {
     EXPECT_EQ(seen, (std::vector<std::string>{"PrimaryAdapter ready", "SecondaryAdapter not ready"}));
 }
 
+TEST(AdNetworkRuns, AnAdKeptPastItsRunReachesNoOtherRunsService) {
+    std::shared_ptr<FullScreenAd> kept;
+    {
+        Fixture old;
+        old.load(R"({"name": "S", "objects": []})");
+        kept = FullScreenAd::create(AdKind::Interstitial, "unit");
+        kept->load();
+        old.frames(2);
+        ASSERT_TRUE(kept->is_loaded());
+    }
+    Fixture fx;
+    fx.load(R"({"name": "S", "objects": []})");
+    EXPECT_FALSE(kept->show());
+    kept->load();
+    kept->destroy();
+    EXPECT_EQ(AdNetwork::current_or_null(), nullptr);
+}
+
 // Run under ThreadSanitizer: every answer is posted by a thread running freely beside the main thread,
 // which touches the game's state only from the queue.
 TEST(AdThreads, FreeRunningAnswersReachTheMainThreadThroughTheQueue) {
