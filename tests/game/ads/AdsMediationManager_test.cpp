@@ -122,12 +122,22 @@ TEST_F(AdsMediationManagerTest, ALoadIsSkippedWhenLoadedLoadingOrOffline) {
     EXPECT_EQ(net().requests().size(), before + 1);
     EXPECT_EQ(Handler::iAdStatus.get(), AdsLoadingStatus::Loading);
 
+    // A state left at Loaded with no ad behind it is not loaded.
+    Handler::rAdStatus = AdsLoadingStatus::Loaded;
+    EXPECT_TRUE(mgr()->IsRewardedAdReady());
+    mgr()->ShowRewardedVideo(Handler::RewardUserDelegate());
+    Handler::rAdStatus = AdsLoadingStatus::Loaded;
+    EXPECT_FALSE(mgr()->IsRewardedAdReady());
+    mgr()->LoadRewardedVideo();
+    EXPECT_EQ(net().requests().size(), before + 2);
+    fx.frames(6);
+
     fx.world.app().internet_reachable = false;
     mgr()->ShowRewardedVideo(Handler::RewardUserDelegate());  // the video goes; nothing reloads offline
     fx.frames(6);
     EXPECT_EQ(Handler::rAdStatus.get(), AdsLoadingStatus::NotLoaded);
     mgr()->LoadRewardedVideo();
-    EXPECT_EQ(net().requests().size(), before + 1);
+    EXPECT_EQ(net().requests().size(), before + 2);
     EXPECT_EQ(Handler::rAdStatus.get(), AdsLoadingStatus::NotLoaded);
 }
 
