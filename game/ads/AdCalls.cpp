@@ -19,8 +19,9 @@ namespace game {
 host::ClassSlot<AdCalls> AdCalls::instance;
 
 HOST_REGISTER(AdCalls) {
+    r.slot<&AdCalls::instance>("instance");
     r.field<&AdCalls::reward>("reward");
-    r.field<&AdCalls::sdkvalid>("sdkvalid");
+    r.state<&AdCalls::sdkvalid>("sdkvalid");
     r.op<&AdCalls::RewardVideo>("RewardVideo");
     r.op<&AdCalls::RewardUser>("RewardUser");
     r.op<&AdCalls::PrimaryThenSecondary>("PrimaryThenSecondary");

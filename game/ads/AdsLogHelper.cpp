@@ -1,5 +1,6 @@
 #include "game/ads/AdsLogHelper.h"
 
+#include "host/Registry.h"
 #include "host/log.h"
 #include "packages/analytics/Analytics.h"
 
@@ -16,6 +17,10 @@ constexpr std::string_view event_words[] = {"load_request", "loaded",    "no_inv
 constexpr std::string_view tier_words[] = {"high", "medium", "low", "secondary"};
 
 }  // namespace
+
+HOST_STATICS(AdsLogHelper) {
+    r.value<&AdsLogHelper::DisableLogs>("DisableLogs");
+}
 
 std::string AdsLogHelper::EventName(Kind kind, Event event, Tier tier) {
     return host::cat(kind_words[static_cast<int>(kind)], "_", event_words[static_cast<int>(event)], "_",

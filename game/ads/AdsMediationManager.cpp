@@ -31,6 +31,7 @@ HOST_REGISTER(AdsMediationManager) {
     r.field<&AdsMediationManager::ProductionIDs>("ProductionIDs");
     r.field<&AdsMediationManager::OtherPlatformIDs>("OtherPlatformIDs");
     r.field<&AdsMediationManager::TestIDs>("TestIDs");
+    r.slot<&AdsMediationManager::Instance>("Instance");
 }
 
 namespace {

@@ -19,6 +19,12 @@ HOST_REGISTER(Handler) {
     r.field<&Handler::DisableDebugLogs>("DisableDebugLogs");
     r.field<&Handler::Loading>("Loading");
     r.field<&Handler::a>("a").range(0, 1);
+    r.value<&Handler::iAdStatus>("iAdStatus");
+    r.value<&Handler::rAdStatus>("rAdStatus");
+    r.value<&Handler::riAdStatus>("riAdStatus");
+    r.value<&Handler::smallBannerStatus>("smallBannerStatus");
+    r.value<&Handler::small2ndBannerStatus>("small2ndBannerStatus");
+    r.value<&Handler::mediumBannerStatus>("mediumBannerStatus");
     r.op<&Handler::ShowInterstitialAd>("ShowInterstitialAd");
     r.op<&Handler::LoadInterstitialAd>("LoadInterstitialAd");
     r.op<&Handler::Load_SmallBanner1>("Load_SmallBanner1");

@@ -23,6 +23,7 @@ HOST_RECORD(PrimaryAdUnits) {
 }
 
 HOST_REGISTER(PrimaryAdsScript) {
+    r.slot<&PrimaryAdsScript::instance>("instance");
     r.field<&PrimaryAdsScript::reward>("reward");
     r.field<&PrimaryAdsScript::AdUnits>("AdUnits");
     r.field<&PrimaryAdsScript::TestAdUnits>("TestAdUnits");

@@ -17,6 +17,9 @@ HOST_REGISTER(SecondaryAdsScript) {
     r.field<&SecondaryAdsScript::interstitialPlacement>("interstitialPlacement");
     r.field<&SecondaryAdsScript::rewardedPlacement>("rewardedPlacement");
     r.field<&SecondaryAdsScript::TestAds>("TestAds");
+    r.slot<&SecondaryAdsScript::instance>("instance");
+    r.state<&SecondaryAdsScript::rewardedLoaded>("rewardedLoaded");
+    r.state<&SecondaryAdsScript::interstitialLoaded>("interstitialLoaded");
     r.op<&SecondaryAdsScript::ShowSecondaryInterstitial>("ShowSecondaryInterstitial");
     r.op<&SecondaryAdsScript::ShowSecondaryRewarded>("ShowSecondaryRewarded");
 }

@@ -8,6 +8,7 @@ namespace game {
 host::ClassSlot<adsManager> adsManager::instance;
 
 HOST_REGISTER(adsManager) {
+    r.slot<&adsManager::instance>("instance");
     r.field<&adsManager::canvasObject>("canvasObject");
     r.field<&adsManager::adsObject>("adsObject");
     r.op<&adsManager::showAds>("showAds");
