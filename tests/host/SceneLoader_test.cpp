@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "fixture.h"
 #include "host/Event.h"
@@ -42,6 +46,16 @@ HOST_REGISTER(Trigger) {
     r.field<&Trigger::onCount>("onCount");
     r.field<&Trigger::probes>("probes");
     r.field<&Trigger::probe>("probe");
+}
+
+// Holds a template, so that scene data can name one through a field.
+struct Spawner : host::Component {
+    HOST_COMPONENT(Spawner, host::Component)
+public:
+    host::TemplateRef spawn;
+};
+HOST_REGISTER(Spawner) {
+    r.field<&Spawner::spawn>("spawn");
 }
 
 bool has_error(const std::vector<std::string>& errors, const std::string& text) {
@@ -238,6 +252,145 @@ TEST(SceneLoader, UnknownSceneNamesAreLoggedAndNeverBecomePaths) {
     ASSERT_NE(op, nullptr);
     EXPECT_FALSE(op->done());
     EXPECT_EQ(op->progress(), 0.0f);
+}
+
+// F0 … F(depth): each template holds two copies of the next, so F0 makes 2^(depth+1) - 1 objects from a few
+// lines of data.
+void add_fan_out(Fixture& f, int depth) {
+    for (int i = 0; i < depth; ++i) {
+        const std::string me = "F" + std::to_string(i), next = "F" + std::to_string(i + 1);
+        f.add_template(me, R"({"name": ")" + me + R"(", "children": [{"template": ")" + next +
+                               R"("}, {"template": ")" + next + R"("}]})");
+    }
+    f.add_template("F" + std::to_string(depth), R"({"name": "Leaf"})");
+}
+
+std::size_t tree_size(const host::Object& o) {
+    std::size_t n = 1;
+    for (const host::Object* c : o.children()) n += tree_size(*c);
+    return n;
+}
+
+TEST(SceneLoader, TemplatesThatCopyTemplatesGeometricallyAreRefusedBeforeAnythingIsMade) {
+    Fixture f;
+    f.load(R"({"name": "Good", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    journal().clear();
+    add_fan_out(f, 20);
+    const std::string why =
+        "too many objects: template \"F0\" makes 2097151, more than the 100000 one load may make (template "
+        "chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → … → F13 → F14 → F15 → F16 → F17 → F18 → F19 → F20)";
+    EXPECT_EQ(f.try_load(R"({"name": "S", "objects": [{"name": "Root", "template": "F0"}]})"),
+              std::vector<std::string>{"scene S: /objects/0/template: " + why});
+    EXPECT_EQ(f.world.active_scene_name(), "Good");
+    EXPECT_NE(f.find("/A"), nullptr);
+    EXPECT_TRUE(journal().empty());
+    // Asked for by code: the same refusal, logged.
+    EXPECT_EQ(f.world.load_template("F0"), nullptr);
+    EXPECT_TRUE(f.logged("[host] load_template: " + why));
+    // Deep inside the chain the count is the same, and what lies below the cap still loads.
+    EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"template": "F3"}]})").empty());
+    f.load(R"({"name": "S", "objects": [{"name": "Root", "template": "F10"}]})");
+    EXPECT_EQ(tree_size(*f.find("/Root")), 2047u);
+}
+
+TEST(SceneLoader, TheCapCountsTheTemplatesALoadBuildsAndARefusedLoadKeepsNoneOfThem) {
+    Fixture f;
+    // F0 makes 65,535 objects, under the cap, but building it builds F1 … F15 too: 131,069 in all.
+    add_fan_out(f, 15);
+    const std::vector<std::string> refused = {
+        "template F0: /children/1/template: too many objects: more than the 100000 one load may make "
+        "(template chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14 → "
+        "F15)",
+        "scene S: /objects/0/template: template \"F0\" was refused"};
+    const std::string scene = R"({"name": "S", "objects": [{"template": "F0"}]})";
+    EXPECT_EQ(f.try_load(scene), refused);
+    // Had F1 … F15 been kept, this attempt would get further (and each retry would keep more).
+    EXPECT_EQ(f.try_load(scene), refused);
+    EXPECT_TRUE(f.world.roots().empty());
+}
+
+TEST(SceneLoader, ACopyOverTheCapIsRefusedAndMakesNothing) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "Big"}]})");
+    host::Object* big = f.find("/Big");
+    for (int i = 0; i < 100000; ++i) f.world.create_object("Part", big);
+    EXPECT_EQ(f.world.instantiate(*big), nullptr);
+    EXPECT_TRUE(f.logged(
+        "[host] instantiate: a copy of /Big would make more than the 100000 objects one copy may make"));
+    EXPECT_EQ(f.world.roots().size(), 1u);
+    EXPECT_EQ(big->children().size(), 100000u);
+    ASSERT_NE(f.world.instantiate(*big->children().front()), nullptr);
+    EXPECT_EQ(f.world.roots().size(), 2u);
+}
+
+TEST(SceneLoader, TemplateCyclesAreNamedAsCycles) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> templates;
+        const char* scene;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {{{"CycA", R"({"name": "CycA", "children": [{"template": "CycB"}]})"},
+          {"CycB", R"({"name": "CycB", "children": [{"template": "CycA"}]})"}},
+         R"({"name": "S", "objects": [{"template": "CycA"}]})",
+         {"template CycB: /children/0/template: template cycle: CycA → CycB → CycA",
+          "template CycA: /children/0/template: template \"CycB\" was refused",
+          "scene S: /objects/0/template: template \"CycA\" was refused"}},
+        {{{"Loop", R"({"name": "Loop", "children": [{"name": "In", "children": [{"template": "Loop"}]}]})"}},
+         R"({"name": "S", "objects": [{"template": "Loop"}]})",
+         {"template Loop: /children/0/children/0/template: template cycle: Loop → Loop",
+          "scene S: /objects/0/template: template \"Loop\" was refused"}},
+        {{{"Gun", R"({"name": "Gun", "components": [{"type": "Spawner", "spawn": {"template": "Gun"}}]})"}},
+         R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Spawner", "spawn": {"template": "Gun"}}]}]})",
+         {"template Gun: /components/0/spawn (/Gun, Spawner.spawn): template cycle: Gun → Gun",
+          "scene S: /objects/0/components/0/spawn (/A, Spawner.spawn): template \"Gun\" was refused"}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        for (const auto& [name, text] : c.templates) f.add_template(name, text);
+        EXPECT_EQ(f.try_load(c.scene), c.errors);
+    }
+}
+
+TEST(SceneLoader, ARefusedTemplateSaysWhyOnceAndOnlyUnknownNamesGetANearMiss) {
+    Fixture f;
+    f.add_template("Bad", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
+    const std::string fault = "template Bad: /components/0 (/Bad): unknown component type \"Nope\"";
+    EXPECT_EQ(f.try_load(R"({"name": "S", "objects": [{"template": "Bad"}, {"template": "Bad"},
+                                                      {"template": "Bda"}, {"template": "Zzz"}]})"),
+              (std::vector<std::string>{fault, "scene S: /objects/0/template: template \"Bad\" was refused",
+                                        "scene S: /objects/1/template: template \"Bad\" was refused",
+                                        "scene S: /objects/2/template: template \"Bda\" not found (did you "
+                                        "mean \"Bad\"?)",
+                                        "scene S: /objects/3/template: template \"Zzz\" not found"}));
+    EXPECT_EQ(f.log_count(fault), 1u);
+    EXPECT_EQ(f.world.load_template("Bad"), nullptr);
+    EXPECT_EQ(f.log_count(fault), 2u);  // a new load says it again, once
+    EXPECT_EQ(f.world.load_template("Bda"), nullptr);
+    EXPECT_TRUE(f.logged("[host] load_template: template \"Bda\" not found (did you mean \"Bad\"?)"));
+}
+
+TEST(SceneLoader, CheckingTheDataReportsATemplatesFaultOnceThoughAScenePlacesIt) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "moxie-check-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    fs::create_directories(fs::path(dir) / "scenes");
+    fs::create_directories(fs::path(dir) / "templates");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(fs::path(dir) / file) << text;
+    };
+    write("build.json", R"({"scenes": ["S"]})");
+    write("scenes/S.json", R"({"name": "S", "objects": [{"template": "Bad"}]})");
+    write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
+    Fixture f;
+    f.world.set_data_root(dir);
+    std::vector<std::string> errors, warnings;
+    f.world.check_data(errors, warnings);
+    const std::string tfile = (fs::path(dir) / "templates/Bad.json").string();
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{tfile + ": /components/0 (/Bad): unknown component type \"Nope\"",
+                                        (fs::path(dir) / "scenes/S.json").string() +
+                                            ": /objects/0/template: template \"Bad\" was refused"}));
+    fs::remove_all(dir);
 }
 
 TEST(SceneLoader, AsyncLoadMovesProgressAndWaitsAtNinetyPercentWhileHeld) {
