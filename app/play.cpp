@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,13 +242,17 @@ std::string format_frame_ms(std::int64_t us) {
 // each frame ended; a line that ran no frame can be followed by the hash of the state it left.
 class Recorder {
 public:
-    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {}
+    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {
+        note_failure();
+    }
     bool ok() const { return static_cast<bool>(file_); }
+    // Why the file could not be opened or written, when it could not.
+    std::string why() const { return std::strerror(errno_); }
     void line(const std::string& s) {
         write(s);
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        flush();
     }
     void frame_done(Session& s) {
         if (s.world().frame() % every_ == 0) take_hash(s);
@@ -262,10 +267,19 @@ public:
         if (hashes_.back() == last_) hashes_.clear();
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        file_.close();
+        note_failure();
     }
 
 private:
+    void flush() {
+        file_.flush();
+        note_failure();
+    }
+    // The first failure's cause: later writes to a failed stream set no errno of their own.
+    void note_failure() {
+        if (!file_ && !errno_) errno_ = errno ? errno : EIO;
+    }
     void write(const std::string& s) {
         file_ << s << "\n";
         last_ = s;
@@ -275,6 +289,7 @@ private:
     int every_;
     std::vector<std::string> hashes_;  // taken since the last line
     std::string last_;
+    int errno_ = 0;
 };
 
 std::string pref_lines(const host::Prefs& p) {
@@ -316,7 +331,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     if (recording) {
         rec.emplace(o.record_file, o.hash_every);
         if (!rec->ok()) {
-            err << "moxie: cannot write " << o.record_file << "\n";
+            err << "moxie: cannot write " << o.record_file << ": " << rec->why() << "\n";
             return exit_usage;
         }
         s.after_frame = [&rec](Session& x) { rec->frame_done(x); };
@@ -448,6 +463,10 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     if (rec) {
         flush_idle();
         rec->finish(s);
+        if (!rec->ok()) {
+            err << "moxie: cannot write " << o.record_file << ": " << rec->why() << "\n";
+            return exit_internal;
+        }
     }
     return exit_ok;
 }
