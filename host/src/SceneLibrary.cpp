@@ -48,6 +48,7 @@ struct SceneLibrary::Impl {
         struct Size {
             std::uint64_t objects;
             std::string heaviest;
+            std::vector<std::string> uses;
         };
         std::unordered_map<std::string, Size> sizes;
         std::vector<std::string> sizing;  // templates being counted, so that a cycle counts nothing
@@ -313,7 +314,7 @@ std::uint64_t SceneLibrary::template_objects(const std::string& name) {
                 for (const Object* c : o->children())
                     if (!c->pending_removal()) stack.push_back(c);
             }
-            l.sizes[name] = {n, ""};
+            l.sizes[name] = {n, "", {}};
             return n;
         }
     // Inside a cycle nothing is counted; the build refuses the cycle.
@@ -324,8 +325,34 @@ std::uint64_t SceneLibrary::template_objects(const std::string& name) {
     const detail::ObjectCount c = detail::count_template_objects(
         *src->doc, [this](const std::string& n) { return template_objects(n); });
     l.sizing.pop_back();
-    l.sizes[name] = {c.objects, c.heaviest};
+    l.sizes[name] = {c.objects, c.heaviest, c.uses};
     return c.objects;
+}
+
+std::uint64_t SceneLibrary::objects_built_with(const std::string& name) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
+    auto built = [&](const std::string& t) {
+        auto it = d.templates.find(t);
+        return it != d.templates.end() && it->second.get();
+    };
+    std::uint64_t n = 0;
+    std::unordered_set<std::string> seen(l.chain.begin(), l.chain.end());
+    seen.insert(name);
+    std::vector<std::string> todo{name};
+    while (!todo.empty()) {
+        const std::string t = std::move(todo.back());
+        todo.pop_back();
+        auto it = l.sizes.find(t);
+        if (it == l.sizes.end()) continue;
+        for (const std::string& u : std::vector<std::string>(it->second.uses)) {
+            if (built(u) || !seen.insert(u).second) continue;
+            const std::uint64_t m = template_objects(u);
+            n = m > UINT64_MAX - n ? UINT64_MAX : n + m;
+            todo.push_back(u);
+        }
+    }
+    return n;
 }
 
 SceneLibrary::TemplateSource* SceneLibrary::template_source(const std::string& name) {
@@ -366,16 +393,23 @@ Object* SceneLibrary::use_template(const std::string& name, std::vector<std::str
         return nullptr;
     }
     if (l.over) return nullptr;  // the cap was reported where the load passed it
-    // Counted from its document before anything is made, so that a template that copies templates
-    // geometrically is refused at once.
-    const std::uint64_t n = template_objects(name);
-    if (n > max_objects_per_load - l.made) {
+    // Counted from the documents before anything is made, with the templates it builds, so that templates
+    // that copy templates geometrically are refused at once and a refusal costs no building.
+    const std::uint64_t n = template_objects(name), with = objects_built_with(name);
+    const std::uint64_t left = max_objects_per_load - l.made;
+    if (n > left || with > left - n) {
         l.refused.insert(name);
-        why = "too many objects: template \"" + name + "\" makes " +
-              (n == UINT64_MAX ? "more than " + std::to_string(n - 1) : std::to_string(n)) +
-              (l.made ? " and this load has made " + std::to_string(l.made) + " already" : "") +
-              ", more than the " + std::to_string(max_objects_per_load) + " one load may make" +
-              chain_through(name);
+        auto count = [](std::uint64_t c) {
+            return c == UINT64_MAX ? "more than " + std::to_string(c - 1) : std::to_string(c);
+        };
+        std::vector<std::string> parts{"template \"" + name + "\" makes " + count(n)};
+        if (with) parts.push_back("the templates built for it " + count(with) + " more");
+        if (l.made) parts.push_back("this load has made " + std::to_string(l.made) + " already");
+        why = "too many objects: " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            why += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        why += ", more than the " + std::to_string(max_objects_per_load) + " one load may make" +
+               chain_through(name);
         return nullptr;
     }
     TemplateSource* read = template_source(name);  // already read by template_objects

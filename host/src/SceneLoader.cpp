@@ -1049,6 +1049,19 @@ std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
+// A template field's value is {"template": NAME}.
+void field_templates(const json& v, std::vector<std::string>& uses) {
+    if (v.is_object()) {
+        if (auto t = v.find("template"); v.size() == 1 && t != v.end() && t->is_string()) {
+            uses.push_back(t->get<std::string>());
+            return;
+        }
+        for (const json& x : v) field_templates(x, uses);
+    } else if (v.is_array()) {
+        for (const json& x : v) field_templates(x, uses);
+    }
+}
+
 // Follows build_object: an entry that is not an object makes nothing; a template entry makes the
 // template's objects, and its children are made on top.
 void count_entry(const json& j, const std::function<std::uint64_t(const std::string&)>& placed,
@@ -1057,6 +1070,7 @@ void count_entry(const json& j, const std::function<std::uint64_t(const std::str
     if (auto t = j.find("template"); t != j.end()) {
         if (!t->is_string()) return;
         const std::string& name = t->get_ref<const std::string&>();
+        out.uses.push_back(name);
         const std::uint64_t n = placed(name);
         out.objects = add_saturating(out.objects, n);
         if (n > heaviest) {
@@ -1066,6 +1080,7 @@ void count_entry(const json& j, const std::function<std::uint64_t(const std::str
     } else {
         out.objects = add_saturating(out.objects, 1);
     }
+    if (auto c = j.find("components"); c != j.end()) field_templates(*c, out.uses);
     if (auto c = j.find("children"); c != j.end() && c->is_array())
         for (const json& child : *c) count_entry(child, placed, out, heaviest);
 }
@@ -1076,6 +1091,8 @@ ObjectCount count_template_objects(const Document& d,
     ObjectCount out;
     std::uint64_t heaviest = 0;
     count_entry(d.doc, placed, out, heaviest);
+    std::sort(out.uses.begin(), out.uses.end());
+    out.uses.erase(std::unique(out.uses.begin(), out.uses.end()), out.uses.end());
     return out;
 }
 

@@ -37,10 +37,12 @@ bool looks_like_template(const Document& d);
 bool read_build_list(const Document& d, std::vector<std::optional<std::string>>& entries);
 
 // The objects one copy of a template document makes: its own, and for each template placed in it what
-// `placed` says that template makes (saturating). `heaviest` is the placed template that adds the most.
+// `placed` says that template makes (saturating). `heaviest` is the placed template that adds the most;
+// `uses` every template it names, placed or in a template field (those are built with it).
 struct ObjectCount {
     std::uint64_t objects = 0;
     std::string heaviest;
+    std::vector<std::string> uses;
 };
 ObjectCount count_template_objects(const Document& d,
                                    const std::function<std::uint64_t(const std::string&)>& placed);

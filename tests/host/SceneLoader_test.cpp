@@ -277,8 +277,9 @@ TEST(SceneLoader, TemplatesThatCopyTemplatesGeometricallyAreRefusedBeforeAnythin
     journal().clear();
     add_fan_out(f, 20);
     const std::string why =
-        "too many objects: template \"F0\" makes 2097151, more than the 100000 one load may make (template "
-        "chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → … → F13 → F14 → F15 → F16 → F17 → F18 → F19 → F20)";
+        "too many objects: template \"F0\" makes 2097151 and the templates built for it 2097130 more, more "
+        "than the 100000 one load may make (template chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → … → F13 → "
+        "F14 → F15 → F16 → F17 → F18 → F19 → F20)";
     EXPECT_EQ(f.try_load(R"({"name": "S", "objects": [{"name": "Root", "template": "F0"}]})"),
               std::vector<std::string>{"scene S: /objects/0/template: " + why});
     EXPECT_EQ(f.world.active_scene_name(), "Good");
@@ -294,19 +295,30 @@ TEST(SceneLoader, TemplatesThatCopyTemplatesGeometricallyAreRefusedBeforeAnythin
 }
 
 TEST(SceneLoader, TheCapCountsTheTemplatesALoadBuildsAndARefusedLoadKeepsNoneOfThem) {
+    {
+        // F0 makes 65,535 objects, under the cap, but building it builds F1 … F15 too.
+        Fixture f;
+        add_fan_out(f, 15);
+        EXPECT_EQ(
+            f.try_load(R"({"name": "S", "objects": [{"template": "F0"}]})"),
+            std::vector<std::string>{
+                "scene S: /objects/0/template: too many objects: template \"F0\" makes 65535 and the "
+                "templates built for it 65519 more, more than the 100000 one load may make (template chain "
+                "F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14 → F15)"});
+    }
+    // Building F0 (32,767 objects) and F1 … F14 and one copy fit; the second copy does not.
     Fixture f;
-    // F0 makes 65,535 objects, under the cap, but building it builds F1 … F15 too: 131,069 in all.
-    add_fan_out(f, 15);
+    add_fan_out(f, 14);
     const std::vector<std::string> refused = {
-        "template F0: /children/1/template: too many objects: more than the 100000 one load may make "
-        "(template chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14 → "
-        "F15)",
-        "scene S: /objects/0/template: template \"F0\" was refused"};
-    const std::string scene = R"({"name": "S", "objects": [{"template": "F0"}]})";
-    EXPECT_EQ(f.try_load(scene), refused);
-    // Had F1 … F15 been kept, this attempt would get further (and each retry would keep more).
-    EXPECT_EQ(f.try_load(scene), refused);
+        "scene S: /objects/1/template: too many objects: more than the 100000 one load may make (template "
+        "chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14)"};
+    const std::string twice = R"({"name": "S", "objects": [{"template": "F0"}, {"template": "F0"}]})";
+    EXPECT_EQ(f.try_load(twice), refused);
+    // Had the templates been kept, this attempt would only copy them, and would load.
+    EXPECT_EQ(f.try_load(twice), refused);
     EXPECT_TRUE(f.world.roots().empty());
+    f.load(R"({"name": "S", "objects": [{"name": "Once", "template": "F0"}]})");
+    EXPECT_EQ(tree_size(*f.find("/Once")), 32767u);
 }
 
 TEST(SceneLoader, ACopyOverTheCapIsRefusedAndMakesNothing) {

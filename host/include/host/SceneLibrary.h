@@ -94,6 +94,8 @@ private:
     bool make_objects(std::size_t n, const std::string& placed, std::string& why);
     // The objects one copy of the template makes, read from its document (memoised for the load).
     std::uint64_t template_objects(const std::string& name);
+    // The objects of the templates that building it builds too: those it names, and theirs, not built yet.
+    std::uint64_t objects_built_with(const std::string& name);
     struct Impl;
     struct TemplateSource;
     // The parsed template, read once per load; null when there is no such template.
