@@ -16,6 +16,10 @@ namespace fs = std::filesystem;
 namespace host {
 
 namespace {
+// Templates placed in templates, so deep at most: each level is a nested build, and the trees they make
+// are walked by recursion.
+constexpr std::size_t max_template_nesting = 32;
+
 template <typename A>
 using Shelf = std::unordered_map<std::string, std::unique_ptr<A>>;
 }  // namespace
@@ -52,6 +56,11 @@ struct SceneLibrary::Impl {
         };
         std::unordered_map<std::string, Size> sizes;
         std::vector<std::string> sizing;  // templates being counted, so that a cycle counts nothing
+        struct Depth {
+            std::size_t levels;
+            std::string deepest;  // the template named that nests deepest
+        };
+        std::unordered_map<std::string, Depth> depths;
         std::unordered_map<std::string, TemplateSource> sources;
     } load;
     Shelf<Clip> clips;
@@ -317,8 +326,10 @@ std::uint64_t SceneLibrary::template_objects(const std::string& name) {
             l.sizes[name] = {n, "", {}};
             return n;
         }
-    // Inside a cycle nothing is counted; the build refuses the cycle.
-    if (std::find(l.sizing.begin(), l.sizing.end(), name) != l.sizing.end()) return 0;
+    // Inside a cycle, or nested too deep, nothing is counted; the build refuses either.
+    if (l.sizing.size() > max_template_nesting ||
+        std::find(l.sizing.begin(), l.sizing.end(), name) != l.sizing.end())
+        return 0;
     const TemplateSource* src = template_source(name);
     if (!src || !src->doc) return 0;  // the build says why where the template is named
     l.sizing.push_back(name);
@@ -372,6 +383,52 @@ SceneLibrary::TemplateSource* SceneLibrary::template_source(const std::string& n
     return &sources.emplace(name, std::move(fresh)).first->second;
 }
 
+std::size_t SceneLibrary::template_depth(const std::string& root) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
+    if (auto it = l.depths.find(root); it != l.depths.end()) return it->second.levels;
+    // Walked with a stack of its own: the chain may be far deeper than recursion allows.
+    struct Frame {
+        std::string name;
+        std::vector<std::string> uses;
+        std::size_t next = 0;
+        Impl::Load::Depth below{0, ""};
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<std::string> open;
+    auto push = [&](const std::string& name) {
+        const TemplateSource* src = template_source(name);
+        stack.push_back({name, src && src->doc ? detail::count_template_objects(*src->doc, nullptr).uses
+                                               : std::vector<std::string>{}});
+        open.insert(name);
+    };
+    auto consider = [](Frame& f, const std::string& name, std::size_t levels) {
+        if (levels > f.below.levels) f.below = {levels, name};
+    };
+    push(root);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < f.uses.size()) {
+            const std::string u = f.uses[f.next++];
+            // A built template is copied, which builds nothing; a cycle is refused by the build.
+            if (auto t = d.templates.find(u); (t != d.templates.end() && t->second.get()) || open.count(u))
+                continue;
+            if (auto m = l.depths.find(u); m != l.depths.end())
+                consider(f, u, m->second.levels);
+            else
+                push(u);
+            continue;
+        }
+        const std::string name = f.name;
+        const Impl::Load::Depth depth{f.below.levels + 1, f.below.deepest};
+        l.depths[name] = depth;
+        open.erase(name);
+        stack.pop_back();
+        if (!stack.empty()) consider(stack.back(), name, depth.levels);
+    }
+    return l.depths[root].levels;
+}
+
 Object* SceneLibrary::use_template(const std::string& name, std::vector<std::string>& errors,
                                    std::vector<std::string>& warnings, std::string& why) {
     Impl& d = *impl_;
@@ -386,6 +443,18 @@ Object* SceneLibrary::use_template(const std::string& name, std::vector<std::str
     }
     if (l.refused.count(name)) {
         why = "template \"" + name + "\" was refused";
+        return nullptr;
+    }
+    if (l.chain.size() + template_depth(name) > max_template_nesting) {
+        l.refused.insert(name);
+        std::vector<std::string> chain = l.chain;
+        for (std::string t = name; !t.empty() && chain.size() <= l.chain.size() + l.depths.size();) {
+            chain.push_back(t);
+            auto it = l.depths.find(t);
+            t = it == l.depths.end() ? std::string() : it->second.deepest;
+        }
+        why = "templates nested too deep: " + std::to_string(max_template_nesting) +
+              " levels at most (template chain " + chain_text(chain) + ")";
         return nullptr;
     }
     if (!d.template_texts.count(name) && !d.template_files.count(name)) {

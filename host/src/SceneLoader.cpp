@@ -1071,7 +1071,7 @@ void count_entry(const json& j, const std::function<std::uint64_t(const std::str
         if (!t->is_string()) return;
         const std::string& name = t->get_ref<const std::string&>();
         out.uses.push_back(name);
-        const std::uint64_t n = placed(name);
+        const std::uint64_t n = placed ? placed(name) : 0;
         out.objects = add_saturating(out.objects, n);
         if (n > heaviest) {
             heaviest = n;

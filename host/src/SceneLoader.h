@@ -38,7 +38,8 @@ bool read_build_list(const Document& d, std::vector<std::optional<std::string>>&
 
 // The objects one copy of a template document makes: its own, and for each template placed in it what
 // `placed` says that template makes (saturating). `heaviest` is the placed template that adds the most;
-// `uses` every template it names, placed or in a template field (those are built with it).
+// `uses` every template it names, placed or in a template field (those are built with it). Without
+// `placed`, placed templates count nothing (for `uses` alone).
 struct ObjectCount {
     std::uint64_t objects = 0;
     std::string heaviest;

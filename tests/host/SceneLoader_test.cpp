@@ -363,6 +363,45 @@ TEST(SceneLoader, TemplateCyclesAreNamedAsCycles) {
     }
 }
 
+TEST(SceneLoader, TemplatesNestedTooDeepAreRefusedBeforeTheirBuildsRecurse) {
+    // D0 places D1 … places D(n-1), each inside `levels` objects of its own.
+    auto chain = [](Fixture& f, int n, int levels) {
+        for (int i = 0; i < n; ++i) {
+            std::string t = R"({"name": "D)" + std::to_string(i) + "\"", close = "}";
+            for (int k = 0; k < levels; ++k) {
+                t += R"(, "children": [{"name": "L")";
+                close += "]}";
+            }
+            if (i + 1 < n) t += R"(, "children": [{"template": "D)" + std::to_string(i + 1) + "\"}]";
+            f.add_template("D" + std::to_string(i), t + close);
+        }
+    };
+    const std::string scene = R"({"name": "S", "objects": [{"name": "Top", "template": "D0"}]})";
+    {
+        Fixture f;
+        chain(f, 32, 0);
+        f.load(scene);
+        EXPECT_NE(f.find("/Top/D1/D2"), nullptr);
+    }
+    const struct {
+        int templates, levels;
+        const char* last;
+    } cases[] = {
+        {33, 0, "D25 → D26 → D27 → D28 → D29 → D30 → D31 → D32"},
+        // 93,000 objects, 93,000 deep: within the object cap, but past what recursion can walk.
+        {3000, 30, "D2992 → D2993 → D2994 → D2995 → D2996 → D2997 → D2998 → D2999"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        chain(f, c.templates, c.levels);
+        EXPECT_EQ(
+            f.try_load(scene),
+            std::vector<std::string>{"scene S: /objects/0/template: templates nested too deep: 32 levels at "
+                                     "most (template chain D0 → D1 → D2 → D3 → D4 → D5 → D6 → D7 → … → " +
+                                     std::string(c.last) + ")"});
+    }
+}
+
 TEST(SceneLoader, ARefusedTemplateSaysWhyOnceAndOnlyUnknownNamesGetANearMiss) {
     Fixture f;
     f.add_template("Bad", R"({"name": "Bad", "components": [{"type": "Nope"}]})");

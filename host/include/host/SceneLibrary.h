@@ -96,6 +96,8 @@ private:
     std::uint64_t template_objects(const std::string& name);
     // The objects of the templates that building it builds too: those it names, and theirs, not built yet.
     std::uint64_t objects_built_with(const std::string& name);
+    // The levels of nested builds that building it takes, itself included (read from the documents).
+    std::size_t template_depth(const std::string& name);
     struct Impl;
     struct TemplateSource;
     // The parsed template, read once per load; null when there is no such template.
