@@ -25,7 +25,7 @@ using Shelf = std::unordered_map<std::string, std::unique_ptr<A>>;
 }  // namespace
 
 struct SceneLibrary::TemplateSource {
-    std::string file;
+    std::string file, ptr;    // ptr: where a scene's own "templates" section holds it
     detail::DocumentPtr doc;  // null when it does not parse
     std::string error;
 };
@@ -37,6 +37,10 @@ struct SceneLibrary::Impl {
     std::unordered_map<std::string, std::string> scene_texts;     // scene name -> text (tests)
     std::unordered_map<std::string, std::string> template_files;  // template name -> file
     std::unordered_map<std::string, std::string> template_texts;
+    struct Origin {
+        std::string file, ptr;
+    };
+    std::unordered_map<std::string, Origin> template_origins;  // texts from a scene's "templates"
     std::unordered_map<std::string, Ref<Object>> templates;
     // Scene documents parsed when a scene was added (to read its name), used by its next load.
     std::unordered_map<std::string, detail::DocumentPtr> parsed;
@@ -62,6 +66,13 @@ struct SceneLibrary::Impl {
         };
         std::unordered_map<std::string, Depth> depths;
         std::unordered_map<std::string, TemplateSource> sources;
+        // A template's text changed: what was read and counted of it (and so of those naming it) goes.
+        void forget(const std::string& name) {
+            sizes.clear();
+            depths.clear();
+            sources.erase(name);
+            refused.erase(name);
+        }
     } load;
     Shelf<Clip> clips;
     Shelf<Picture> pictures;
@@ -233,7 +244,48 @@ bool SceneLibrary::build_scene(const std::string& name, detail::BuiltScene& out,
 }
 
 void SceneLibrary::add_template_text(std::string name, std::string text) {
+    impl_->load.forget(name);
     impl_->template_texts[std::move(name)] = std::move(text);
+}
+
+void SceneLibrary::add_template_source(std::string name, std::string text, std::string file,
+                                       std::string ptr) {
+    Impl& d = *impl_;
+    auto t = d.template_texts.find(name);
+    auto o = d.template_origins.find(name);
+    if (t != d.template_texts.end() && t->second == text && o != d.template_origins.end() &&
+        o->second.file == file)
+        return;  // the same scene loaded again
+    d.load.forget(name);
+    d.templates.erase(name);
+    d.template_origins[name] = Impl::Origin{std::move(file), std::move(ptr)};
+    d.template_texts[std::move(name)] = std::move(text);
+}
+
+bool SceneLibrary::add_template_file(std::string name, const std::string& path,
+                                     std::vector<std::string>& errors) {
+    std::string err;
+    auto doc = detail::read_document(path, err);
+    if (!doc) {
+        errors.push_back(err);
+        return false;
+    }
+    detail::BuildReport report;
+    begin_load();
+    detail::check_document(world_, *this, path, *doc, true, report);
+    end_load(report.errors.empty());
+    for (const auto& w : report.warnings) log_warning(w);
+    if (!report.errors.empty()) {
+        errors.insert(errors.end(), report.errors.begin(), report.errors.end());
+        return false;
+    }
+    Impl& d = *impl_;
+    d.load.forget(name);
+    d.templates.erase(name);
+    d.template_texts.erase(name);
+    d.template_origins.erase(name);
+    d.template_files[std::move(name)] = path;
+    return true;
 }
 
 std::vector<std::string> SceneLibrary::template_names() const {
@@ -373,6 +425,10 @@ SceneLibrary::TemplateSource* SceneLibrary::template_source(const std::string& n
     TemplateSource fresh;
     if (auto t = d.template_texts.find(name); t != d.template_texts.end()) {
         fresh.file = "template " + name;
+        if (auto o = d.template_origins.find(name); o != d.template_origins.end()) {
+            fresh.file = o->second.file;
+            fresh.ptr = o->second.ptr;
+        }
         fresh.doc = detail::parse_document(fresh.file, t->second, fresh.error);
     } else if (auto f = d.template_files.find(name); f != d.template_files.end()) {
         fresh.file = f->second;
@@ -445,6 +501,11 @@ Object* SceneLibrary::use_template(const std::string& name, std::vector<std::str
         why = "template \"" + name + "\" was refused";
         return nullptr;
     }
+    if (!d.template_texts.count(name) && !d.template_files.count(name)) {
+        why = "template \"" + name + "\" not found" + suggest(name, template_names());
+        return nullptr;
+    }
+    if (l.over) return nullptr;  // the cap was reported where the load passed it
     if (l.chain.size() + template_depth(name) > max_template_nesting) {
         l.refused.insert(name);
         std::vector<std::string> chain = l.chain;
@@ -457,11 +518,6 @@ Object* SceneLibrary::use_template(const std::string& name, std::vector<std::str
               " levels at most (template chain " + chain_text(chain) + ")";
         return nullptr;
     }
-    if (!d.template_texts.count(name) && !d.template_files.count(name)) {
-        why = "template \"" + name + "\" not found" + suggest(name, template_names());
-        return nullptr;
-    }
-    if (l.over) return nullptr;  // the cap was reported where the load passed it
     // Counted from the documents before anything is made, with the templates it builds, so that templates
     // that copy templates geometrically are refused at once and a refusal costs no building.
     const std::uint64_t n = template_objects(name), with = objects_built_with(name);
@@ -496,7 +552,7 @@ Object* SceneLibrary::use_template(const std::string& name, std::vector<std::str
     }
     l.chain.push_back(name);
     detail::BuildReport report;
-    Object* root = detail::build_template(world_, *this, src.file, *src.doc, report);
+    Object* root = detail::build_template(world_, *this, src.file, *src.doc, report, src.ptr);
     l.chain.pop_back();
     errors.insert(errors.end(), report.errors.begin(), report.errors.end());
     warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());

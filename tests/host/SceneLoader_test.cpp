@@ -217,6 +217,41 @@ TEST(SceneLoader, TemplatesRemapTheirPathsOnEveryCopy) {
     EXPECT_EQ(copy->find("Child")->get_component<Probe>()->other.get(), copy);
 }
 
+// A fixture scene brings its own templates: they take their names for the run, ahead of any other, may
+// copy one another, and their faults are the scene's.
+TEST(SceneLoader, ASceneMayCarryItsOwnTemplates) {
+    Fixture f;
+    f.add_template("Unit", R"({"name": "Unit", "components": [{"type": "Probe", "counter": 1}]})");
+    f.load(R"({"name": "S", "templates": {
+        "Unit": {"name": "Unit", "components": [{"type": "Probe", "counter": 7, "other": "/Badge"}],
+                 "children": [{"name": "Badge"}]},
+        "Squad": {"name": "Squad", "children": [{"name": "Lead", "template": "Unit"}]}},
+      "objects": [{"name": "Placed", "template": "Squad"}]})");
+    host::Object* lead = f.find("/Placed/Lead");
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->get_component<Probe>()->counter, 7);
+    EXPECT_EQ(lead->get_component<Probe>()->other.get(), lead->find("Badge"));
+    host::Object* copy = f.world.instantiate(*f.world.load_template("Unit"));
+    EXPECT_EQ(copy->get_component<Probe>()->counter, 7);
+    // Loading the scene again keeps the same template, built once.
+    host::Object* built = f.world.load_template("Unit");
+    f.load(R"({"name": "S", "templates": {
+        "Unit": {"name": "Unit", "components": [{"type": "Probe", "counter": 7, "other": "/Badge"}],
+                 "children": [{"name": "Badge"}]},
+        "Squad": {"name": "Squad", "children": [{"name": "Lead", "template": "Unit"}]}},
+      "objects": [{"name": "Placed", "template": "Squad"}]})");
+    EXPECT_EQ(f.world.load_template("Unit"), built);
+
+    has_error(f.try_load(R"({"name": "T", "templates": {"Bad": {"name": "Bad", "components": [
+                  {"type": "Probe", "countr": 1}]}}, "objects": []})"),
+              "scene T: /templates/Bad/components/0/countr (/Bad, Probe): unknown field \"countr\" of Probe "
+              "(did you mean \"counter\"?)");
+    has_error(f.try_load(R"({"name": "T", "templates": [], "objects": []})"),
+              "scene T: /templates: \"templates\" must be an object of named templates");
+    has_error(f.try_load(R"({"name": "T", "templats": {}, "objects": []})"),
+              "scene T: /templats: unknown key \"templats\" (did you mean \"templates\"?)");
+}
+
 TEST(SceneLoader, APathInATemplateMayNotClimbAboveItsRoot) {
     Fixture f;
     f.add_template("T", R"({"name": "T", "components": [{"type": "Probe", "other": "../T"}]})");
@@ -418,6 +453,13 @@ TEST(SceneLoader, ARefusedTemplateSaysWhyOnceAndOnlyUnknownNamesGetANearMiss) {
     EXPECT_EQ(f.log_count(fault), 2u);  // a new load says it again, once
     EXPECT_EQ(f.world.load_template("Bda"), nullptr);
     EXPECT_TRUE(f.logged("[host] load_template: template \"Bda\" not found (did you mean \"Bad\"?)"));
+    // A scene's own template too, though the scene both holds it and places it.
+    EXPECT_EQ(
+        f.try_load(R"({"name": "S", "templates": {"Own": {"name": "Own", "components": [{"type": "Nope"}]}},
+                            "objects": [{"template": "Own"}]})"),
+        (std::vector<std::string>{
+            "scene S: /templates/Own/components/0 (/Own): unknown component type \"Nope\"",
+            "scene S: /objects/0/template: template \"Own\" was refused"}));
 }
 
 TEST(SceneLoader, CheckingTheDataReportsATemplatesFaultOnceThoughAScenePlacesIt) {
