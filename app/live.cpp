@@ -481,7 +481,7 @@ int play_live(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         code = live.loop();
     }
     endwin();
-    run.finish();
+    if (const int written = run.finish(); written != exit_ok) code = written;
     out << "seed " << o.seed << " (moxie play --seed " << o.seed << " plays this game again)\n";
     return code;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -244,13 +245,17 @@ std::string format_frame_ms(std::int64_t us) {
 // each frame ended; a line that ran no frame can be followed by the hash of the state it left.
 class Recorder {
 public:
-    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {}
+    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {
+        note_failure();
+    }
     bool ok() const { return static_cast<bool>(file_); }
+    // Why the file could not be opened or written, when it could not.
+    std::string why() const { return std::strerror(errno_); }
     void line(const std::string& s) {
         write(s);
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        flush();
     }
     void frame_done(Session& s) {
         if (s.run_frame() % every_ == 0) take_hash(s);
@@ -264,10 +269,19 @@ public:
         if (hashes_.back() == last_) hashes_.clear();
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        file_.close();
+        note_failure();
     }
 
 private:
+    void flush() {
+        file_.flush();
+        note_failure();
+    }
+    // The first failure's cause: later writes to a failed stream set no errno of their own.
+    void note_failure() {
+        if (!file_ && !errno_) errno_ = errno ? errno : EIO;
+    }
     void write(const std::string& s) {
         file_ << s << "\n";
         last_ = s;
@@ -277,6 +291,7 @@ private:
     int every_;
     std::vector<std::string> hashes_;  // taken since the last line
     std::string last_;
+    int errno_ = 0;
 };
 
 namespace {
@@ -321,7 +336,7 @@ int PlayRun::start(std::ostream& session_out) {
     if (recording) {
         rec_ = std::make_unique<Recorder>(o_.record_file, o_.hash_every);
         if (!rec_->ok()) {
-            err_ << "moxie: cannot write " << o_.record_file << "\n";
+            err_ << "moxie: cannot write " << o_.record_file << ": " << rec_->why() << "\n";
             return exit_usage;
         }
         s_->after_frame = [this](Session& x) { rec_->frame_done(x); };
@@ -409,13 +424,19 @@ PlayRun::Outcome PlayRun::line(const std::string& text, std::ostream& err) {
     return r;
 }
 
-void PlayRun::finish() {
+int PlayRun::finish() {
+    int code = exit_ok;
     if (rec_) {
         flush_idle();
         rec_->finish(*s_);
+        if (!rec_->ok()) {
+            err_ << "moxie: cannot write " << o_.record_file << ": " << rec_->why() << "\n";
+            code = exit_internal;
+        }
         rec_.reset();
     }
     s_->prefs().flush();
+    return code;
 }
 
 int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
@@ -486,8 +507,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             break;
         }
     }
-    run.finish();
-    return exit_ok;
+    return run.finish();
 }
 
 }  // namespace moxie::app

@@ -51,8 +51,9 @@ public:
     };
     // A line as typed at the prompt; faults and failed expectations are written to `err`.
     Outcome line(const std::string& text, std::ostream& err);
-    // The end: the recording's last hashes, and the profile flushed.
-    void finish();
+    // The end: the recording's last hashes, and the profile flushed. Not 0 when the recording could not
+    // be written whole.
+    int finish();
 
 private:
     void flush_idle();

@@ -372,6 +372,30 @@ TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
     EXPECT_NE(nope.err.find("scene \"NoSuchScene\" is not in the build list"), std::string::npos);
 }
 
+// An unwritable report or recording names the file system's own reason, so that a read-only disk is not
+// taken for a missing folder; a recording that stops being written mid-session is reported, not lost.
+TEST(Run, FilesThatCannotBeWrittenSayWhy) {
+    TempDir dir;
+    dir.write("s.txt", "frames 1\n");
+    const struct {
+        std::string target, cause;
+    } cases[] = {
+        {dir.path, "Is a directory"},
+        {dir.file("missing/out.txt"), "No such file or directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const std::string want = "moxie: cannot write " + c.target + ": " + c.cause + "\n";
+        const auto junit =
+            run_moxie({"run", "--data", MOXIE_DATA_DIR, "--junit", c.target, "s.txt"}, "", dir.path);
+        EXPECT_EQ(junit.code, 70) << c.target;
+        EXPECT_EQ(junit.err, want);
+        const auto record = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", c.target}, "frames 1\n");
+        EXPECT_EQ(record.code, c.target == "/dev/full" ? 70 : 64) << c.target;
+        EXPECT_EQ(record.err, want);
+    }
+}
+
 }  // namespace
 
 namespace {
