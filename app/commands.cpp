@@ -282,6 +282,7 @@ int run_main(int argc, char** argv) {
     soak->add_option("-j,--jobs", soak_o.jobs, "scenes soaked at once, each in a process of its own")
         ->check(CLI::Range(1, 256));
     soak->add_option("--out", soak_o.out_dir, "the folder failing scenarios are written to (default .)");
+    soak->add_flag("--keep", soak_o.keep, "write every scene's scenario, clean ones too");
     soak->add_option("--profile", soak_o.profile,
                      "start each scene from a copy of this profile (SQLite, or `moxie profile show` text)");
     add_run_options(soak);

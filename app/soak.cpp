@@ -183,8 +183,8 @@ public:
 
     std::map<std::string, SoakPeaks>& peaks() { return peaks_; }
 
-    // After every frame; throws Found.
-    void after_frame() {
+    // After every frame, and after a step that ran none (a load); throws Found.
+    void check() {
         host::World& w = s_.world();
         check_log();
         check_stderr();
@@ -429,6 +429,7 @@ private:
     }
 
     void play() {
+        session_.after_frame = [this](Session&) { watch_.check(); };
         // The header a replay starts from: what `moxie record` writes.
         line("seed " + std::to_string(o_.seed));
         if (o_.frame_us != 16667) line("frame-ms " + fixed(static_cast<double>(o_.frame_us) / 1000.0, 3));
@@ -442,9 +443,16 @@ private:
             copy.use_profile_copy(o_.profile);
             for (const auto& e : copy.prefs().entries()) line(pref_line(e));
         }
+        // The game's scenes expect to be entered from its start, which makes what they share (the
+        // objects kept across loads): a scene after the first is loaded once the first has run a second.
+        const auto& build = session_.world().build_list();
+        if (!build.empty() && build.front() != scene_) {
+            line("load " + build.front());
+            line("frames " + std::to_string(std::max<std::int64_t>(
+                                 1, std::llround(1e6 / static_cast<double>(o_.frame_us)))));
+        }
         line("load " + scene_);
         in_header_ = false;
-        session_.after_frame = [this](Session&) { watch_.after_frame(); };
         const std::int64_t end_us = Session::to_us(o_.seconds);
         host::World& w = session_.world();
         while (w.unscaled_now_us() < end_us) {
@@ -497,6 +505,18 @@ private:
             }
             throw;
         }
+        // What a step changes without a frame (a load, a profile entry) is checked as it stands.
+        if (ran() == 0) {
+            try {
+                watch_.check();
+            } catch (Found& f) {
+                if (!f.expectation.empty()) {
+                    r_.lines.push_back(f.expectation);
+                    if (on_line_) on_line_(f.expectation);
+                }
+                throw;
+            }
+        }
         if (c.ok) return;
         if (step->def->expectation)
             throw Found{SoakEnd::violation, text + ": expected " + c.expected + ", observed " + c.observed,
@@ -545,7 +565,15 @@ private:
         const auto* motor = static_cast<const pkg::shooter::CharacterMotor*>(
             w.find_object_of_type(pkg::shooter::CharacterMotor::static_class()));
 
-        if (!buttons.empty()) options.emplace_back(30.0, [&] { return "press " + rng_.pick(buttons); });
+        // A character to play: mostly the player lets the stand-in aim and fire from the start.
+        if (motor && w.scene_load_count() != motor_load_) {
+            motor_load_ = w.scene_load_count();
+            if (!motor->autoplay && rng_.chance(0.8)) return "autoplay on";
+        }
+        // With a character to play, the player presses the HUD less and plays more.
+        const bool playing = motor && motor->can_act();
+        if (!buttons.empty())
+            options.emplace_back(playing ? 4.0 : 30.0, [&] { return "press " + rng_.pick(buttons); });
         if (!toggles.empty()) options.emplace_back(4.0, [&] { return "press " + rng_.pick(toggles); });
         if (!sliders.empty())
             options.emplace_back(3.0, [&] {
@@ -593,7 +621,7 @@ private:
             });
         if (motor)
             options.emplace_back(
-                6.0, [&] { return std::string(rng_.chance(0.75) ? "autoplay on" : "autoplay off"); });
+                3.0, [&] { return std::string(rng_.chance(0.75) ? "autoplay on" : "autoplay off"); });
         options.emplace_back(3.0, [&] {
             const std::string at = fixed(rng_.between(0, 1080), 0) + " " + fixed(rng_.between(0, 1920), 0);
             if (!touching_) {
@@ -606,7 +634,7 @@ private:
         });
         options.emplace_back(1.5, [] { return std::string("back"); });
         if (ads_) options.emplace_back(4.0, [&] { return ad_outcome(); });
-        options.emplace_back(25.0, [&] {
+        options.emplace_back(playing ? 40.0 : 25.0, [&] {
             const double r = rng_.unit();
             int n = r < 0.8 ? rng_.between(1, 30) : r < 0.95 ? rng_.between(30, 180) : rng_.between(180, 900);
             const std::int64_t frames_left = left_us / std::max<std::int64_t>(1, w.frame_delta_us()) + 1;
@@ -659,6 +687,7 @@ private:
     std::vector<std::string> held_pointers_, held_keys_;
     bool touching_ = false;
     bool in_header_ = true;
+    std::uint64_t motor_load_ = ~0ull;
     bool ads_ = ad_step_exists();
 };
 
@@ -677,9 +706,12 @@ SoakResult soak_scene(const std::string& scene, const SoakOptions& o,
 }
 
 std::string soak_scenario_text(const SoakResult& r, const SoakOptions& o) {
-    std::string out = "# Found by moxie soak --seed " + std::to_string(o.seed) + " --seconds " +
-                      fixed(o.seconds, 3) + " --scenes " + r.scene;
-    if (r.frame >= 0)
+    const bool clean = r.end == SoakEnd::clean || r.end == SoakEnd::budget;
+    std::string out = std::string(clean ? "# Played" : "# Found") + " by moxie soak --seed " +
+                      std::to_string(o.seed) + " --seconds " + fixed(o.seconds, 3) + " --scenes " + r.scene;
+    if (clean)
+        out += ": clean, " + seconds_text(r.time_us) + " in all";
+    else if (r.frame >= 0)
         out += ": at frame " + std::to_string(r.frame) + " (time " + seconds_text(r.time_us) + ") in scene " +
                r.at_scene;
     out += ".\n";

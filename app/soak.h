@@ -39,6 +39,7 @@ struct SoakOptions {
     int jobs = 1;
     std::string out_dir = ".";  // where failing scenarios are written
     std::string profile;        // each scene starts from a copy of this profile; empty: a fresh one
+    bool keep = false;          // write the scenario of every scene, clean ones too
     bool colour = false;
 };
 

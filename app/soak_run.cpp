@@ -387,6 +387,12 @@ int soak_main(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     int code = exit_ok;
     std::size_t clean = 0, failed = 0;
 
+    const auto file_for = [&](std::size_t i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "soak-seed%llu-%02d.txt", static_cast<unsigned long long>(o.seed),
+                      positions[i]);
+        return (fs::path(o.out_dir) / name).lexically_normal().string();
+    };
     const auto report = [&](std::size_t i) {
         SoakResult& r = *results[i];
         const std::string sim = seconds_text(r.time_us);
@@ -399,6 +405,12 @@ int soak_main(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                 << (r.end == SoakEnd::budget ? "; its share of the wall-clock budget ran out first" : "")
                 << ")\n"
                 << peaks_text(r);
+            if (o.keep) {
+                const std::string file = file_for(i);
+                std::ofstream f(file);
+                f << soak_scenario_text(r, o);
+                out << "       scenario " << file << (f ? "" : " (cannot be written)") << "\n";
+            }
             out.flush();
             return;
         }
@@ -416,10 +428,7 @@ int soak_main(const SoakOptions& o, std::ostream& out, std::ostream& err) {
             return;
         }
         code = combine_codes(code, exit_expectation);
-        char name[64];
-        std::snprintf(name, sizeof name, "soak-seed%llu-%02d.txt", static_cast<unsigned long long>(o.seed),
-                      positions[i]);
-        const std::string file = (fs::path(o.out_dir) / name).lexically_normal().string();
+        const std::string file = file_for(i);
         const std::string text = soak_scenario_text(r, o);
         std::ofstream f(file);
         f << text;

@@ -34,6 +34,7 @@ public:
     int price = 0;
     bool careful = false;
     bool armed = false;
+    std::string scene;
 
     void Buy() {
         host::Prefs& p = host::prefs();
@@ -42,6 +43,7 @@ public:
         p.set_int("haveCoins", have - price);
     }
     void Arm() { armed = true; }
+    void Enter() { host::load_scene(scene); }
     void Break() { start_sequence(host::Sequence{}); }
     void on_frame() override {
         if (armed) start_sequence(forever());
@@ -57,8 +59,10 @@ HOST_REGISTER(SoakFault) {
     r.field<&SoakFault::price>("price");
     r.field<&SoakFault::careful>("careful");
     r.field<&SoakFault::armed>("armed");
+    r.field<&SoakFault::scene>("scene");
     r.op<&SoakFault::Buy>("Buy");
     r.op<&SoakFault::Arm>("Arm");
+    r.op<&SoakFault::Enter>("Enter");
     r.op<&SoakFault::Break>("Break");
 }
 
@@ -132,6 +136,11 @@ TEST_F(Soak, FindsPlantedFaultsAndTheirScenariosReplayThem) {
          "expect pref int \"haveCoins\" >= 0"},
         {"SoakLeak", "FAIL SoakLeak: running sequences [0-9]+, above the bound of [0-9]+",
          "expect world sequences <= [0-9]+"},
+        // The game's own squad-arena holder and fee list, entered through a door that skips the fee.
+        {"SoakFreeMatch",
+         "FAIL SoakFreeMatch: a squad match in SoakCalm began with 0 of its fee of 500 taken from "
+         "\"haveCoins\"",
+         "expect pref int \"haveCoins\" <= -500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -151,7 +160,9 @@ TEST_F(Soak, FindsPlantedFaultsAndTheirScenariosReplayThem) {
             << lines[0];
         EXPECT_TRUE(std::regex_match(lines.back(), std::regex(c.expectation))) << lines.back();
         // The header a recording has, the soak's own steps after it, nothing else.
-        EXPECT_NE(text.find("\nseed 4\ntime-limit 720s\nprofile fresh\nload " + c.scene + "\n"),
+        // A scene after the first is entered from the game's start, as a player comes to it.
+        const std::string start = c.scene == "SoakShop" ? "" : "load SoakShop\nframes 60\n";
+        EXPECT_NE(text.find("\nseed 4\ntime-limit 720s\nprofile fresh\n" + start + "load " + c.scene + "\n"),
                   std::string::npos)
             << text;
 
