@@ -240,6 +240,9 @@ Replay replay(const std::string& file, const SoakOptions& o) {
         cfg.time_limit = 1e9;
         std::ostringstream quiet;
         ScenarioResult r = run_scenario(file, cfg, quiet);
+#ifdef MOXIE_SOAK_LSAN
+        __lsan_do_recoverable_leak_check();  // its report lands in the file read below
+#endif
         write_all(fds[1], encode_result(r));
         ::close(fds[1]);
         _exit(0);

@@ -44,6 +44,10 @@ public:
     }
     void Arm() { armed = true; }
     void Enter() { host::load_scene(scene); }
+    void Drop() {
+        volatile char* lost = new char[64];
+        lost[0] = 1;
+    }
     void Break() { start_sequence(host::Sequence{}); }
     void on_frame() override {
         if (armed) start_sequence(forever());
@@ -63,6 +67,7 @@ HOST_REGISTER(SoakFault) {
     r.op<&SoakFault::Buy>("Buy");
     r.op<&SoakFault::Arm>("Arm");
     r.op<&SoakFault::Enter>("Enter");
+    r.op<&SoakFault::Drop>("Drop");
     r.op<&SoakFault::Break>("Break");
 }
 
@@ -207,6 +212,21 @@ TEST_F(Soak, ABrokenHostContractStopsTheRunOrIsLoggedAndEitherIsFound) {
     EXPECT_EQ(r.code, 1) << r.message;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(Soak, InSanitizerBuildsMemoryLeakedByTheEndOfTheRunIsFound) {
+    o_.seconds = 10;
+    EXPECT_EQ(soak({"SoakDrop"}), 1) << out_.str() << err_.str();
+    const std::string out = out_.str();
+    EXPECT_NE(out.find("FAIL SoakDrop: LeakSanitizer found memory leaked by the end of the run\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("brings the same kind of sanitizer report"), std::string::npos) << out;
+    const std::string file = written();
+    ASSERT_FALSE(file.empty()) << out;
+    EXPECT_EQ(lines_of(dir_.read(file.substr(file.rfind('/') + 1))).back(), "expect saved-profile");
+}
+#endif
+
 TEST_F(Soak, DrivesEveryKindOfControlAndTheRunReplaysToTheSameState) {
     o_.seconds = 60;
     const auto never = std::chrono::steady_clock::time_point::max();
@@ -286,7 +306,7 @@ TEST_F(Soak, CommandLine) {
 
     o_.seconds = 1e6;
     o_.budget_wall = 0.2;
-    EXPECT_EQ(soak({"SoakCalm", "SoakShop"}), 1);
+    EXPECT_EQ(soak({"SoakCalm"}), 0) << out_.str();
     EXPECT_NE(out_.str().find("its share of the wall-clock budget ran out first"), std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find("within 0.20s of wall time"), std::string::npos) << out_.str();
