@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "app/files.h"
 #include "app/play.h"
@@ -172,6 +173,15 @@ int cmd_profile_reset(const std::string& path, const std::vector<std::string>& k
     return exit_ok;
 }
 
+// Seeds stay within what the `seed` step takes, so a printed seed can be written into a scenario.
+constexpr std::uint64_t max_seed = 0x7fffffffffffffffull;
+
+std::uint64_t system_seed() {
+    std::random_device rd;
+    const std::uint64_t hi = rd(), lo = rd();
+    return ((hi << 32) | lo) & max_seed;
+}
+
 std::int64_t frame_us_of(double ms) {
     return std::max<std::int64_t>(1, std::llround(ms * 1000.0));
 }
@@ -187,11 +197,13 @@ int run_main(int argc, char** argv) {
 
     std::uint64_t seed = 1;
     double frame_ms = 16.667;
-    auto add_run_options = [&](CLI::App* c) {
-        c->add_option("--seed", seed, "the run's random seed (default 1)");
+    auto add_run_options = [&](CLI::App* c, const char* seed_help = "the run's random seed (default 1)") {
+        CLI::Option* o =
+            c->add_option("--seed", seed, seed_help)->check(CLI::Range(std::uint64_t{0}, max_seed));
         c->add_option("--frame-ms", frame_ms,
                       "frame length in milliseconds, fractions allowed (default 16.667)")
             ->check(CLI::Range(0.001, 60000.0));
+        return o;
     };
 
     // ---- run
@@ -207,6 +219,10 @@ int run_main(int argc, char** argv) {
     run->add_option("--junit", junit, "also write the results as JUnit XML to this file");
     run->add_option("--time-limit", time_limit, "simulated seconds a scenario may last (exit code 2 beyond)")
         ->check(CLI::Range(0.0, 1e9));
+    std::string shard;
+    run->add_option("--shard", shard,
+                    "K/N: run only the K-th of N slices of the files (every N-th file from the K-th, in the "
+                    "order named)");
     add_run_options(run);
     run->footer(
         "A folder stands for the scenario files (*.txt) directly inside it, in name order; a folder with "
@@ -225,17 +241,17 @@ int run_main(int argc, char** argv) {
         c->add_option("--profile", profile,
                       "the profile file (default: " + host::Prefs::default_path() + ")");
         c->add_flag("--step", po.step_mode, "time moves only when a step moves it (no real-time pacing)");
-        add_run_options(c);
+        return add_run_options(c, "the game's random seed (default: drawn from the system, and printed)");
     };
     auto* play_cmd =
         cli.add_subcommand("play", "Play in the terminal: type steps, see the screen after each");
-    add_play_options(play_cmd);
+    CLI::Option* play_seed = add_play_options(play_cmd);
     auto* record =
         cli.add_subcommand("record", "Play and record it as a scenario with periodic state hashes");
     record->add_option("file", po.record_file, "the scenario file to write")->required();
     record->add_option("--every", po.hash_every, "frames between state hashes (default 60)")
         ->check(CLI::Range(1, 1000000));
-    add_play_options(record);
+    CLI::Option* record_seed = add_play_options(record);
     record->footer(
         "Without --profile the recording starts from a fresh profile; with one, it starts from that "
         "profile's\n"
@@ -349,6 +365,16 @@ int run_main(int argc, char** argv) {
                 print_error(error);
                 return exit_usage;
             }
+            if (!shard.empty()) {
+                std::string error;
+                const auto k_n = parse_shard(shard, error);
+                if (!k_n) {
+                    print_error(error);
+                    return exit_usage;
+                }
+                files = shard_files(files, k_n->first, k_n->second);
+                rc.shard = shard;
+            }
             rc.colour = colour_enabled(1);
             return run_scenarios(files, rc, jobs, junit, std::cout, std::cerr);
         }
@@ -396,6 +422,8 @@ int run_main(int argc, char** argv) {
         if (*play_cmd || *record) {
             po.data_dir = data;
             po.seed = seed;
+            // A fresh game every time unless asked for a given one; the seed printed replays it.
+            if (!(*play_cmd ? play_seed : record_seed)->count()) po.seed = system_seed();
             po.frame_us = frame_us_of(frame_ms);
             po.profile = profile;
             if (*play_cmd && po.profile.empty()) po.profile = host::Prefs::default_path();

@@ -32,7 +32,7 @@ std::string load_start_scene(Session& s, const std::string& scene, const std::st
                          (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json");
     std::vector<std::string> errors;
     if (is_file) {
-        auto name = w.add_scene_file(scene, &errors);
+        auto name = s.add_scene_file(scene, &errors);
         if (name && w.load_scene_now(*name, &errors)) {
             std::error_code ec;
             // Relative to the recording when it sits below it, so that both can move together.
@@ -250,11 +250,10 @@ public:
         file_.flush();
     }
     void frame_done(Session& s) {
-        if (s.world().frame() % every_ == 0) take_hash(s);
+        if (s.run_frame() % every_ == 0) take_hash(s);
     }
     void take_hash(Session& s) {
-        hashes_.push_back("hash " + std::to_string(s.world().frame()) + " " +
-                          state_hash(s.world(), &s.prefs()));
+        hashes_.push_back("hash " + std::to_string(s.run_frame()) + " " + state_hash(s.world(), &s.prefs()));
     }
     // The state the session ended in, unless the last line's hashes already say it.
     void finish(Session& s) {
@@ -342,6 +341,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             rec->line(start);
         }
     }
+    // The seed replays this game with --seed (or a `seed` step).
+    out << "seed " << o.seed << "\n";
     if (start.empty()) out << "(no scene: the build list is empty; use load or load-file)\n";
     out << screen_snapshot(s.world());
     out.flush();
@@ -368,7 +369,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             paced = due - 4;
         }
         // Counted by the world's clock: a frame that ran and then hit the time limit still ran.
-        const std::int64_t before = s.world().frame();
+        const std::int64_t before = s.run_frame();
         try {
             while (paced < due) {
                 ++paced;
@@ -377,7 +378,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         } catch (const std::exception& e) {
             err << "\n" << e.what() << "\n";
         }
-        idle_frames += s.world().frame() - before;
+        idle_frames += s.run_frame() - before;
         const std::int64_t next_us = (paced + 1) * o.frame_us - elapsed;
         return static_cast<int>(std::max<std::int64_t>(1, next_us / 1000));
     };
@@ -416,7 +417,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (!step) continue;
         flush_idle();
-        const std::int64_t before = s.world().frame();
+        const std::int64_t before = s.run_frame();
         bool ran = false;
         try {
             const Check c = s.execute(*step);
@@ -435,8 +436,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             // Output changes nothing, and a hash typed at the prompt is not one this recording took.
             if (ran && step->def->group != "Output" && step->def->group != "Replay")
                 rec->line(step->text);
-            else if (s.world().frame() > before)
-                rec->line("frames " + std::to_string(s.world().frame() - before));
+            else if (s.run_frame() > before)
+                rec->line("frames " + std::to_string(s.run_frame() - before));
         }
         if (step->def->group != "Output") out << screen_snapshot(s.world());
         out.flush();

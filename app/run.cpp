@@ -20,6 +20,24 @@
 
 namespace moxie::app {
 
+std::optional<std::pair<int, int>> parse_shard(const std::string& text, std::string& error) {
+    const std::size_t slash = text.find('/');
+    const auto k = slash == std::string::npos ? std::nullopt : parse_integer(text.substr(0, slash));
+    const auto n = slash == std::string::npos ? std::nullopt : parse_integer(text.substr(slash + 1));
+    if (!k || !n || *n < 1 || *n > 1000000 || *k < 1 || *k > *n) {
+        error = "--shard takes K/N with 1 <= K <= N (like 2/3), not " + quote(text);
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(*k), static_cast<int>(*n));
+}
+
+std::vector<std::string> shard_files(const std::vector<std::string>& files, int k, int n) {
+    std::vector<std::string> out;
+    for (std::size_t i = static_cast<std::size_t>(k - 1); i < files.size(); i += static_cast<std::size_t>(n))
+        out.push_back(files[i]);
+    return out;
+}
+
 int combine_codes(int a, int b) {
     // Internal faults first, then broken input, then the run's own verdicts.
     static const int rank[] = {exit_internal,   exit_usage,       exit_invalid, exit_replay_mismatch,
@@ -94,9 +112,9 @@ std::string indent(const std::string& text, const std::string& by) {
     return out;
 }
 
-std::string where(const Scenario& sc, const Step* step, host::World& w) {
+std::string where(const Scenario& sc, const Step* step, const Session& s) {
     return sc.file + ":" + (step ? std::to_string(step->line) : std::string("end")) + ": frame " +
-           std::to_string(w.frame()) + ", time " + seconds_text(w.unscaled_now_us()) + ": ";
+           std::to_string(s.run_frame()) + ", time " + seconds_text(s.run_time_us()) + ": ";
 }
 
 ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& errors, const RunConfig& cfg,
@@ -157,13 +175,13 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
                 s.execute(sc.steps[next]);
             }
             at = &step;
-            const std::int64_t before = s.world().frame();
+            const std::int64_t before = s.run_frame();
             if (!is_hash(step)) {
                 const Check c = s.execute(step);
                 if (!c.ok) {
                     r.code = exit_expectation;
-                    r.message = where(sc, at, s.world()) + step.text + "\n" + "  expected: " + c.expected +
-                                "\n" + "  observed: " + c.observed + "\n" + "  screen:\n" +
+                    r.message = where(sc, at, s) + step.text + "\n" + "  expected: " + c.expected + "\n" +
+                                "  observed: " + c.observed + "\n" + "  screen:\n" +
                                 indent(screen_snapshot(s.world()), "    ");
                     break;
                 }
@@ -173,18 +191,18 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
         }
     } catch (const StepError& e) {
         r.code = exit_invalid;
-        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  error: " : "error: ") + e.what() + "\n";
+        r.message = where(sc, at, s) + (at ? at->text + "\n  error: " : "error: ") + e.what() + "\n";
     } catch (const RunStop& e) {
         r.code = e.code;
-        r.message = where(sc, at, s.world()) + (at ? at->text + "\n  " : "") + e.what() + "\n";
+        r.message = where(sc, at, s) + (at ? at->text + "\n  " : "") + e.what() + "\n";
     } catch (const std::exception& e) {
         r.code = exit_internal;
-        r.message = where(sc, at, s.world()) + "internal error: " + e.what() + "\n";
+        r.message = where(sc, at, s) + "internal error: " + e.what() + "\n";
     }
     // The state the run ended in, after its last step (which may have run no frame).
     if (cfg.trace) cfg.trace->push_back(s.trace_entry());
-    r.frames = s.world().frame();
-    r.time_us = s.world().unscaled_now_us();
+    r.frames = s.run_frame();
+    r.time_us = s.run_time_us();
     r.seed = s.seed();
     r.hashes = s.hashes_checked();
     return r;
@@ -344,7 +362,9 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
       << "\">\n";
     x << "  <testsuite name=\"moxie run\" tests=\"" << results.size() << "\" failures=\"" << failures
       << "\" errors=\"" << errors << "\">\n";
-    x << "    <properties><property name=\"seed\" value=\"" << cfg.seed << "\"/></properties>\n";
+    x << "    <properties><property name=\"seed\" value=\"" << cfg.seed << "\"/>";
+    if (!cfg.shard.empty()) x << "<property name=\"shard\" value=\"" << xml_escape(cfg.shard) << "\"/>";
+    x << "</properties>\n";
     for (const auto& r : results) {
         std::string name = r.file;
         if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
@@ -374,6 +394,9 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
 int run_scenarios(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
                   const std::string& junit, std::ostream& out, std::ostream& err) {
     out << "seed " << cfg.seed << "\n";
+    if (!cfg.shard.empty())
+        out << "shard " << cfg.shard << ": " << files.size() << " file" << (files.size() == 1 ? "" : "s")
+            << "\n";
     out.flush();
     std::vector<ScenarioResult> results(files.size());
     std::size_t reported = 0;

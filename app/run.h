@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/session.h"
@@ -20,7 +22,15 @@ struct RunConfig {
     // verify: the state at the end of every `trace_every`-th frame, then after the last step
     std::vector<TraceEntry>* trace = nullptr;
     int trace_every = 1;
+    // `--shard K/N` as given, for the report and the JUnit file; empty when not sharded.
+    std::string shard;
 };
+
+// `K/N` with 1 <= K <= N; nullopt and a message otherwise.
+std::optional<std::pair<int, int>> parse_shard(const std::string& text, std::string& error);
+// The K-th of N slices: every N-th file from the K-th, in the order given. The N slices together hold
+// each file once, and each slice keeps the files' order.
+std::vector<std::string> shard_files(const std::vector<std::string>& files, int k, int n);
 
 struct ScenarioResult {
     std::string file;

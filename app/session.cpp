@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/files.h"
 #include "app/snapshot.h"
 #include "host/Prefs.h"
+#include "host/SceneLibrary.h"
 #include "host/World.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +25,7 @@ std::int64_t Session::to_us(double seconds) {
 
 Session::Session(SessionOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
     seed_ = options_.seed;
-    world_ = std::make_unique<host::World>(seed_);
-    world_->set_data_root(options_.data_dir);
+    make_world();
     world_->load_data(&data_errors_);
     world_->set_frame_delta_us(options_.frame_us);
     time_limit_us_ = to_us(options_.time_limit);
@@ -56,13 +57,79 @@ std::string Session::make_temp_dir() {
     return pattern;
 }
 
+void Session::make_world() {
+    world_ = std::make_unique<host::World>(seed_);
+    world_->set_data_root(options_.data_dir);
+}
+
 void Session::open_profile(const std::string& path) {
     std::string error;
     auto p = host::Prefs::open(path, error);
     if (!p) throw StepError("cannot open the profile: " + error);
     if (world_) world_->set_prefs(p.get());
     host::set_current_prefs(p.get());
+    // The old store (if any) is flushed and closed as it goes.
     prefs_ = std::move(p);
+    profile_path_ = path;
+}
+
+std::optional<std::string> Session::add_scene_file(const std::string& path,
+                                                   std::vector<std::string>* errors) {
+    auto name = world_->add_scene_file(path, errors);
+    if (name && std::find(scene_files_.begin(), scene_files_.end(), path) == scene_files_.end())
+        scene_files_.push_back(path);
+    return name;
+}
+
+std::optional<std::string> Session::add_template_file(const std::string& path,
+                                                      std::vector<std::string>& errors) {
+    const std::string name = fs::path(path).stem().string();
+    if (name.empty()) {
+        errors.push_back(path + ": a template file is named NAME.json");
+        return std::nullopt;
+    }
+    if (!world_->library().add_template_file(name, path, errors)) return std::nullopt;
+    if (std::find(template_files_.begin(), template_files_.end(), path) == template_files_.end())
+        template_files_.push_back(path);
+    return name;
+}
+
+void Session::restart() {
+    frame_offset_ = run_frame();
+    time_offset_us_ = run_time_us();
+    const std::int64_t delta = world_->frame_delta_us();
+    const host::AppState device = world_->app();
+    // As the app exits: the world unloads every object and flushes the profile, then the store closes.
+    world_.reset();
+    host::set_current_prefs(nullptr);
+    prefs_.reset();
+
+    make_world();
+    open_profile(profile_path_);
+    std::vector<std::string> errors;
+    world_->load_data(&errors);
+    for (const auto& f : scene_files_) world_->add_scene_file(f, &errors);
+    for (const auto& f : template_files_)
+        world_->library().add_template_file(fs::path(f).stem().string(), f, errors);
+    if (!errors.empty()) {
+        std::string msg = "the game's data no longer loads:";
+        for (const auto& e : errors) msg += "\n    " + e;
+        throw StepError(msg);
+    }
+    world_->set_frame_delta_us(delta);
+    world_->app().device_memory_mb = device.device_memory_mb;
+    world_->app().internet_reachable = device.internet_reachable;
+    world_->app().platform = device.platform;
+    // The log, the plays and the opened addresses start over with the new game.
+    cursors_.clear();
+}
+
+std::int64_t Session::run_frame() const {
+    return frame_offset_ + world_->frame();
+}
+
+std::int64_t Session::run_time_us() const {
+    return time_offset_us_ + world_->unscaled_now_us();
 }
 
 void Session::use_fresh_profile() {
@@ -126,22 +193,21 @@ std::string Session::resolve_path(const std::string& p) const {
 
 void Session::frame() {
     world_->step();
-    if (trace_ && world_->frame() % trace_every_ == 0) trace_->push_back(trace_entry());
+    if (trace_ && run_frame() % trace_every_ == 0) trace_->push_back(trace_entry());
     if (!hashes_.empty()) {
-        if (auto it = hashes_.find(world_->frame()); it != hashes_.end()) {
+        if (auto it = hashes_.find(run_frame()); it != hashes_.end()) {
             const std::string recorded = std::move(it->second);
             hashes_.erase(it);
-            check_hash(world_->frame(), recorded);
+            check_hash(run_frame(), recorded);
         }
     }
     if (after_frame) after_frame(*this);
-    if (world_->unscaled_now_us() > time_limit_us_)
+    if (run_time_us() > time_limit_us_)
         throw RunStop(2, "the simulated-time limit of " + seconds_text(time_limit_us_) + " was hit");
 }
 
 TraceEntry Session::trace_entry() const {
-    return {world_->frame(), world_->unscaled_now_us(), current_ ? current_->line : 0,
-            state_hash(*world_, prefs_.get())};
+    return {run_frame(), run_time_us(), current_ ? current_->line : 0, state_hash(*world_, prefs_.get())};
 }
 
 void Session::frames(std::int64_t n) {
@@ -149,8 +215,8 @@ void Session::frames(std::int64_t n) {
 }
 
 void Session::wait(double seconds) {
-    const std::int64_t until = world_->unscaled_now_us() + to_us(seconds);
-    while (world_->unscaled_now_us() < until) frame();
+    const std::int64_t until = run_time_us() + to_us(seconds);
+    while (run_time_us() < until) frame();
 }
 
 void Session::wait_scaled(double seconds) {
@@ -167,15 +233,15 @@ Check Session::execute(const Step& step) {
         ~Clear() { p = nullptr; }
     } clear{current_};
     if (step.within < 0.0) return step.action(*this);
-    const std::int64_t until = world_->unscaled_now_us() + to_us(step.within);
+    const std::int64_t until = run_time_us() + to_us(step.within);
     for (;;) {
         // A name that is missing now may appear later (a copy made by the game), so only the last try's
         // error stands.
         try {
             Check c = step.action(*this);
-            if (c.ok || world_->unscaled_now_us() >= until) return c;
+            if (c.ok || run_time_us() >= until) return c;
         } catch (const StepError&) {
-            if (world_->unscaled_now_us() >= until) throw;
+            if (run_time_us() >= until) throw;
         }
         frame();
     }
@@ -194,8 +260,7 @@ void Session::check_hash(std::int64_t f, const std::string& recorded) {
     const std::string got = state_hash(*world_, prefs_.get());
     if (got != recorded)
         throw RunStop(4, "state differs at frame " + std::to_string(f) + " (time " +
-                             seconds_text(world_->unscaled_now_us()) + "): recorded " + recorded +
-                             ", replayed " + got +
+                             seconds_text(run_time_us()) + "): recorded " + recorded + ", replayed " + got +
                              (hashes_checked_ ? "; it last matched at frame " + std::to_string(last_matched_)
                                               : std::string("; no earlier hash matched")));
     ++hashes_checked_;
@@ -204,7 +269,7 @@ void Session::check_hash(std::int64_t f, const std::string& recorded) {
 
 void Session::settle_hashes(std::int64_t frame_before) {
     if (hashes_.empty()) return;
-    const std::int64_t now = world_->frame();
+    const std::int64_t now = run_frame();
     auto it = hashes_.begin();
     if (now == frame_before && it->first == now) {
         const std::string recorded = std::move(it->second);

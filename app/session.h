@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     host::World& world() { return *world_; }
+    const host::World& world() const { return *world_; }
     host::Prefs& prefs() { return *prefs_; }
     std::ostream& out() { return out_; }
     const SessionOptions& options() const { return options_; }
@@ -79,6 +81,9 @@ public:
 
     // ---- frames: every frame of the run goes through here
     void frame();
+    // Frames and unscaled time since the run began, across restarts (a restarted game counts from 0).
+    std::int64_t run_frame() const;
+    std::int64_t run_time_us() const;
     void frames(std::int64_t n);
     void wait(double seconds);         // unscaled time
     void wait_scaled(double seconds);  // scaled time; stopped by the time limit when the scale is 0
@@ -94,6 +99,18 @@ public:
     void use_profile_copy(const std::string& path);
     void set_seed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
+
+    // ---- scenes and restarts
+    // A scene file of one's own joins the build list, now and after every restart.
+    std::optional<std::string> add_scene_file(const std::string& path, std::vector<std::string>* errors);
+    // A template file of one's own, named after the file (`police.json` is "police"), ahead of a bundled
+    // template of that name, now and after every restart. Nullopt, with the faults, when it is refused.
+    std::optional<std::string> add_template_file(const std::string& path, std::vector<std::string>& errors);
+    // Ends the game as its exit does (every object unloaded, the profile flushed and closed) and starts
+    // a fresh one on the same profile file: a new world, so class slots, surviving objects, the time
+    // scale and the log start over. The device (memory, network), the frame length, the seed and the
+    // scene and template files added stay. No scene is loaded.
+    void restart();
 
     // ---- what log, play and address expectations have seen so far
     std::size_t& cursor(std::string_view name) { return cursors_[std::string(name)]; }
@@ -124,6 +141,7 @@ public:
 
 private:
     void open_profile(const std::string& path);
+    void make_world();
     void check_hash(std::int64_t frame, const std::string& recorded);
     std::string make_temp_dir();
 
@@ -131,6 +149,11 @@ private:
     std::ostream& out_;
     std::unique_ptr<host::World> world_;
     std::unique_ptr<host::Prefs> prefs_;
+    std::string profile_path_;
+    std::vector<std::string> scene_files_;
+    std::vector<std::string> template_files_;
+    std::int64_t frame_offset_ = 0;  // frames and time of the games that ended in a restart
+    std::int64_t time_offset_us_ = 0;
     std::vector<std::string> data_errors_;
     std::vector<std::string> temp_dirs_;
     std::map<std::string, std::size_t> cursors_;

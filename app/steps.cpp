@@ -133,23 +133,6 @@ MemberPath parse_member_path(const std::string& text, const std::string& where) 
     return m;
 }
 
-const host::TypeDesc* member_type(const host::ClassInfo& cls, const MemberPath& m) {
-    const host::TypeDesc* t = cls.find_field(m.field)->type;
-    for (const auto& p : m.parts) {
-        if (p.key.empty()) {
-            t = t->elem();
-        } else if (t->kind == host::Kind::Record) {
-            for (const auto& f : t->fields)
-                if (f.key == p.key) t = f.type;
-        } else if (t->kind == host::Kind::ComponentRef) {
-            t = t->target_class().find_field(p.key)->type;
-        } else {
-            t = t->elem();
-        }
-    }
-    return t;
-}
-
 }  // namespace
 
 bool looks_like_class_member(const Token& t, bool want_op) {
@@ -248,7 +231,7 @@ std::string paths_of(const std::vector<const host::Object*>& v) {
     return out;
 }
 
-host::Object& follow_field(Session& s, const ClassMember& m, const std::string& text) {
+host::Object* follow_field(Session& s, const ClassMember& m, const std::string& text, bool must) {
     host::Component* c = s.world().find_object_of_type(*m.cls);
     if (!c) {
         const auto& all = s.world().all_of_type(*m.cls);
@@ -263,8 +246,8 @@ host::Object& follow_field(Session& s, const ClassMember& m, const std::string& 
     } else if (host::Component* target = f.type->get_component(f.addr)) {
         o = &target->object();
     }
-    if (!o) throw StepError(quote(text) + " holds no object (on " + c->object().path() + ")");
-    return *o;
+    if (!o && must) throw StepError(quote(text) + " holds no object (on " + c->object().path() + ")");
+    return o;
 }
 
 }  // namespace
@@ -282,11 +265,12 @@ ObjectName ObjectName::parse(const Token& t) {
     } else if (looks_like_class_member(t, false)) {
         n.kind_ = Kind::Field;
         n.field_ = parse_class_member(t, false);
-        const host::TypeDesc* type = member_type(*n.field_.cls, n.field_.member);
-        if (type->kind != host::Kind::ObjectRef && type->kind != host::Kind::ComponentRef)
-            throw StepError(
-                quote(t.text) + " is a " + type->name + ", not a reference to an object" +
-                (type->kind == host::Kind::List ? std::string(" (pick one with [N])") : std::string()));
+        const host::TypeDesc* type = check_member(*n.field_.cls, n.field_.member);
+        if (!type || (type->kind != host::Kind::ObjectRef && type->kind != host::Kind::ComponentRef))
+            throw StepError(quote(t.text) + " is " + (type ? "a " + type->name : std::string("a parameter")) +
+                            ", not a reference to an object" +
+                            (type && type->kind == host::Kind::List ? std::string(" (pick one with [N])")
+                                                                    : std::string()));
     } else if (t.text.size() > 1 && t.text.front() == '"' && t.text.back() == '"') {
         // `@"Label"` comes here with its quotes.
         std::vector<Token> inner;
@@ -300,10 +284,19 @@ ObjectName ObjectName::parse(const Token& t) {
 }
 
 host::Object& ObjectName::resolve(Session& s) const {
+    return *lookup(s, true);
+}
+
+host::Object* ObjectName::find(Session& s) const {
+    return lookup(s, false);
+}
+
+host::Object* ObjectName::lookup(Session& s, bool must) const {
     host::World& w = s.world();
     switch (kind_) {
         case Kind::Path:
-            if (host::Object* o = w.find_path(key_)) return *o;
+            if (host::Object* o = w.find_path(key_)) return o;
+            if (!must) return nullptr;
             missing_path(w, key_);
         case Kind::Name: {
             std::vector<const host::Object*> found, all = all_objects(w);
@@ -312,10 +305,11 @@ host::Object& ObjectName::resolve(Session& s) const {
                 if (o->name() == key_) found.push_back(o);
                 names.push_back(o->name());
             }
-            if (found.size() == 1) return *const_cast<host::Object*>(found.front());
+            if (found.size() == 1) return const_cast<host::Object*>(found.front());
             if (found.size() > 1)
                 throw StepError(quote(key_) + " names " + std::to_string(found.size()) + " objects (" +
                                 paths_of(found) + "): use a path");
+            if (!must) return nullptr;
             std::string msg = "no object named " + quote(key_) + did_you_mean(key_, names);
             if (const std::size_t dot = key_.find('.'); dot != std::string::npos)
                 msg += "; as CLASS.FIELD: no class " + quote(key_.substr(0, dot)) +
@@ -334,19 +328,20 @@ host::Object& ObjectName::resolve(Session& s) const {
                 if (label != key_) continue;
                 (seen ? visible : hidden).push_back(&b->object());
             }
-            if (visible.size() == 1) return *const_cast<host::Object*>(visible.front());
+            if (visible.size() == 1) return const_cast<host::Object*>(visible.front());
             if (visible.size() > 1)
                 throw StepError(std::to_string(visible.size()) + " visible buttons are labelled " +
                                 quote(key_) + " (" + paths_of(visible) + "): use a path");
             // A hidden button with that label is still the one meant; the press is then refused.
-            if (hidden.size() == 1) return *const_cast<host::Object*>(hidden.front());
+            if (hidden.size() == 1) return const_cast<host::Object*>(hidden.front());
             if (hidden.size() > 1)
                 throw StepError("no visible button is labelled " + quote(key_) +
                                 " (hidden ones are: " + paths_of(hidden) + ")");
+            if (!must) return nullptr;
             throw StepError("no button labelled " + quote(key_) + did_you_mean(key_, labels));
         }
         case Kind::Field:
-            return follow_field(s, field_, text_);
+            return follow_field(s, field_, text_, must);
     }
     throw StepError("no object " + quote(text_));
 }
@@ -402,8 +397,13 @@ StepRegistry& StepRegistry::get() {
 }
 
 void StepRegistry::add(StepDef d) {
+    // The first registered keeps the name; a second one is a fault the tests look for, since which of
+    // two files registers first is up to the linker.
     for (const auto& e : defs())
-        if (e.name == d.name) return;
+        if (e.name == d.name) {
+            duplicates_.push_back(d.name);
+            return;
+        }
     defs().push_back(std::move(d));
 }
 
@@ -453,7 +453,10 @@ std::string steps_help() {
         "the scene's single shown CLASS. Durations: 2s, 0.5s, 250ms. `~` takes a POSIX extended regular\n"
         "expression without back-references and matches anywhere in a value of up to 4096 characters\n"
         "(anchor it with ^ and $). Input steps run the frame that delivers them. Any expectation may end\n"
-        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n";
+        "in `within Ns`: it is then checked every frame until it holds or N simulated seconds have passed.\n"
+        "A FIELD goes on with [N] into a list, .name into a record or a referenced component, .KEY into a\n"
+        "map and .x/.y/.z/.w (.r/.g/.b/.a) into a vector (colour). Every component has .enabled (set, it\n"
+        "runs the enabled and disabled calls); Animator.param.NAME is the parameter of any type.\n";
     std::string group;
     for (const StepDef* d : StepRegistry::get().all()) {
         if (d->group != group) {
@@ -461,8 +464,11 @@ std::string steps_help() {
             out += "\n" + group + ":\n";
         }
         std::string head = "  " + d->name + (d->usage.empty() ? "" : " " + d->usage);
-        if (head.size() < 40)
-            head.resize(40, ' ');
+        // Padded by characters, not bytes (`±` is two).
+        const auto width = static_cast<std::size_t>(std::count_if(
+            head.begin(), head.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+        if (width < 40)
+            head.append(40 - width, ' ');
         else
             head += "\n" + std::string(40, ' ');
         out += head + d->summary + "\n";

@@ -91,10 +91,14 @@ public:
     static ObjectName parse(const Token& t);
     // The object, or StepError saying what was missing and the nearest name.
     host::Object& resolve(Session& s) const;
+    // The object, or null when there is none by that name (removed, or never there). A name that is
+    // ambiguous, or a reference field whose class has no shown component, is still a StepError.
+    host::Object* find(Session& s) const;
     const std::string& text() const { return text_; }
     bool is_label() const { return kind_ == Kind::Label; }
 
 private:
+    host::Object* lookup(Session& s, bool must) const;
     enum class Kind { Path, Name, Label, Field };
     Kind kind_ = Kind::Path;
     std::string text_;  // as written (a label with its quotes)
@@ -187,9 +191,12 @@ public:
     // In group order, then by name (whatever order the files registered them in).
     std::vector<const StepDef*> all() const;
     std::vector<std::string> names() const;
+    // Names registered more than once (only the first counts).
+    const std::vector<std::string>& duplicates() const { return duplicates_; }
 
 private:
     std::vector<StepDef> defs_;
+    std::vector<std::string> duplicates_;
 };
 
 struct StepRegistrar {

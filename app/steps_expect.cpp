@@ -224,6 +224,68 @@ const StepRegistrar expect_played_step{
          };
      }}};
 
+const StepRegistrar expect_not_played_step{
+    {.name = "expect not-played",
+     .usage = "CLIP [on PATH]",
+     .summary = "the clip has not played (on the object) since the previous `expect played`",
+     .group = "Expectations",
+     .expectation = true,
+     .parse = [](Args& a) -> Action {
+         a.count(1, 3);
+         if (a.size() == 2 || (a.size() == 3 && a.word(1) != "on")) a.usage_error("expected: CLIP on PATH");
+         const std::string clip = a.text(0);
+         std::optional<ObjectName> on;
+         if (a.size() == 3) on = a.object(2);
+         return [clip, on](Session& s) {
+             const std::string path = on ? on->resolve(s).path() : std::string();
+             std::size_t& from = s.cursor("played");
+             const auto* audio = s.world().service<host::AudioService>();
+             const std::size_t n = audio ? audio->plays().size() : 0;
+             from = std::min(from, n);
+             for (std::size_t i = from; i < n; ++i) {
+                 const host::PlayRecord& p = audio->plays()[i];
+                 if (p.clip == clip && (path.empty() || p.source_path == path))
+                     return Check::fail(
+                         "no play of " + quote(clip) + (on ? " on " + path : std::string()),
+                         "played on " + p.source_path + " at frame " + std::to_string(p.frame));
+             }
+             // Only a played expectation moves the window on: a not-played one checks it and leaves it.
+             return Check::pass();
+         };
+     }}};
+
+const StepRegistrar expect_quality_step{{.name = "expect quality",
+                                         .usage = "OP N",
+                                         .summary = "the engine's quality level",
+                                         .group = "Expectations",
+                                         .expectation = true,
+                                         .parse = [](Args& a) -> Action {
+                                             a.count(2);
+                                             const CompareOp op = compare_op(a, 0);
+                                             const long long n = a.integer(1);
+                                             const std::string shown = a.word(1);
+                                             return [op, n, shown](Session& s) {
+                                                 const int have = s.world().app().quality_level;
+                                                 return compare_number(have, op, static_cast<double>(n),
+                                                                       std::to_string(have), shown);
+                                             };
+                                         }}};
+
+const StepRegistrar expect_orientation_step{{.name = "expect orientation",
+                                             .usage = "NAME",
+                                             .summary = "the screen orientation (Portrait, LandscapeLeft, …)",
+                                             .group = "Expectations",
+                                             .expectation = true,
+                                             .parse = [](Args& a) -> Action {
+                                                 a.count(1);
+                                                 const std::string want = a.text(0);
+                                                 return [want](Session& s) {
+                                                     const std::string& have = s.world().app().orientation;
+                                                     if (have == want) return Check::pass();
+                                                     return Check::fail(want, have);
+                                                 };
+                                             }}};
+
 const StepRegistrar expect_timescale_step{{.name = "expect timescale",
                                            .usage = "OP V",
                                            .summary = "the time scale",

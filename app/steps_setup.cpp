@@ -6,6 +6,7 @@
 #include "app/steps.h"
 #include "host/Prefs.h"
 #include "host/World.h"
+#include "host/log.h"
 
 namespace moxie::app {
 
@@ -68,6 +69,10 @@ const StepRegistrar pref_set_step{{.name = "pref set",
                                                return Check::pass();
                                            };
                                        }
+                                       if (value.size() > host::Prefs::max_string_bytes)
+                                           a.usage_error(host::cat("a profile string holds at most ",
+                                                                   host::Prefs::max_string_bytes,
+                                                                   " bytes; this one has ", value.size()));
                                        return [key, value](Session& s) {
                                            s.prefs().set_string(key, value);
                                            return Check::pass();

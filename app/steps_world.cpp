@@ -138,7 +138,9 @@ const StepRegistrar move_step{{.name = "move",
 
 const StepRegistrar set_step{{.name = "set",
                               .usage = "[PATH] CLASS.FIELD VALUE",
-                              .summary = "write a registered field",
+                              .summary =
+                                  "write a registered field; a list or record whole in JSON form: "
+                                  "[1, 2], [\"/Path\"], {\"kills\": 3} (a record's other members stay)",
                               .group = "World",
                               .parse = [](Args& a) -> Action {
                                   a.count(2, 3);

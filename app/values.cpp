@@ -11,6 +11,7 @@
 #include "host/Event.h"
 #include "host/Object.h"
 #include "host/World.h"
+#include "host/animation.h"
 #include "host/log.h"
 
 namespace moxie::app {
@@ -23,6 +24,8 @@ namespace {
 std::vector<std::string> field_names(const host::ClassInfo& cls) {
     std::vector<std::string> names;
     cls.all_field_names(names);
+    names.push_back("enabled");
+    if (cls.is_a(host::Animator::static_class())) names.push_back("param");
     return names;
 }
 
@@ -30,6 +33,237 @@ std::vector<std::string> record_names(const TypeDesc& t) {
     std::vector<std::string> names;
     for (const auto& f : t.fields) names.push_back(f.key);
     return names;
+}
+
+// ---- members the runner reaches beside the registered fields
+
+bool is_vector(Kind k) {
+    return k == Kind::Vec2 || k == Kind::Vec3 || k == Kind::Quat || k == Kind::Color;
+}
+
+std::string vector_part_names(Kind k) {
+    switch (k) {
+        case Kind::Vec2:
+            return ".x and .y";
+        case Kind::Vec3:
+            return ".x, .y and .z";
+        case Kind::Quat:
+            return ".x, .y, .z and .w";
+        default:
+            return ".r, .g, .b and .a";
+    }
+}
+
+// Which float of a vector or colour `.key` names (0..3), or -1.
+int vector_part(Kind k, const std::string& key) {
+    static const char* const xyzw[] = {"x", "y", "z", "w"};
+    static const char* const rgba[] = {"r", "g", "b", "a"};
+    const int n = k == Kind::Vec2 ? 2 : k == Kind::Vec3 ? 3 : 4;
+    for (int i = 0; i < n; ++i)
+        if (key == (k == Kind::Color ? rgba : xyzw)[i]) return i;
+    return -1;
+}
+
+float* vector_float(Kind k, void* addr, int i) {
+    switch (k) {
+        case Kind::Vec2: {
+            auto& v = *static_cast<host::Vec2*>(addr);
+            return i == 0 ? &v.x : &v.y;
+        }
+        case Kind::Vec3: {
+            auto& v = *static_cast<host::Vec3*>(addr);
+            return i == 0 ? &v.x : i == 1 ? &v.y : &v.z;
+        }
+        case Kind::Quat: {
+            auto& v = *static_cast<host::Quat*>(addr);
+            return i == 0 ? &v.x : i == 1 ? &v.y : i == 2 ? &v.z : &v.w;
+        }
+        default: {
+            auto& v = *static_cast<host::Color*>(addr);
+            return i == 0 ? &v.r : i == 1 ? &v.g : i == 2 ? &v.b : &v.a;
+        }
+    }
+}
+
+// The value stored under `key` in a map field, or null; `keys` collects the keys there are.
+void* map_find(const TypeDesc& t, void* map, const std::string& key, std::vector<std::string>* keys) {
+    struct Ctx {
+        const std::string& key;
+        std::vector<std::string>* keys;
+        const void* found;
+    } ctx{key, keys, nullptr};
+    t.map_each(map, &ctx, [](void* c, const std::string& k, const void* value) {
+        auto& x = *static_cast<Ctx*>(c);
+        if (k == x.key) x.found = value;
+        if (x.keys) x.keys->push_back(k);
+    });
+    return const_cast<void*>(ctx.found);
+}
+
+// The name a template, clip, picture or material field holds; nullopt for none, or another kind.
+std::optional<std::string> asset_name(const TypeDesc& t, const void* p) {
+    switch (t.kind) {
+        case Kind::Template: {
+            const auto& r = *static_cast<const host::TemplateRef*>(p);
+            if (!r.name.empty()) return r.name;
+            break;
+        }
+        case Kind::Clip:
+            if (const host::Clip* c = *static_cast<const host::Clip* const*>(p)) return c->name;
+            break;
+        case Kind::Picture:
+            if (const host::Picture* c = *static_cast<const host::Picture* const*>(p)) return c->name;
+            break;
+        case Kind::Material:
+            if (const host::Material* c = *static_cast<const host::Material* const*>(p)) return c->name;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// ---- whole lists and records from JSON
+
+// The top-level parts of `[a, b]` or `{k: v, "k2": v2}` (between `open` and `close`), split at commas
+// outside strings and brackets. False when the text is not bracketed so.
+bool split_group(const std::string& text, char open, char close, std::vector<std::string>& parts) {
+    parts.clear();
+    if (text.size() < 2 || text.front() != open || text.back() != close) return false;
+    std::string cur;
+    int depth = 0;
+    bool in_string = false;
+    bool any = false;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            cur += c;
+            if (c == '\\' && i + 2 < text.size())
+                cur += text[++i];
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        if (c == ',' && depth == 0) {
+            parts.push_back(cur);
+            cur.clear();
+            any = true;
+            continue;
+        }
+        cur += c;
+    }
+    if (in_string || depth != 0) return false;
+    const bool blank = cur.find_first_not_of(" \t") == std::string::npos;
+    if (!blank || any) parts.push_back(cur);
+    return true;
+}
+
+// One JSON value as a step word: `3`, `"text"` (its quotes gone), `[1, 2]`, `{"a": 1}`, `/Path`.
+Token json_word(const std::string& part, const std::string& whole) {
+    std::vector<Token> t;
+    std::string err;
+    if (!tokenize(part, t, err) || t.size() != 1)
+        throw StepError(quote(whole) +
+                        " is not a JSON value: " + (err.empty() ? quote(part) + " is not one value" : err));
+    return t.front();
+}
+
+// Copies of a hierarchy's parts map to themselves: elements moved within one list.
+struct SameObjects : host::Remap {
+    host::Object* map(host::Object* o) const override { return o; }
+    host::Component* map(host::Component* c) const override { return c; }
+};
+
+void assign_list(Session& s, const FieldRef& f, const Token& v) {
+    const TypeDesc& t = *f.type;
+    std::vector<std::string> parts;
+    if (!split_group(v.text, '[', ']', parts))
+        throw StepError(quote(v.text) + " is not a JSON list [A, B, ...] (the field is a " + t.name + ")");
+    const TypeDesc& e = *t.elem();
+    // Staged past the end, so that a value that does not fit leaves the list as it was.
+    const std::size_t old = t.list_size(f.addr), n = parts.size();
+    t.list_resize(f.addr, old + n);
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            Token w = json_word(parts[i], v.text);
+            // In JSON an object is written as its path in quotes.
+            if (e.kind == Kind::ObjectRef || e.kind == Kind::ComponentRef) w.quoted = false;
+            try {
+                assign_value(s, FieldRef{&e, t.list_at(f.addr, old + i)}, w);
+            } catch (const StepError& err) {
+                throw StepError("[" + std::to_string(i) + "]: " + err.what());
+            }
+        }
+    } catch (...) {
+        t.list_resize(f.addr, old);
+        throw;
+    }
+    // Moving up in order never overwrites an element still to be moved.
+    const SameObjects same;
+    for (std::size_t i = 0; i < n; ++i) e.copy(t.list_at(f.addr, i), t.list_at(f.addr, old + i), same);
+    t.list_resize(f.addr, n);
+}
+
+// The members given are set; the others keep their values.
+void assign_record(Session& s, const FieldRef& f, const Token& v) {
+    const TypeDesc& t = *f.type;
+    std::vector<std::string> parts;
+    if (!split_group(v.text, '{', '}', parts))
+        throw StepError(quote(v.text) + " is not a JSON record {\"field\": VALUE, ...} (the field is a " +
+                        t.name + ")");
+    std::vector<std::pair<const host::FieldInfo*, Token>> members;
+    for (const auto& part : parts) {
+        std::size_t colon = std::string::npos;
+        bool in_string = false;
+        for (std::size_t i = 0; i < part.size() && colon == std::string::npos; ++i) {
+            if (part[i] == '"' && (i == 0 || part[i - 1] != '\\')) in_string = !in_string;
+            if (part[i] == ':' && !in_string) colon = i;
+        }
+        if (colon == std::string::npos)
+            throw StepError(quote(v.text) + ": expected \"field\": VALUE, not " + quote(part));
+        std::string key = json_word(part.substr(0, colon), v.text).text;
+        const host::FieldInfo* field = nullptr;
+        for (const auto& rf : t.fields)
+            if (rf.key == key) field = &rf;
+        if (!field || key == "*")
+            throw StepError(t.name + " has no field " + quote(key) + did_you_mean(key, record_names(t)));
+        members.emplace_back(field, json_word(part.substr(colon + 1), v.text));
+    }
+    for (auto& [field, w] : members) {
+        if (field->type->kind == Kind::ObjectRef || field->type->kind == Kind::ComponentRef) w.quoted = false;
+        try {
+            assign_value(s, FieldRef{field->type, field->addr(f.addr)}, w);
+        } catch (const StepError& err) {
+            throw StepError("." + field->key + ": " + err.what());
+        }
+    }
+}
+
+// Every component is switched on and off, whether or not its class registers anything.
+bool is_enabled_member(const host::ClassInfo& cls, const MemberPath& m) {
+    return m.field == "enabled" && !cls.find_field("enabled");
+}
+
+// `Animator.param.NAME`: the parameter in whichever of the animator's typed maps declares it.
+constexpr const char* animator_params[] = {"bools", "ints", "floats", "triggers"};
+
+bool is_param_member(const host::ClassInfo& cls, const MemberPath& m) {
+    return m.field == "param" && cls.is_a(host::Animator::static_class()) && !cls.find_field("param");
+}
+
+FieldRef locate_param(host::Component& c, const MemberPath& m) {
+    const std::string& name = m.parts.front().key;
+    std::vector<std::string> names;
+    for (const char* map : animator_params) {
+        const host::FieldInfo* f = c.class_info().find_field(map);
+        if (!f || f->type->kind != Kind::Map) continue;
+        if (void* v = map_find(*f->type, f->addr(&c), name, &names)) return FieldRef{f->type->elem(), v};
+    }
+    throw StepError("the " + c.class_info().name + " on " + c.object().path() + " has no parameter " +
+                    quote(name) + did_you_mean(name, names));
 }
 
 const TypeDesc* step_into(const TypeDesc& t, const MemberPath::Part& p, const std::string& where) {
@@ -45,6 +279,12 @@ const TypeDesc* step_into(const TypeDesc& t, const MemberPath::Part& p, const st
                         did_you_mean(p.key, record_names(t)));
     }
     if (t.kind == Kind::Map) return t.elem();
+    if (is_vector(t.kind)) {
+        if (vector_part(t.kind, p.key) < 0)
+            throw StepError(where + " is a " + t.name + ": its parts are " + vector_part_names(t.kind) +
+                            ", not ." + p.key);
+        return &host::type_of<float>();
+    }
     if (t.kind == Kind::ComponentRef) {
         // Through a reference into the fields of the component it holds.
         const host::ClassInfo& cls = t.target_class();
@@ -140,7 +380,17 @@ int enum_index(const TypeDesc& t, const Token& v) {
 
 }  // namespace
 
-void check_member(const host::ClassInfo& cls, const MemberPath& m) {
+const TypeDesc* check_member(const host::ClassInfo& cls, const MemberPath& m) {
+    if (is_enabled_member(cls, m)) {
+        if (!m.parts.empty())
+            throw StepError(cls.name + ".enabled is a bool: it takes no " + part_text(m.parts.front()));
+        return &host::type_of<bool>();
+    }
+    if (is_param_member(cls, m)) {
+        if (m.parts.size() != 1 || m.parts.front().key.empty())
+            throw StepError(cls.name + ".param names one parameter: " + cls.name + ".param.NAME");
+        return nullptr;
+    }
     const host::FieldInfo* f = cls.find_field(m.field);
     if (!f)
         throw StepError(cls.name + " has no field " + quote(m.field) +
@@ -151,10 +401,16 @@ void check_member(const host::ClassInfo& cls, const MemberPath& m) {
         t = step_into(*t, p, where);
         where += part_text(p);
     }
+    return t;
 }
 
 FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
     const host::ClassInfo& cls = c.class_info();
+    if (is_enabled_member(cls, m)) return FieldRef{&host::type_of<bool>(), nullptr, &c};
+    if (is_param_member(cls, m)) {
+        check_member(cls, m);
+        return locate_param(c, m);
+    }
     const host::FieldInfo* f = cls.find_field(m.field);
     if (!f)
         throw StepError(cls.name + " has no field " + quote(m.field) +
@@ -179,11 +435,23 @@ FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
             const host::FieldInfo* tf = target->class_info().find_field(p.key);
             r.addr = tf->addr(target);
             next = tf->type;
+        } else if (t.kind == Kind::Map) {
+            // A read must not create the key it asks for.
+            std::vector<std::string> keys;
+            if (void* v = map_find(t, r.addr, p.key, &keys)) {
+                r.addr = v;
+            } else if (for_write) {
+                r.addr = t.map_insert(r.addr, p.key);
+            } else {
+                std::string has;
+                for (const auto& k : keys) has += (has.empty() ? "" : ", ") + quote(k);
+                throw StepError(where + " has no entry " + quote(p.key) + did_you_mean(p.key, keys) +
+                                (keys.empty() ? " (it is empty)" : " (it has " + has + ")"));
+            }
         } else {
-            // The registry can add to a map but not list it, so a read must not create the key it asks for.
-            if (!for_write)
-                throw StepError(where + " is a " + t.name + ": its entries can be set but not read by key");
-            r.addr = t.map_insert(r.addr, p.key);
+            if (for_write && t.kind == Kind::Quat)
+                throw StepError(where + " is a rotation: set it whole, its parts alone would not make one");
+            r.addr = vector_float(t.kind, r.addr, vector_part(t.kind, p.key));
         }
         r.type = next;
         where += part_text(p);
@@ -298,6 +566,12 @@ std::string format_value(const TypeDesc& t, const void* p) {
 }
 
 void assign_value(Session& s, const FieldRef& f, const Token& v) {
+    if (f.switch_of) {
+        bool on = false;
+        assign_value(s, FieldRef{f.type, &on}, v);
+        f.switch_of->set_enabled(on);
+        return;
+    }
     const TypeDesc& t = *f.type;
     auto bad = [&](const std::string& want) -> StepError {
         return StepError(quote(v.text) + " is not " + want + " (the field is a " + t.name + ")");
@@ -393,11 +667,17 @@ void assign_value(Session& s, const FieldRef& f, const Token& v) {
             *static_cast<const host::Material**>(f.addr) = c;
             return;
         }
+        case Kind::List:
+            assign_list(s, f, v);
+            return;
+        case Kind::Record:
+            assign_record(s, f, v);
+            return;
         default:
             break;
     }
     throw StepError("a " + t.name + " field cannot be set from a step" +
-                    (t.kind == Kind::List ? std::string(" (set one element with FIELD[N])") : std::string()));
+                    (t.kind == Kind::Map ? std::string(" (set one entry with FIELD.KEY)") : std::string()));
 }
 
 std::optional<CompareOp> parse_compare_op(std::string_view s) {
@@ -563,6 +843,10 @@ Check compare_text(const std::string& observed, CompareOp op, const std::string&
 }
 
 Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& expected) {
+    if (f.switch_of) {
+        bool on = f.switch_of->enabled();
+        return compare_field(s, FieldRef{f.type, &on}, op, expected);
+    }
     const TypeDesc& t = *f.type;
     const std::string shown = format_value(t, f.addr);
     auto only_equality = [&]() {
@@ -574,7 +858,11 @@ Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& ex
         if (same == (op == CompareOp::eq)) return Check::pass();
         return Check::fail(wanted(op, shown_expected), shown);
     };
-    if (op == CompareOp::match && t.kind != Kind::String) return regex_check(shown, expected.text, shown);
+    if (op == CompareOp::match && t.kind != Kind::String) {
+        // A name is matched as it reads, without the quotes it is shown in.
+        const std::optional<std::string> name = asset_name(t, f.addr);
+        return regex_check(name ? *name : shown, expected.text, shown);
+    }
     switch (t.kind) {
         case Kind::Int:
         case Kind::Float: {
@@ -625,6 +913,15 @@ Check compare_field(Session& s, const FieldRef& f, CompareOp op, const Token& ex
             }
             const host::Object* want = is_null(expected) ? nullptr : object_argument(s, expected);
             return equality(have == want, want ? want->path() : "null");
+        }
+        case Kind::Template:
+        case Kind::Clip:
+        case Kind::Picture:
+        case Kind::Material: {
+            only_equality();
+            const std::optional<std::string> have = asset_name(t, f.addr);
+            if (is_null(expected)) return equality(!have, "null");
+            return equality(have && *have == expected.text, quote(expected.text));
         }
         default: {
             only_equality();

@@ -14,13 +14,18 @@ namespace moxie::app {
 struct FieldRef {
     const host::TypeDesc* type = nullptr;
     void* addr = nullptr;
+    // `enabled`, which every component has without registering it: read and switched through the
+    // component (its enabled and disabled calls run), never by address.
+    host::Component* switch_of = nullptr;
 };
 
-// Checks a member path against a class before the run: the field exists, `[N]` follows only lists and
-// `.key` only records and maps. Throws StepError naming the nearest field.
-void check_member(const host::ClassInfo& cls, const MemberPath& m);
-// The field in a live component; StepError for an index past the list. A map entry can be reached
-// only to write it (the registry cannot list a map, so a read could not tell a missing key).
+// Checks a member path against a class before the run: the field exists, `[N]` follows only lists,
+// `.key` only records, maps and references, `.x/.y/.z/.w` (`.r/.g/.b/.a`) only vectors and colours.
+// Returns the member's type, or null when only the live component knows it (an animator parameter).
+// Throws StepError naming the nearest field.
+const host::TypeDesc* check_member(const host::ClassInfo& cls, const MemberPath& m);
+// The field in a live component; StepError for an index past the list or a map key that is not there.
+// Writing a map entry adds the key.
 FieldRef locate(host::Component& c, const MemberPath& m, bool for_write = false);
 
 // Values as the step language writes them: 3, 0.25, true, "text", [1, 2, 3], /Canvas/Coins, null.

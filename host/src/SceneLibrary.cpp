@@ -26,6 +26,10 @@ struct SceneLibrary::Impl {
     std::unordered_map<std::string, std::string> scene_texts;     // scene name -> text (tests)
     std::unordered_map<std::string, std::string> template_files;  // template name -> file
     std::unordered_map<std::string, std::string> template_texts;
+    struct Origin {
+        std::string file, ptr;
+    };
+    std::unordered_map<std::string, Origin> template_origins;  // texts from a scene's "templates"
     std::unordered_map<std::string, Ref<Object>> templates;
     // Scene documents parsed when a scene was added (to read its name), used by its next load.
     std::unordered_map<std::string, detail::DocumentPtr> parsed;
@@ -200,6 +204,42 @@ void SceneLibrary::add_template_text(std::string name, std::string text) {
     impl_->template_texts[std::move(name)] = std::move(text);
 }
 
+void SceneLibrary::add_template_source(std::string name, std::string text, std::string file,
+                                       std::string ptr) {
+    Impl& d = *impl_;
+    auto t = d.template_texts.find(name);
+    auto o = d.template_origins.find(name);
+    if (t != d.template_texts.end() && t->second == text && o != d.template_origins.end() &&
+        o->second.file == file)
+        return;  // the same scene loaded again
+    d.templates.erase(name);
+    d.template_origins[name] = Impl::Origin{std::move(file), std::move(ptr)};
+    d.template_texts[std::move(name)] = std::move(text);
+}
+
+bool SceneLibrary::add_template_file(std::string name, const std::string& path,
+                                     std::vector<std::string>& errors) {
+    std::string err;
+    auto doc = detail::read_document(path, err);
+    if (!doc) {
+        errors.push_back(err);
+        return false;
+    }
+    detail::BuildReport report;
+    detail::check_document(world_, *this, path, *doc, true, report);
+    for (const auto& w : report.warnings) log_warning(w);
+    if (!report.errors.empty()) {
+        errors.insert(errors.end(), report.errors.begin(), report.errors.end());
+        return false;
+    }
+    Impl& d = *impl_;
+    d.templates.erase(name);
+    d.template_texts.erase(name);
+    d.template_origins.erase(name);
+    d.template_files[std::move(name)] = path;
+    return true;
+}
+
 std::vector<std::string> SceneLibrary::template_names() const {
     std::vector<std::string> names;
     for (const auto& [n, f] : impl_->template_files) names.push_back(n);
@@ -217,10 +257,14 @@ Object* SceneLibrary::load_template(std::string_view name_view) {
         log_error("[host] template \"" + name + "\" refers to itself");
         return nullptr;
     }
-    std::string file, err;
+    std::string file, ptr, err;
     detail::DocumentPtr doc;
     if (auto t = d.template_texts.find(name); t != d.template_texts.end()) {
         file = "template " + name;
+        if (auto o = d.template_origins.find(name); o != d.template_origins.end()) {
+            file = o->second.file;
+            ptr = o->second.ptr;
+        }
         doc = detail::parse_document(file, t->second, err);
     } else if (auto f = d.template_files.find(name); f != d.template_files.end()) {
         file = f->second;
@@ -234,7 +278,7 @@ Object* SceneLibrary::load_template(std::string_view name_view) {
     }
     d.loading_templates.push_back(name);
     detail::BuildReport report;
-    Object* root = detail::build_template(world_, *this, file, *doc, report);
+    Object* root = detail::build_template(world_, *this, file, *doc, report, ptr);
     d.loading_templates.pop_back();
     for (const auto& w : report.warnings) log_warning(w);
     if (!root) {

@@ -150,10 +150,11 @@ public:
             if (it.key() == "generated_by") {
                 if (!it->is_string())
                     error("/generated_by", "", "\"generated_by\" names the script that wrote the file");
-            } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets") {
+            } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets" &&
+                       it.key() != "templates") {
                 error("/" + pointer_escape(it.key()), "",
                       "unknown key \"" + it.key() + "\"" +
-                          suggest(it.key(), {"name", "objects", "assets", "generated_by"}));
+                          suggest(it.key(), {"name", "objects", "assets", "templates", "generated_by"}));
             }
         }
         auto n = doc.find("name");
@@ -162,6 +163,7 @@ public:
         else
             scene_name = n->get<std::string>();
         if (auto a = doc.find("assets"); a != doc.end()) read_assets(*a, "/assets");
+        if (auto t = doc.find("templates"); t != doc.end()) read_templates(*t);
         auto objs = doc.find("objects");
         if (objs != doc.end()) {
             if (!objs->is_array()) {
@@ -177,11 +179,35 @@ public:
         return errors.empty();
     }
 
-    Object* build_template(const json& doc) {
-        Object* o = build_object(doc, "", nullptr, nullptr);
+    Object* build_template(const json& doc, const std::string& ptr = "") {
+        Object* o = build_object(doc, ptr, nullptr, nullptr);
         if (o) roots.push_back(o);
         resolve();
         return errors.empty() ? o : nullptr;
+    }
+
+    // A scene's own templates, by name: each joins the run's templates (ahead of a bundled one of that
+    // name) before the scene's objects are built, and is built aside here so that its faults are the
+    // scene's. All are named first, so that they may copy one another.
+    void read_templates(const json& t) {
+        if (!t.is_object())
+            return void(error("/templates", "", "\"templates\" must be an object of named templates"));
+        for (auto it = t.begin(); it != t.end(); ++it)
+            if (it->is_object() && !it.key().empty())
+                lib_.add_template_source(it.key(), it->dump(), file_,
+                                         "/templates/" + pointer_escape(it.key()));
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            const std::string p = "/templates/" + pointer_escape(it.key());
+            if (it.key().empty()) {
+                error(p, "", "a template needs a name");
+                continue;
+            }
+            SceneBuilder sub(w_, lib_, file_, true);
+            sub.build_template(*it, p);
+            errors.insert(errors.end(), sub.errors.begin(), sub.errors.end());
+            warnings.insert(warnings.end(), sub.warnings.begin(), sub.warnings.end());
+            sub.discard();
+        }
     }
 
     void read_assets(const json& a, const std::string& ptr) {
@@ -1047,9 +1073,9 @@ bool build_scene(World& w, SceneLibrary& lib, const std::string& file, const Doc
 }
 
 Object* build_template(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
-                       BuildReport& report) {
+                       BuildReport& report, const std::string& ptr) {
     SceneBuilder b(w, lib, file, true);
-    Object* root = b.build_template(d.doc);
+    Object* root = b.build_template(d.doc, ptr);
     report.errors = std::move(b.errors);
     report.warnings = std::move(b.warnings);
     if (!root) b.discard();

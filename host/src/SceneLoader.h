@@ -57,8 +57,9 @@ struct BuiltScene {
 // On a fault nothing built is kept.
 bool build_scene(World& w, SceneLibrary& lib, const std::string& file, const Document& d, BuiltScene& out,
                  BuildReport& report);
+// `ptr`: where the template sits in its file (a scene's "templates" section), for the messages.
 Object* build_template(World& w, SceneLibrary& lib, const std::string& file, const Document& d,
-                       BuildReport& report);
+                       BuildReport& report, const std::string& ptr = "");
 // Builds and throws the result away, reporting every fault (`moxie check`).
 void check_document(World& w, SceneLibrary& lib, const std::string& file, const Document& d, bool is_template,
                     BuildReport& report);

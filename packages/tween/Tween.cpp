@@ -11,9 +11,18 @@ HOST_REGISTER(Tween) {
     r.field<&Tween::duration>("duration").range(0.0, 1e6);
     r.field<&Tween::autoPlay>("autoPlay");
     r.field<&Tween::loop>("loop");
+    r.field<Tween::playing_member()>("playing");
+    r.field<Tween::progress_member()>("progress");
+    r.check<&Tween::check_scene_data>();
     r.op<&Tween::Play>("Play");
     r.op<&Tween::Pause>("Pause");
     r.op<&Tween::Restart>("Restart");
+}
+
+void Tween::check_scene_data(const Tween& t, std::vector<host::FieldFault>& out) {
+    if (t.playing_readout_)
+        out.push_back({"/playing", "playing", "\"playing\" is read-only; scene data gives \"autoPlay\""});
+    if (t.progress_readout_ != 0.0f) out.push_back({"/progress", "progress", "\"progress\" is read-only"});
 }
 
 float Tween::progress() const {
@@ -30,11 +39,13 @@ void Tween::play() {
         apply(progress());
     }
     playing_ = true;
+    note_state();
 }
 
 void Tween::pause() {
     ++pauses_;
     playing_ = false;
+    note_state();
 }
 
 void Tween::restart() {
@@ -45,9 +56,11 @@ void Tween::restart() {
     begin();
     apply(0.0f);
     playing_ = true;
+    note_state();
 }
 
 void Tween::on_enable() {
+    note_state();
     if (autoPlay && !auto_played_) {
         auto_played_ = true;
         play();
@@ -56,6 +69,12 @@ void Tween::on_enable() {
 
 void Tween::on_frame() {
     if (playing_) advance(host::time::delta());
+    note_state();
+}
+
+void Tween::note_state() {
+    playing_readout_ = playing_;
+    progress_readout_ = progress();
 }
 
 void Tween::advance(float dt) {

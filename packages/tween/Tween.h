@@ -37,6 +37,11 @@ public:
     void on_enable() override;
     void on_frame() override;
 
+    // Read-outs for the runner (`playing`, `progress`); scene data may not set them.
+    static constexpr auto playing_member() { return &Tween::playing_readout_; }
+    static constexpr auto progress_member() { return &Tween::progress_readout_; }
+    static void check_scene_data(const Tween& t, std::vector<host::FieldFault>& out);
+
 protected:
     // Called when a run begins from the start (first play, restart).
     virtual void begin() {}
@@ -45,6 +50,10 @@ protected:
 private:
     void advance(float dt);
     float elapsed_ = 0.0f;
+    // What the runner reads, as the tween last changed (a copy takes them, not the tween's own state).
+    void note_state();
+    bool playing_readout_ = false;
+    float progress_readout_ = 0.0f;
     bool playing_ = false;
     bool begun_ = false;
     bool complete_ = false;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -120,6 +121,63 @@ TEST(Run, SameSeedSameOutput) {
     const auto b = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--seed", "5", f});
     EXPECT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
+}
+
+// A CI matrix runs one shard per machine: together the shards run every file once, each in the order
+// named, and the report and the JUnit file say which shard ran.
+TEST(Run, ShardsTogetherRunEachFileOnce) {
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".txt";
+        dir.write(name, "frames " + std::to_string(i + 1) + "\n");
+        files.push_back(dir.file(name));
+    }
+    std::map<std::string, int> runs;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string shard = std::to_string(k) + "/3";
+        std::vector<std::string> args = {"run",     "--data",  MOXIE_DATA_DIR,
+                                         "--shard", shard,     "--seed",
+                                         "4",       "--junit", dir.file("r" + std::to_string(k) + ".xml")};
+        // Named in an order of their own: shards follow the order given, not the names.
+        args.insert(args.end(), files.rbegin(), files.rend());
+        const auto r = run_moxie(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, 7), "seed 4\n");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\nshard " + shard + ": ([0-9]) files?\n")))
+            << r.out;
+        std::string last;
+        std::size_t count = 0;
+        const std::regex ok_line("ok   (\\S+) ");
+        for (std::sregex_iterator it(r.out.begin(), r.out.end(), ok_line), end; it != end; ++it) {
+            const std::string f = (*it)[1];
+            ++runs[f];
+            ++count;
+            // In the order named: decreasing names here.
+            if (!last.empty()) {
+                EXPECT_LT(f, last);
+            }
+            last = f;
+        }
+        EXPECT_EQ(std::to_string(count), m[1].str());
+        const std::string xml = dir.read("r" + std::to_string(k) + ".xml");
+        EXPECT_NE(xml.find("<property name=\"seed\" value=\"4\"/><property name=\"shard\" value=\"" + shard +
+                           "\"/>"),
+                  std::string::npos)
+            << xml;
+    }
+    ASSERT_EQ(runs.size(), files.size());
+    for (const auto& [f, n] : runs) EXPECT_EQ(n, 1) << f;
+    // More shards than files: some run nothing, which is no failure.
+    const auto empty = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--shard", "9/9", files[0], files[1]});
+    EXPECT_EQ(empty.code, 0) << empty.err;
+    EXPECT_NE(empty.out.find("shard 9/9: 0 files\n0 passed, 0 failed\n"), std::string::npos) << empty.out;
+    for (const char* bad : {"0/3", "4/3", "3", "a/b", "1/0", "-1/2"}) {
+        const auto r = run_moxie({"run", "--data", MOXIE_DATA_DIR, "--shard", bad, files[0]});
+        EXPECT_EQ(r.code, 64) << bad;
+        EXPECT_NE(r.err.find("--shard takes K/N with 1 <= K <= N (like 2/3)"), std::string::npos) << r.err;
+    }
 }
 
 TEST(Run, FrameLengthComesFromTheCommandLine) {

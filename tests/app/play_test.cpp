@@ -163,6 +163,29 @@ TEST(Play, TimeRunsInRealTimeWhileIdleUnlessStepped) {
     EXPECT_EQ(t.exit_code(), 0);
 }
 
+// Without --seed every game is a new one (a fresh profile gets its own random player name); the seed
+// printed first plays the same game again.
+TEST(Play, DrawsASeedFromTheSystemAndPrintsIt) {
+    TempDir dir;
+    auto game = [&](const std::string& profile, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"play",   "--data",    MOXIE_DATA_DIR,
+                                         "--step", "--profile", dir.file(profile)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = run_moxie(args, "");
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    };
+    const std::regex seed_line("^seed ([0-9]+)\nscene MM ");
+    const std::string a = game("a.db", {}), b = game("b.db", {});
+    std::smatch ma, mb;
+    ASSERT_TRUE(std::regex_search(a, ma, seed_line)) << a;
+    ASSERT_TRUE(std::regex_search(b, mb, seed_line)) << b;
+    EXPECT_NE(ma[1], mb[1]);
+    EXPECT_NE(a.substr(a.find('\n')), b.substr(b.find('\n'))) << "two fresh installs, the same player name";
+    const std::string again = game("c.db", {"--seed", ma[1]});
+    EXPECT_EQ(again, a);
+}
+
 TEST(Play, ReadsStepsFromAPipe) {
     TempDir dir;
     const auto r =

@@ -53,6 +53,11 @@ public:
     host::Vec2 move;
     float touchX = 0;
     int roll = 0;
+    // Which probe of the run this is: a class-level count that a new run starts again.
+    int launched = 0;
+    static host::ClassValue<int> launches;
+
+    void on_create() override { launched = ++launches.mut(); }
 
     void on_frame() override {
         auto& in = host::input();
@@ -91,7 +96,11 @@ public:
     }
     void SpawnLater(float s) { invoke("Spawn", s); }
     void Spawn() { host::create_object("Late", &object()); }
+    void Keep() { host::keep_across_loads(host::create_object("Keeper")); }
+    void Save(int v) { host::prefs().set_int("saved", v); }
 };
+
+host::ClassValue<int> RunnerProbe::launches;
 
 HOST_RECORD(ProbeLevel) {
     r.field<&ProbeLevel::kills>("kills");
@@ -123,6 +132,7 @@ HOST_REGISTER(RunnerProbe) {
     r.field<&RunnerProbe::online>("online");
     r.field<&RunnerProbe::move>("move");
     r.field<&RunnerProbe::roll>("roll");
+    r.field<&RunnerProbe::launched>("launched");
     r.op<&RunnerProbe::Say>("Say");
     r.op<&RunnerProbe::Visit>("Visit");
     r.op<&RunnerProbe::Leave>("Leave");
@@ -138,10 +148,13 @@ HOST_REGISTER(RunnerProbe) {
     r.op<&RunnerProbe::SpawnLater>("SpawnLater");
     r.op<&RunnerProbe::HideSoon>("HideSoon");
     r.op<&RunnerProbe::Spawn>("Spawn");
+    r.op<&RunnerProbe::Keep>("Keep");
+    r.op<&RunnerProbe::Save>("Save");
 }
 
 const char* kScene = R"({
   "name": "ProbeScene",
+  "assets": {"clips": {"beep": {"length": 0.2}, "hum": {"length": 1.0}}},
   "objects": [
     {"name": "Probe", "components": [
       {"type": "RunnerProbe", "target": "/Door", "peer": "/Other", "screens": ["/Home", "/Map"],
@@ -154,7 +167,13 @@ const char* kScene = R"({
     {"name": "Home"},
     {"name": "Map", "shown": false},
     {"name": "Shelf", "shown": false, "components": [{"type": "RunnerProbe", "label": "shelved"}]},
-    {"name": "BtnGo", "components": [{"type": "Text", "text": "Go"}, {"type": "Button"}]}
+    {"name": "BtnGo", "components": [{"type": "Text", "text": "Go"}, {"type": "Button"}]},
+    {"name": "Turned", "position": [1, 2, 3], "rotation": [-10, -90, 0], "components": [
+      {"type": "Animator", "defaultState": "Idle", "bools": {"Run": true}, "ints": {"Ammo": 6},
+       "triggers": {"Fire": false}, "states": {"Idle": {"length": 1, "loop": true}}},
+      {"type": "AudioSource", "clip": "beep", "playOnAwake": false}]},
+    {"name": "Copy", "components": [{"type": "AudioSource", "clip": "hum", "playOnAwake": false}]},
+    {"name": "Copy", "shown": false}
   ]
 })";
 
@@ -277,6 +296,8 @@ TEST_F(Runner, StepsRegisteredElsewhereParseRunAndAreListed) {
     passes("probe bump 3\nprobe bump 4\nexpect field RunnerProbe.count == 7\n");
     ends("probe bump x\n", 3, "\"x\" is not a whole number (usage: probe bump N)");
     ends("probe bmup 1\n", 3, "unknown step \"probe bmup\" (did you mean \"probe bump\"?)");
+    EXPECT_TRUE(moxie::app::StepRegistry::get().duplicates().empty())
+        << "a step name registered twice: " << moxie::app::StepRegistry::get().duplicates().front();
     const std::string help = moxie::app::steps_help();
     const std::size_t group = help.find("\nStand-ins:\n");
     ASSERT_NE(group, std::string::npos);
@@ -345,17 +366,210 @@ TEST_F(Runner, FieldsOfEveryKindAreSetAndCompared) {
         "expect field RunnerProbe.screens == [/Home, /Door]\n"
         "set RunnerProbe.levels[1].name \"boss\"\n"
         "expect field RunnerProbe.levels ~ \"kills: 5, name: \\\"boss\\\"\"\n"
-        "set RunnerProbe.table.gold 5\n");
+        "set RunnerProbe.screens [/Map, \"/Door\", null, @\"Go\"]\n"
+        "expect field RunnerProbe.screens == [/Map, /Door, null, /BtnGo]\n"
+        "set RunnerProbe.screens []\n"
+        "expect field RunnerProbe.screens == []\n"
+        "set RunnerProbe.levels [{\"kills\": 7, \"name\": \"a, \\\"b\\\"\"}, {kills: 2}]\n"
+        "expect field RunnerProbe.levels[0].name == \"a, \\\"b\\\"\"\n"
+        "expect field RunnerProbe.levels[1].kills == 2\n"
+        "expect field RunnerProbe.levels[1].name == \"\"\n"
+        "set RunnerProbe.levels[1] {\"name\": \"boss\"}\n"
+        "expect field RunnerProbe.levels[1] == {kills: 2, name: \"boss\"}\n"
+        "set RunnerProbe.table.gold 5\n"
+        "expect field RunnerProbe.table.gold == 5\n"
+        "set RunnerProbe.table.gold 6\n"
+        "expect field RunnerProbe.table ~ \"^\\{\\\"gold\\\": 6\\}$\"\n"
+        "set RunnerProbe.offset.y 7\n"
+        "expect field RunnerProbe.offset == [1, 7, 3.5]\n"
+        "expect field RunnerProbe.offset.z > 3\n"
+        "expect field RunnerProbe.tint.a == 1\n");
     ends("set RunnerProbe.count 1.5\n", 3, "\"1.5\" is not a whole number (the field is a int)");
     ends("set RunnerProbe.mode Sleep\n", 3, "\"Sleep\" is not a ProbeMode");
     ends("set RunnerProbe.offset [1, 2]\n", 3, "\"[1, 2]\" is not [3 numbers]");
     ends("set RunnerProbe.target /Nowhere\n", 3, "no object \"/Nowhere\"");
     ends("set RunnerProbe.peer /Door\n", 3, "/Door has no RunnerProbe");
-    ends("set RunnerProbe.screens [/Home]\n", 3, "cannot be set from a step (set one element with FIELD[N])");
-    ends("expect field RunnerProbe.table.gold == 5\n", 3, "its entries can be set but not read by key");
+    ends("set RunnerProbe.levels 3\n", 3,
+         "\"3\" is not a JSON list [A, B, ...] (the field is a list of ProbeLevel)");
+    ends("set RunnerProbe.levels [{\"kils\": 1}]\n", 3,
+         "[0]: ProbeLevel has no field \"kils\" (did you mean \"kills\"?)");
+    ends("set RunnerProbe.levels[0] {\"kills\": \"many\"}\n", 3, ".kills: \"many\" is not a whole number");
+    ends("set RunnerProbe.table {\"gold\": 1}\n", 3,
+         "cannot be set from a step (set one entry with FIELD.KEY)");
+    ends("expect field RunnerProbe.table.gold == 5\n", 3,
+         "RunnerProbe.table has no entry \"gold\" (it is empty)");
+    ends("set RunnerProbe.table.gold 5\nexpect field RunnerProbe.table.glod == 5\n", 3,
+         "RunnerProbe.table has no entry \"glod\" (did you mean \"gold\"?) (it has \"gold\")");
+    ends("expect field RunnerProbe.offset.w == 0\n", 3,
+         "RunnerProbe.offset is a vector3: its parts are .x, .y and .z, not .w");
+    ends("expect field RunnerProbe.tint.x == 0\n", 3, "its parts are .r, .g, .b and .a, not .x");
     ends("expect field RunnerProbe.flag < true\n", 3, "a bool field takes ==, != or ~, not <");
     ends("expect field RunnerProbe.count == 2\n", 1, "expected: 2\n  observed: 0");
     ends("expect field RunnerProbe.label != \"probe\"\n", 1, "expected: != \"probe\"\n  observed: \"probe\"");
+}
+
+// What every component has without registering it, and what the animator and the transform hold.
+TEST_F(Runner, SwitchesParametersAndPoses) {
+    passes(
+        "expect field /Other RunnerProbe.enabled == true\n"
+        "set /Other RunnerProbe.enabled false\n"
+        "expect field /Other RunnerProbe.enabled == false\n"
+        // Switched off through the component: it no longer gets its frames.
+        "key down Fire\n"
+        "expect field /Other RunnerProbe.fireDowns == 0\n"
+        "expect field /Probe RunnerProbe.fireDowns == 1\n"
+        "set /Other RunnerProbe.enabled true\n"
+        "expect field /Probe SphereCollider.enabled == true\n"
+        "expect field Animator.param.Run == true\n"
+        "expect field Animator.param.Ammo == 6\n"
+        "expect field Animator.param.Fire == false\n"
+        "call Animator.SetTrigger \"Fire\"\n"
+        "expect field Animator.param.Fire == true\n"
+        "expect field Animator.triggers.Fire == true\n"
+        "set Animator.param.Ammo 2\n"
+        "expect field Animator.ints.Ammo == 2\n"
+        "expect field Animator.state == \"Idle\"\n"
+        "expect position /Turned 1 2 3\n"
+        "expect position Turned 1.05 2 3 ±0.1\n"
+        "expect rotation /Turned 350 270 0\n"
+        "expect rotation /Turned -10 -90 360 +-0.001\n"
+        "expect distance /Probe /Other == 50\n"
+        "expect distance /Other /Turned > 49\n"
+        "move /Other 3 2 1\n"
+        "expect distance /Turned /Other < 2.9\n"
+        "expect position /Other 3 2 1\n");
+    ends("expect field Animator.param.Rnu == true\n", 3,
+         "the Animator on /Turned has no parameter \"Rnu\" (did you mean \"Run\"?)");
+    ends("expect field Animator.param == true\n", 3,
+         "Animator.param names one parameter: Animator.param.NAME");
+    ends("expect field RunnerProbe.enabled.x == true\n", 3, "RunnerProbe.enabled is a bool: it takes no .x");
+    ends("expect field RunnerProbe.enabld == true\n", 3, "(did you mean \"enabled\"?)");
+    ends("expect position /Turned 1 2 3.5\n", 1,
+         "expected: [1, 2, 3.5] ±0.001\n  observed: [1, 2, 3] (0.5 away)");
+    ends("expect rotation /Turned 0 270 0 ±1\n", 1,
+         "expected: [0, 270, 0] ±1\n  observed: [350, 270, 0] (off by 10 degrees)");
+    ends("expect distance /Probe /Other < 10\n", 1, "expected: < 10\n  observed: 50");
+    ends("expect position /Turned 1 2 3 0.5\n", 3, "expected a tolerance like ±0.01, not \"0.5\"");
+    ends("expect distance /Probe /Other ~ 5\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
+}
+
+TEST_F(Runner, GoneCountsPlaysAndTheAppState) {
+    passes(
+        "expect gone /Nowhere\n"
+        "expect gone Nobody\n"
+        "expect gone \"No such label\"\n"
+        "expect gone Late\n"
+        "call RunnerProbe.Spawn\n"
+        "expect count Late == 1\n"
+        "call /Probe/Late Object.SetShown false\n"
+        "expect count Late == 0\n"
+        "set RunnerProbe.target null\n"
+        "expect gone RunnerProbe.target\n"
+        // A class name counts objects carrying it; quoted, the word is always a name.
+        "expect count RunnerProbe == 2\n"
+        "expect count Collider >= 2\n"
+        "expect count Copy == 1\n"
+        "expect count \"Copy\" < 2\n"
+        "expect count AudioSource == 2\n"
+        "expect not-played beep\n"
+        "call /Turned AudioSource.Play\n"
+        "expect not-played hum\n"
+        "expect not-played beep on /Copy\n"
+        "expect played beep on /Turned\n"
+        "expect not-played beep\n"
+        "expect quality == 2\n"
+        "expect quality < 3\n"
+        "expect orientation Portrait\n"
+        "expect field /Turned AudioSource.clip == beep\n"
+        "expect field /Turned AudioSource.clip == \"beep\"\n"
+        "expect field /Turned AudioSource.clip ~ \"^be+p$\"\n"
+        "expect field /Turned AudioSource.clip != hum\n"
+        "set /Turned AudioSource.clip null\n"
+        "expect field /Turned AudioSource.clip == null\n"
+        "expect field Animator.state ~ \"^Id\"\n");
+    ends("expect gone /Probe\n", 1, "expected: gone\n  observed: /Probe is there, shown");
+    ends("expect gone Door\n", 1, "observed: /Door is there, hidden");
+    ends("expect gone Copy\n", 3, "\"Copy\" names 2 objects (/Copy, /Copy): use a path");
+    ends("expect count RunnerProbe > 2\n", 1,
+         "expected: > 2 shown objects carrying RunnerProbe\n  observed: 2: /Probe, /Other");
+    ends("expect count \"Late\" == 1\n", 1, "expected: 1 shown objects named \"Late\"\n  observed: 0");
+    ends("expect count Late ~ 1\n", 3, "expected ==, !=, <, <=, >, >=, not \"~\"");
+    ends("call /Turned AudioSource.Play\nexpect not-played beep on /Turned\n", 1,
+         "expected: no play of \"beep\" on /Turned\n  observed: played on /Turned at frame 0");
+    ends("expect quality >= 3\n", 1, "expected: >= 3\n  observed: 2");
+    ends("expect orientation LandscapeLeft\n", 1, "expected: LandscapeLeft\n  observed: Portrait");
+    ends("expect field /Turned AudioSource.clip == hum\n", 1, "expected: \"hum\"\n  observed: \"beep\"");
+}
+
+// A list set whole is set whole or not at all.
+TEST_F(Runner, AListThatDoesNotFitLeavesTheFieldAsItWas) {
+    moxie::app::SessionOptions so;
+    so.data_dir = MOXIE_DATA_DIR;
+    std::ostringstream out;
+    moxie::app::Session s(so, out);
+    ASSERT_TRUE(s.add_scene_file(dir_.file("probe.json"), nullptr));
+    ASSERT_TRUE(s.world().load_scene_now("ProbeScene"));
+    auto step = [&](const std::string& line) { return *moxie::app::parse_step(line, 1, dir_.path); };
+    EXPECT_THROW(s.execute(step("set RunnerProbe.screens [/Map, /Nowhere, /Door]")), moxie::app::StepError);
+    EXPECT_TRUE(s.execute(step("expect field RunnerProbe.screens == [/Home, /Map]")).ok);
+    EXPECT_TRUE(s.execute(step("set RunnerProbe.screens [/Door]")).ok);
+    EXPECT_TRUE(s.execute(step("expect field RunnerProbe.screens == [/Door]")).ok);
+}
+
+// A restart is the app quitting and starting again on the same profile file.
+TEST_F(Runner, RestartKeepsTheProfileAndNothingOfTheGame) {
+    const ScenarioResult r =
+        run("expect field /Probe RunnerProbe.launched == 1\n"
+            "load ProbeScene\n"
+            "expect field /Probe RunnerProbe.launched == 3\n"
+            "call RunnerProbe.Keep\n"
+            "call RunnerProbe.Save 5\n"
+            "call RunnerProbe.Say \"before\"\n"
+            "set RunnerProbe.count 9\n"
+            "timescale 0.5\n"
+            "frame-ms 20\n"
+            "device memory 512\n"
+            "frames 10\n"
+            "expect shown Keeper\n"
+            // The scene file added with load-file is still in the build list.
+            "restart ProbeScene\n"
+            "expect field /Probe RunnerProbe.launched == 1\n"
+            "expect field RunnerProbe.count == 0\n"
+            "expect gone Keeper\n"
+            "expect pref int saved == 5\n"
+            "expect timescale == 1\n"
+            "expect no-log \"before\"\n"
+            "frames 1\n"
+            "expect field RunnerProbe.memory == 512\n"
+            "wait 0.1s\n");
+    EXPECT_EQ(r.code, 0) << r.message;
+    // Frames and time count on across the restart, and the frame length stays: 10 + 1 + 5 frames of 20 ms.
+    EXPECT_EQ(r.frames, 16);
+    EXPECT_EQ(r.time_us, 16 * 20000);
+    ends("restart Nowhere\n", 3, "scene \"Nowhere\" is not in the build list");
+    ends("load \"first\"\n", 3, "scene \"first\" is not in the build list");
+    ends("load first\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: MM");
+    ends("frames 3\nrestart\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: MM");
+    ends("frames 3\nrestart\nexpect field RunnerProbe.count == 1\n", 3,
+         "frame 3, time 0.050s: expect field RunnerProbe.count == 1\n  error: no shown RunnerProbe in the "
+         "scene");
+}
+
+// The profile file itself is what the next start reads.
+TEST(Restart, WritesTheProfileFileAndOpensItAgain) {
+    moxie::test::TempDir dir;
+    moxie::app::SessionOptions so;
+    so.data_dir = MOXIE_DATA_DIR;
+    so.profile = dir.file("profile.db");
+    std::ostringstream out;
+    moxie::app::Session s(so, out);
+    s.prefs().set_int("k", 7);
+    s.restart();
+    EXPECT_EQ(s.prefs().get_int("k"), 7);
+    std::string error;
+    auto other = host::Prefs::open(dir.file("profile.db"), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(other->get_int("k"), 7);
 }
 
 // `~` is linear enough to run every frame: no back-references, and texts of at most 4096 characters.
@@ -370,6 +584,9 @@ TEST_F(Runner, RegularExpressionsHaveNoBackReferencesAndBoundedTexts) {
     ends("expect pref string k ~ \"(a)\\1\"\n", 3,
          "\"(a)\\\\1\" refers back to a group (\\1); `~` takes no back-references");
     ends("expect field RunnerProbe.label ~ \"([a-z]+)[[:space:]]\\2\"\n", 3, "refers back to a group (\\2)");
+    // The profile store keeps strings of up to 64 KiB; a longer one is refused when the scenario is read.
+    ends("pref set string k \"" + std::string(65537, 'x') + "\"\n", 3,
+         "a profile string holds at most 65536 bytes; this one has 65537 (usage: pref set");
     const std::string longest(4096, 'a');
     passes("pref set string k \"" + longest + "\"\nexpect pref string k ~ \"^a+$\"\n");
     ends("pref set string k \"" + longest + "b\"\nexpect pref string k ~ \"(a|aa)*c\"\n", 3,

@@ -203,6 +203,41 @@ TEST(SceneLoader, TemplatesRemapTheirPathsOnEveryCopy) {
     EXPECT_EQ(copy->find("Child")->get_component<Probe>()->other.get(), copy);
 }
 
+// A fixture scene brings its own templates: they take their names for the run, ahead of any other, may
+// copy one another, and their faults are the scene's.
+TEST(SceneLoader, ASceneMayCarryItsOwnTemplates) {
+    Fixture f;
+    f.add_template("Unit", R"({"name": "Unit", "components": [{"type": "Probe", "counter": 1}]})");
+    f.load(R"({"name": "S", "templates": {
+        "Unit": {"name": "Unit", "components": [{"type": "Probe", "counter": 7, "other": "/Badge"}],
+                 "children": [{"name": "Badge"}]},
+        "Squad": {"name": "Squad", "children": [{"name": "Lead", "template": "Unit"}]}},
+      "objects": [{"name": "Placed", "template": "Squad"}]})");
+    host::Object* lead = f.find("/Placed/Lead");
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->get_component<Probe>()->counter, 7);
+    EXPECT_EQ(lead->get_component<Probe>()->other.get(), lead->find("Badge"));
+    host::Object* copy = f.world.instantiate(*f.world.load_template("Unit"));
+    EXPECT_EQ(copy->get_component<Probe>()->counter, 7);
+    // Loading the scene again keeps the same template, built once.
+    host::Object* built = f.world.load_template("Unit");
+    f.load(R"({"name": "S", "templates": {
+        "Unit": {"name": "Unit", "components": [{"type": "Probe", "counter": 7, "other": "/Badge"}],
+                 "children": [{"name": "Badge"}]},
+        "Squad": {"name": "Squad", "children": [{"name": "Lead", "template": "Unit"}]}},
+      "objects": [{"name": "Placed", "template": "Squad"}]})");
+    EXPECT_EQ(f.world.load_template("Unit"), built);
+
+    has_error(f.try_load(R"({"name": "T", "templates": {"Bad": {"name": "Bad", "components": [
+                  {"type": "Probe", "countr": 1}]}}, "objects": []})"),
+              "scene T: /templates/Bad/components/0/countr (/Bad, Probe): unknown field \"countr\" of Probe "
+              "(did you mean \"counter\"?)");
+    has_error(f.try_load(R"({"name": "T", "templates": [], "objects": []})"),
+              "scene T: /templates: \"templates\" must be an object of named templates");
+    has_error(f.try_load(R"({"name": "T", "templats": {}, "objects": []})"),
+              "scene T: /templats: unknown key \"templats\" (did you mean \"templates\"?)");
+}
+
 TEST(SceneLoader, APathInATemplateMayNotClimbAboveItsRoot) {
     Fixture f;
     f.add_template("T", R"({"name": "T", "components": [{"type": "Probe", "other": "../T"}]})");

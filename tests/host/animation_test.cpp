@@ -632,9 +632,13 @@ TEST(ParticleSystem, PlaysAreRecordedWithTheirPositionAndEndAfterTheDuration) {
         {"name": "Blood", "position": [1, 2, 3], "components": [{"type": "ParticleSystem", "duration": 0.05, "loop": false}]},
         {"name": "Smoke", "shown": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})");
     auto* blood = f.get<host::ParticleSystem>("/Blood");
+    // What the runner reads as `isPlaying`.
+    const bool* readout = static_cast<bool*>(blood->class_info().find_field("isPlaying")->addr(blood));
     EXPECT_TRUE(blood->is_playing());
+    EXPECT_TRUE(*readout);
     f.frames(3);
     EXPECT_FALSE(blood->is_playing());
+    EXPECT_FALSE(*readout);
     auto* smoke = f.find("/Smoke")->get_component<host::ParticleSystem>();
     smoke->play();
     EXPECT_FALSE(smoke->is_playing()) << "a hidden system plays nothing";
@@ -645,8 +649,10 @@ TEST(ParticleSystem, PlaysAreRecordedWithTheirPositionAndEndAfterTheDuration) {
     EXPECT_EQ(plays[0].position, (host::Vec3{1, 2, 3}));
     EXPECT_EQ(plays[1].position, (host::Vec3{4, 5, 6}));
     EXPECT_EQ(plays[1].path, "/Blood");
+    EXPECT_TRUE(*readout);
     blood->object().set_shown(false);
     EXPECT_FALSE(blood->is_playing());
+    EXPECT_FALSE(*readout);
 }
 
 TEST(ColorFilter, FadeAmountStaysWithinZeroToOne) {

@@ -126,5 +126,52 @@ TEST(Audio, LoopsKeepPlayingAndPausesHoldTheTime) {
     EXPECT_GT(music->time(), held);
 }
 
+// The runner reads a source through its registered fields; they follow what the source does.
+TEST(Audio, TheRegisteredReadOutsFollowTheSource) {
+    Fixture f;
+    f.load(audio_scene);
+    auto* sfx = f.get<host::AudioSource>("/Sfx");
+    auto field = [&](const host::AudioSource* a, const char* key) {
+        const host::FieldInfo* fi = a->class_info().find_field(key);
+        EXPECT_NE(fi, nullptr) << key;
+        return fi->addr(const_cast<host::AudioSource*>(a));
+    };
+    auto agree = [&](const host::AudioSource* a, const char* when) {
+        EXPECT_EQ(*static_cast<bool*>(field(a, "isPlaying")), a->is_playing()) << when;
+        EXPECT_EQ(*static_cast<float*>(field(a, "time")), a->time()) << when;
+    };
+    agree(sfx, "at the start");
+    sfx->play();
+    agree(sfx, "played");
+    f.frames(2);
+    agree(sfx, "two frames in");
+    EXPECT_TRUE(sfx->is_playing());
+    f.frames(1);
+    agree(sfx, "at its end");
+    EXPECT_FALSE(sfx->is_playing());
+    sfx->play_one_shot(sfx->clip);
+    agree(sfx, "a one-shot");
+    sfx->pause();
+    agree(sfx, "paused");
+    sfx->unpause();
+    agree(sfx, "unpaused");
+    sfx->object().set_shown(false);
+    agree(sfx, "hidden");
+    auto* music = f.get<host::AudioSource>("/Music");
+    f.seconds(0.5);
+    agree(music, "looping");
+    // A copy of a playing source starts silent and reads so.
+    host::Object* copy = f.world.instantiate(music->object());
+    auto* copied = copy->get_component<host::AudioSource>();
+    EXPECT_TRUE(copied->is_playing()) << "it plays on awake";
+    copied->stop();
+    agree(copied, "a stopped copy");
+    EXPECT_EQ(
+        f.try_load(R"({"name": "T", "objects": [{"name": "A", "components": [
+        {"type": "AudioSource", "isPlaying": true}]}]})"),
+        (std::vector<std::string>{"scene T: /objects/0/components/0/isPlaying (/A, AudioSource.isPlaying): "
+                                  "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""}));
+}
+
 }  // namespace
 }  // namespace moxie::test

@@ -133,8 +133,20 @@ TEST(Navigation, AnAgentWalksItsPathAndArrives) {
     f.world.set_frame_delta_us(100000);
     f.load(scene_with(R"({"center": [0.5, 0, 0.5], "size": [1, 1, 1]})"));
     auto* agent = f.get<host::NavAgent>("/Walker");
+    // What the runner reads through the registry agrees with the agent at each step.
+    auto agree = [&](const char* when) {
+        auto field = [&](const char* key) { return agent->class_info().find_field(key)->addr(agent); };
+        EXPECT_EQ(*static_cast<Vec3*>(field("destination")), agent->destination()) << when;
+        EXPECT_EQ(*static_cast<Vec3*>(field("velocity")), agent->velocity()) << when;
+        EXPECT_EQ(*static_cast<float*>(field("remainingDistance")), agent->remaining_distance()) << when;
+        EXPECT_EQ(*static_cast<bool*>(field("pathPending")), agent->path_pending()) << when;
+        EXPECT_EQ(*static_cast<bool*>(field("hasPath")), agent->has_path()) << when;
+        EXPECT_EQ(*static_cast<bool*>(field("isStopped")), agent->is_stopped()) << when;
+    };
+    agree("at the start");
     EXPECT_EQ(agent->remaining_distance(), 0.0f);
     agent->set_destination(Vec3{3.5f, 0, 0.5f});
+    agree("sent");
     EXPECT_TRUE(agent->path_pending());
     EXPECT_FALSE(agent->has_path());
     EXPECT_EQ(agent->remaining_distance(), 0.0f);
@@ -144,6 +156,7 @@ TEST(Navigation, AnAgentWalksItsPathAndArrives) {
     ASSERT_TRUE(agent->has_path());
     EXPECT_NEAR(host::length(agent->velocity()), 2.0f, 1e-3f);
     EXPECT_GT(agent->remaining_distance() + 0.2f, 7.0f);  // around the block, longer than the straight line
+    agree("walking");
     // Asking for the same place again keeps the path.
     agent->set_destination(Vec3{3.5f, 0, 0.5f});
     EXPECT_FALSE(agent->path_pending());
@@ -156,8 +169,15 @@ TEST(Navigation, AnAgentWalksItsPathAndArrives) {
     EXPECT_TRUE(agent->has_path());  // arrived: keeps its path, standing still
     EXPECT_EQ(agent->velocity(), Vec3{});
     EXPECT_EQ(agent->remaining_distance(), 0.0f);
+    agree("arrived");
+    agent->set_is_stopped(true);
+    agree("stopped");
     agent->reset_path();
     EXPECT_FALSE(agent->has_path());
+    agree("reset");
+    EXPECT_FALSE(f.try_load(R"({"name": "T", "objects": [{"name": "A", "components": [
+        {"type": "NavAgent", "hasPath": true}]}]})")
+                     .empty());
 }
 
 TEST(Navigation, AnAgentStopsWithinItsStoppingDistanceAndWhenStopped) {

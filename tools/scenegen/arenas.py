@@ -394,10 +394,11 @@ ENEMIES = {
 
 def templates():
     out = {name: enemy(name, {**BASE_AI, **ai}) for name, ai in ENEMIES.items()}
+    # The animator comes first: the floating text reads its state's length when it is enabled.
     out["Arena_FloatingText"] = obj("Arena_FloatingText",
+                                    animator("Rise", {"Rise": state(1.0)}),
                                     component("FloatingText", animator="/", damageText="/"),
-                                    text(),
-                                    animator("Rise", {"Rise": state(1.0)}))
+                                    text())
     return out
 
 

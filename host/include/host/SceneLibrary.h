@@ -46,6 +46,12 @@ public:
     Object* load_template(std::string_view name);
     // Template text registered in code (tests) under a name.
     void add_template_text(std::string name, std::string text);
+    // A template of one's own: the text of a scene file's "templates" entry (`file`, at JSON pointer `ptr`,
+    // which its faults name), or a template file. It takes the name for the rest of the run, ahead of a
+    // bundled template; copies made before keep what they are.
+    void add_template_source(std::string name, std::string text, std::string file, std::string ptr);
+    // A template file is checked as it is added; on a fault it is not added and `errors` say why.
+    bool add_template_file(std::string name, const std::string& path, std::vector<std::string>& errors);
     std::vector<std::string> template_names() const;
 
     // Assets live for the whole run: a pointer to one stays valid. A is Clip, Picture or Material.

@@ -238,11 +238,16 @@ public:
     void on_disable() override;
     void advance(double dt);
 
+    // Read-out for the runner (`isPlaying`); scene data may not set it.
+    static constexpr auto is_playing_member() { return &ParticleSystem::is_playing_readout_; }
+    static void check_scene_data(const ParticleSystem& p, std::vector<FieldFault>& out);
+
 private:
     double time_ = 0.0;
     Vec3 last_position_;
     int plays_ = 0;
     bool playing_ = false;
+    bool is_playing_readout_ = false;  // playing_ as it last changed (a copy takes this, not playing_)
 };
 
 // A full-screen colour laid over the view; fade_amount 0 is clear, 1 is the full colour.

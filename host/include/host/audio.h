@@ -47,15 +47,25 @@ public:
     // Called once per frame by the audio service.
     void advance(double dt, bool listener_paused);
 
+    // Read-outs for the runner (`isPlaying`, `time`), kept as the source changes; scene data may not set
+    // them.
+    static constexpr auto is_playing_member() { return &AudioSource::is_playing_readout_; }
+    static constexpr auto time_member() { return &AudioSource::time_readout_; }
+    static void check_scene_data(const AudioSource& a, std::vector<FieldFault>& out);
+
 private:
     struct Voice {
         const Clip* clip;
         double left;
     };
+    void note_state();
+
     std::vector<Voice> one_shots_;
     double time_ = 0.0;
     bool playing_ = false;
     bool paused_ = false;
+    bool is_playing_readout_ = false;
+    float time_readout_ = 0.0f;
 };
 
 // The ears of the scene. The master volume and the global pause are run-wide, on the audio service.

@@ -71,9 +71,28 @@ public:
 
     void on_enable() override;
 
+    // Read-outs for the runner (`destination`, `pathPending`, `hasPath`, `isStopped`,
+    // `remainingDistance`, `velocity`), as the agent last changed; scene data may not set them.
+    static constexpr auto destination_member() { return &NavAgent::destination_readout_; }
+    static constexpr auto velocity_member() { return &NavAgent::velocity_readout_; }
+    static constexpr auto remaining_distance_member() { return &NavAgent::remaining_readout_; }
+    static constexpr auto path_pending_member() { return &NavAgent::pending_readout_; }
+    static constexpr auto has_path_member() { return &NavAgent::has_path_readout_; }
+    static constexpr auto is_stopped_member() { return &NavAgent::stopped_readout_; }
+    static void check_scene_data(const NavAgent& a, std::vector<FieldFault>& out);
+
 private:
     friend class NavigationService;
     void advance(float dt);
+    void advance_path(float dt);
+    // The read-outs follow the state (a copy takes them, not the state itself).
+    void note_state();
+    Vec3 destination_readout_;
+    Vec3 velocity_readout_;
+    float remaining_readout_ = 0.0f;
+    bool pending_readout_ = false;
+    bool has_path_readout_ = false;
+    bool stopped_readout_ = false;
 
     Vec3 destination_;
     std::vector<Vec3> corners_;

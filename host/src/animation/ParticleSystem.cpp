@@ -7,12 +7,21 @@ HOST_REGISTER(ParticleSystem) {
     r.field<&ParticleSystem::play_on_awake>("playOnAwake");
     r.field<&ParticleSystem::duration>("duration").range(0, 1e7);
     r.field<&ParticleSystem::loop>("loop");
+    r.field<ParticleSystem::is_playing_member()>("isPlaying");
+    r.check<&ParticleSystem::check_scene_data>();
     r.op<&ParticleSystem::play>("Play");
     r.op<&ParticleSystem::stop>("Stop");
 }
 
+void ParticleSystem::check_scene_data(const ParticleSystem& p, std::vector<FieldFault>& out) {
+    if (p.is_playing_readout_)
+        out.push_back(
+            {"/isPlaying", "isPlaying", "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""});
+}
+
 void ParticleSystem::on_create() {
     world().ensure_service<AnimationService>().add(*this);
+    is_playing_readout_ = playing_;
 }
 
 void ParticleSystem::on_enable() {
@@ -28,19 +37,21 @@ void ParticleSystem::play() {
     playing_ = true;
     time_ = 0.0;
     ++plays_;
+    is_playing_readout_ = true;
     last_position_ = transform().position();
     world().ensure_service<AnimationService>().record(*this);
 }
 
 void ParticleSystem::stop() {
     playing_ = false;
+    is_playing_readout_ = false;
     time_ = 0.0;
 }
 
 void ParticleSystem::advance(double dt) {
     if (!playing_ || !is_active()) return;
     time_ += dt;
-    if (!loop && time_ >= static_cast<double>(duration)) playing_ = false;
+    if (!loop && time_ >= static_cast<double>(duration)) playing_ = is_playing_readout_ = false;
 }
 
 }  // namespace host

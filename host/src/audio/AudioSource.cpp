@@ -14,6 +14,9 @@ HOST_REGISTER(AudioSource) {
     r.field<&AudioSource::loop>("loop");
     r.field<&AudioSource::play_on_awake>("playOnAwake");
     r.field<&AudioSource::ignore_listener_pause>("ignoreListenerPause");
+    r.field<AudioSource::is_playing_member()>("isPlaying");
+    r.field<AudioSource::time_member()>("time");
+    r.check<&AudioSource::check_scene_data>();
     r.op<&AudioSource::play>("Play");
     r.op<&AudioSource::stop>("Stop");
     r.op<&AudioSource::pause>("Pause");
@@ -26,8 +29,22 @@ float unit(float v) {
 }
 }  // namespace
 
+void AudioSource::check_scene_data(const AudioSource& a, std::vector<FieldFault>& out) {
+    if (a.is_playing_readout_)
+        out.push_back(
+            {"/isPlaying", "isPlaying", "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""});
+    if (a.time_readout_ != 0.0f) out.push_back({"/time", "time", "\"time\" is read-only"});
+}
+
+void AudioSource::note_state() {
+    is_playing_readout_ = is_playing();
+    time_readout_ = static_cast<float>(time_);
+}
+
 void AudioSource::on_create() {
     world().ensure_service<AudioService>().add(*this);
+    // A copy takes the read-outs of a source that was playing, not its sound.
+    note_state();
 }
 
 void AudioSource::on_enable() {
@@ -47,12 +64,14 @@ void AudioSource::play() {
     playing_ = true;
     paused_ = false;
     time_ = 0.0;
+    note_state();
     world().ensure_service<AudioService>().record(*this, *clip, effective_volume(), false);
 }
 
 void AudioSource::play_one_shot(const Clip* c, float volume_scale) {
     if (!c || !is_active() || removed() || object().pending_removal()) return;
     one_shots_.push_back(Voice{c, static_cast<double>(c->length)});
+    note_state();
     const float scale = std::isnan(volume_scale) ? 0.0f : std::max(0.0f, volume_scale);
     world().ensure_service<AudioService>().record(*this, *c, effective_volume() * scale, true);
 }
@@ -62,14 +81,17 @@ void AudioSource::stop() {
     paused_ = false;
     time_ = 0.0;
     one_shots_.clear();
+    note_state();
 }
 
 void AudioSource::pause() {
     if (playing_ || !one_shots_.empty()) paused_ = true;
+    note_state();
 }
 
 void AudioSource::unpause() {
     paused_ = false;
+    note_state();
 }
 
 bool AudioSource::is_playing() const {
@@ -97,6 +119,7 @@ void AudioSource::advance(double dt, bool listener_paused) {
     }
     for (auto& v : one_shots_) v.left -= step;
     std::erase_if(one_shots_, [](const Voice& v) { return v.left <= 0.0; });
+    note_state();
 }
 
 }  // namespace host

@@ -12,6 +12,28 @@ constexpr float arrive_epsilon = 1e-4f;
 
 void NavAgent::on_enable() {
     world().ensure_service<NavigationService>().attach(world());
+    note_state();
+}
+
+void NavAgent::note_state() {
+    destination_readout_ = destination_;
+    velocity_readout_ = velocity_;
+    remaining_readout_ = remaining_distance();
+    pending_readout_ = pending_;
+    has_path_readout_ = has_path_;
+    stopped_readout_ = stopped_;
+}
+
+void NavAgent::check_scene_data(const NavAgent& a, std::vector<FieldFault>& out) {
+    auto refuse = [&](bool set, const char* key) {
+        if (set) out.push_back({std::string("/") + key, key, std::string("\"") + key + "\" is read-only"});
+    };
+    refuse(!(a.destination_readout_ == Vec3{}), "destination");
+    refuse(!(a.velocity_readout_ == Vec3{}), "velocity");
+    refuse(a.remaining_readout_ != 0.0f, "remainingDistance");
+    refuse(a.pending_readout_, "pathPending");
+    refuse(a.has_path_readout_, "hasPath");
+    refuse(a.stopped_readout_, "isStopped");
 }
 
 bool NavAgent::set_destination(Vec3 target) {
@@ -23,6 +45,7 @@ bool NavAgent::set_destination(Vec3 target) {
         pending_ = true;
         requested_frame_ = world().frame();
     }
+    note_state();
     return true;
 }
 
@@ -32,6 +55,7 @@ void NavAgent::set_is_stopped(bool s) {
         velocity_ = Vec3{};
         current_speed_ = 0.0f;
     }
+    note_state();
 }
 
 float NavAgent::remaining_distance() const {
@@ -57,6 +81,7 @@ void NavAgent::reset_path() {
     pending_ = false;
     velocity_ = Vec3{};
     current_speed_ = 0.0f;
+    note_state();
 }
 
 bool NavAgent::warp(Vec3 position) {
@@ -66,6 +91,11 @@ bool NavAgent::warp(Vec3 position) {
 }
 
 void NavAgent::advance(float dt) {
+    advance_path(dt);
+    note_state();
+}
+
+void NavAgent::advance_path(float dt) {
     NavigationService& nav = world().ensure_service<NavigationService>();
     // A path asked for in this frame waits for the next one: path_pending() lasts at least a frame.
     if (pending_ && requested_frame_ < world().frame()) {
@@ -140,6 +170,13 @@ HOST_REGISTER(NavAgent) {
     r.field<&NavAgent::radius>("radius").range(0.0, 1e6);
     r.field<&NavAgent::auto_braking>("autoBraking");
     r.field<&NavAgent::update_rotation>("updateRotation");
+    r.field<NavAgent::destination_member()>("destination");
+    r.field<NavAgent::path_pending_member()>("pathPending");
+    r.field<NavAgent::has_path_member()>("hasPath");
+    r.field<NavAgent::is_stopped_member()>("isStopped");
+    r.field<NavAgent::remaining_distance_member()>("remainingDistance");
+    r.field<NavAgent::velocity_member()>("velocity");
+    r.check<&NavAgent::check_scene_data>();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "game/arena/EnemySpawner.h"
+#include "game/arena/FloatingText.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"
 #include "game/arena/SoloModeHandlerScript.h"
@@ -65,6 +66,21 @@ TEST_F(BundledArenas, EveryLevelHasEnemiesItsCounterCanCount) {
         EXPECT_TRUE(placement->isKillBAse.at(static_cast<std::size_t>(i)).value);
     }
     EXPECT_GT(designed, 0);
+}
+
+// The arena's floating damage number stays up for its animation, then goes.
+TEST_F(BundledArenas, AFloatingNumberStaysUpForItsAnimation) {
+    load("Arena_1");
+    auto* ctl = game::FloatingTextController::instance.get();
+    ASSERT_TRUE(ctl);
+    ctl->Initialize();
+    ctl->CreateFloatingText("+50");
+    host::Ref<host::Object> copy(host::World::current().find("Arena_FloatingText"));
+    ASSERT_TRUE(copy);
+    fx.seconds(0.5);
+    EXPECT_TRUE(copy);
+    fx.seconds(0.6);
+    EXPECT_FALSE(copy);
 }
 
 }  // namespace

@@ -62,6 +62,37 @@ TEST_F(TweenTest, APathMovesAtAnEvenSpeedAndPausesWhereItIs) {
     EXPECT_EQ(path->completions(), 1);
 }
 
+// The runner reads `playing` and `progress` through the registry.
+TEST_F(TweenTest, TheRegisteredReadOutsFollowTheTween) {
+    auto* path = f.get<TweenPath>("/Runner");
+    auto readout = [&](const char* key) {
+        const host::FieldInfo* fi = path->class_info().find_field(key);
+        EXPECT_NE(fi, nullptr) << key;
+        return fi->addr(path);
+    };
+    auto playing = [&] { return *static_cast<bool*>(readout("playing")); };
+    auto progress = [&] { return *static_cast<float*>(readout("progress")); };
+    EXPECT_FALSE(playing());
+    path->play();
+    EXPECT_TRUE(playing());
+    f.seconds(1.0);
+    EXPECT_EQ(progress(), path->progress());
+    EXPECT_NEAR(progress(), 0.25f, 0.01f);
+    path->pause();
+    EXPECT_FALSE(playing());
+    path->restart();
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(progress(), 0.0f);
+    f.seconds(5.0);
+    EXPECT_FALSE(playing()) << "complete";
+    EXPECT_EQ(progress(), 1.0f);
+    EXPECT_EQ(
+        f.try_load(R"({"name": "T", "objects": [{"name": "A", "components": [
+        {"type": "TweenScale", "progress": 0.5}]}]})"),
+        (std::vector<std::string>{"scene T: /objects/0/components/0/progress (/A, TweenScale.progress): "
+                                  "\"progress\" is read-only"}));
+}
+
 TEST_F(TweenTest, RestartGoesBackToTheStart) {
     auto* path = f.get<TweenPath>("/Runner");
     path->play();
