@@ -182,6 +182,7 @@ public:
     }
 
     std::map<std::string, SoakPeaks>& peaks() { return peaks_; }
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>>& warnings() { return warnings_; }
 
     // After every frame, and after a step that ran none (a load); throws Found.
     void check() {
@@ -198,6 +199,14 @@ private:
         const auto& log = host::the_log().entries();
         for (; log_seen_ < log.size(); ++log_seen_) {
             const host::LogEntry& e = log[log_seen_];
+            if (e.level == host::LogLevel::warning && e.text.rfind("[host]", 0) == 0) {
+                auto [it, fresh] = warnings_.try_emplace(e.text, 0, e.frame);
+                if (fresh && warnings_.size() > 20) {
+                    warnings_.erase(it);
+                    continue;
+                }
+                ++it->second.first;
+            }
             if (e.level == host::LogLevel::error && e.text.rfind("[host]", 0) == 0)
                 throw Found{SoakEnd::violation, "a broken host contract was logged: " + e.text,
                             "expect no-log " + quote(e.text)};
@@ -335,6 +344,7 @@ private:
     bool err_is_file_ = false;
     off_t err_seen_ = 0;
     std::map<std::string, SoakPeaks> peaks_;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> warnings_;
     std::uint64_t loads_ = ~0ull;
     std::int64_t lifetime_start_us_ = 0;
     SoakCounts baseline_{};
@@ -412,6 +422,7 @@ public:
         r_.at_scene = w.active_scene_name();
         r_.loads = static_cast<std::int64_t>(w.scene_load_count());
         r_.peaks = watch_.peaks();
+        r_.host_warnings = watch_.warnings();
         r_.end_hash = state_hash(w, &session_.prefs());
         r_.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return std::move(r_);

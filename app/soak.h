@@ -69,8 +69,10 @@ struct SoakResult {
     std::int64_t steps = 0;
     std::int64_t loads = 0;                  // scene loads, the first one included
     std::map<std::string, SoakPeaks> peaks;  // by active scene
-    std::vector<std::string> lines;          // the scenario: every line, header first
-    std::string end_hash;                    // the state hash the run ended in (soak_scene only)
+    // [host] warnings seen (not faults: the host took a safe course), by text: how often, first frame.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> host_warnings;
+    std::vector<std::string> lines;  // the scenario: every line, header first
+    std::string end_hash;            // the state hash the run ended in (soak_scene only)
 };
 
 // One scene soaked in this process. `on_line` is told every scenario line as it is decided, before it

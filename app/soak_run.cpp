@@ -68,6 +68,12 @@ std::string encode(const SoakResult& r) {
         put_field(b, scene);
         for (std::size_t n : p.peak) put_field(b, std::to_string(n));
     }
+    put_field(b, std::to_string(r.host_warnings.size()));
+    for (const auto& [text, seen] : r.host_warnings) {
+        put_field(b, text);
+        put_field(b, std::to_string(seen.first));
+        put_field(b, std::to_string(seen.second));
+    }
     return b;
 }
 
@@ -95,6 +101,14 @@ bool decode(const std::string& b, SoakResult& r) {
                 if (!take_field(b, pos, c)) return false;
                 k = std::stoull(c);
             }
+        }
+        std::string count;
+        if (!take_field(b, pos, count)) return false;
+        for (std::size_t i = 0, m = std::stoull(count); i < m; ++i) {
+            std::string text, times, frame;
+            if (!take_field(b, pos, text) || !take_field(b, pos, times) || !take_field(b, pos, frame))
+                return false;
+            r.host_warnings[text] = {std::stoll(times), std::stoll(frame)};
         }
     } catch (...) {
         return false;
@@ -325,6 +339,10 @@ std::string peaks_text(const SoakResult& r) {
             out += std::string(k ? "," : "") + " " + soak_count_name(k) + " " + std::to_string(p.peak[k]);
         out += "\n";
     }
+    for (const auto& [text, seen] : r.host_warnings)
+        out += "       note: " + text + " (" + std::to_string(seen.first) +
+               (seen.first == 1 ? " time" : " times") + ", first at frame " + std::to_string(seen.second) +
+               ")\n";
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/contract.h"
+#include "host/log.h"
 #include "moxie_process.h"
 
 namespace soak_test {
@@ -43,6 +44,7 @@ public:
         p.set_int("haveCoins", have - price);
     }
     void Arm() { armed = true; }
+    void Note() { host::log_warning("[host] a note for the soak"); }
     void Enter() { host::load_scene(scene); }
     void Drop() {
         volatile char* lost = new char[64];
@@ -66,6 +68,7 @@ HOST_REGISTER(SoakFault) {
     r.field<&SoakFault::scene>("scene");
     r.op<&SoakFault::Buy>("Buy");
     r.op<&SoakFault::Arm>("Arm");
+    r.op<&SoakFault::Note>("Note");
     r.op<&SoakFault::Enter>("Enter");
     r.op<&SoakFault::Drop>("Drop");
     r.op<&SoakFault::Break>("Break");
@@ -245,6 +248,8 @@ TEST_F(Soak, DrivesEveryKindOfControlAndTheRunReplaysToTheSameState) {
         EXPECT_NE(all.find(kind), std::string::npos) << kind << "\n" << all;
     EXPECT_EQ(all.find("autoplay"), std::string::npos) << "no shooter in this scene";
     EXPECT_EQ(a.lines.back(), "expect saved-profile");
+    ASSERT_EQ(a.host_warnings.count("[host] a note for the soak"), 1u);
+    EXPECT_GE(a.host_warnings.at("[host] a note for the soak").first, 1);
     // The careful shop never goes below zero; the soak bought until it could not.
     EXPECT_NE(all.find("press /Canvas/BtnBuy"), std::string::npos);
 
@@ -303,6 +308,15 @@ TEST_F(Soak, CommandLine) {
                                              "delayed-calls [0-9]+, subscriptions [0-9]+\n")))
         << ok.out;
     EXPECT_NE(ok.out.find("1 scene soaked in"), std::string::npos) << ok.out;
+
+    // A [host] warning is a note beside the scene's peaks, not a fault.
+    o_.seconds = 60;
+    EXPECT_EQ(soak({"SoakCalm"}), 0) << out_.str();
+    EXPECT_TRUE(std::regex_search(
+        out_.str(),
+        std::regex(
+            "\n       note: \\[host\\] a note for the soak \\([0-9]+ times?, first at frame [0-9]+\\)\n")))
+        << out_.str();
 
     o_.seconds = 1e6;
     o_.budget_wall = 0.2;
