@@ -311,6 +311,7 @@ private:
             revisit_ = it != first_baseline_.end();
             if (revisit_) first_ = it->second;
         }
+        if (scene.empty()) return;  // the header's steps before the first load
         SoakPeaks& p = peaks_[scene];
         for (int k = 0; k < soak_count_kinds; ++k) p.peak[k] = std::max(p.peak[k], now[k]);
         if (!settled_) {
@@ -440,20 +441,23 @@ private:
     }
 
     void play() {
+        // A saved profile's entries become `pref set` lines, as a recording carries them. Read first: the
+        // session that reads them is a run of its own and must be gone before this one plays.
+        std::vector<std::string> prefs;
+        if (!o_.profile.empty()) {
+            SessionOptions so = options(o_);
+            std::ostringstream quiet;
+            Session copy(so, quiet);
+            copy.use_profile_copy(o_.profile);
+            for (const auto& e : copy.prefs().entries()) prefs.push_back(pref_line(e));
+        }
         session_.after_frame = [this](Session&) { watch_.check(); };
         // The header a replay starts from: what `moxie record` writes.
         line("seed " + std::to_string(o_.seed));
         if (o_.frame_us != 16667) line("frame-ms " + fixed(static_cast<double>(o_.frame_us) / 1000.0, 3));
         line("time-limit " + fixed(std::ceil(o_.seconds + 600.0), 0) + "s");
         line("profile fresh");
-        if (!o_.profile.empty()) {
-            SessionOptions so = options(o_);
-            so.profile.clear();
-            std::ostringstream quiet;
-            Session copy(so, quiet);
-            copy.use_profile_copy(o_.profile);
-            for (const auto& e : copy.prefs().entries()) line(pref_line(e));
-        }
+        for (const auto& p : prefs) line(p);
         // The game's scenes expect to be entered from its start, which makes what they share (the
         // objects kept across loads): a scene after the first is loaded once the first has run a second.
         const auto& build = session_.world().build_list();

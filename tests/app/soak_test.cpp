@@ -183,6 +183,20 @@ TEST_F(Soak, FindsPlantedFaultsAndTheirScenariosReplayThem) {
     }
 }
 
+TEST_F(Soak, StartsFromASavedProfileWrittenIntoTheScenario) {
+    dir_.write("rich.txt", "int haveCoins 1500\nstring PlayerName \"Ann\"\n");
+    o_.profile = dir_.file("rich.txt");
+    const SoakResult r = moxie::app::soak_scene("SoakShop", o_, std::chrono::steady_clock::time_point::max());
+    EXPECT_EQ(r.end, SoakEnd::violation);
+    // Five purchases of 300 empty the balance; the sixth goes below zero.
+    EXPECT_EQ(r.message, "the profile's \"haveCoins\" is negative: -300");
+    ASSERT_GT(r.lines.size(), 6u);
+    const std::vector<std::string> head(r.lines.begin(), r.lines.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"seed 4", "time-limit 720s", "profile fresh",
+                                              "pref set string \"PlayerName\" \"Ann\"",
+                                              "pref set int \"haveCoins\" 1500", "load SoakShop"}));
+}
+
 TEST_F(Soak, ABrokenHostContractStopsTheRunOrIsLoggedAndEitherIsFound) {
     // Dev and sanitizer builds stop at the breach: the soak's process dies, the steps it sent are kept.
     host::set_breach_mode(host::BreachMode::stop);
