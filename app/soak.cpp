@@ -669,24 +669,23 @@ private:
 
     static bool safe_word(const std::string& s) { return s.find_first_of(" \t\"#\\") == std::string::npos; }
 
-    // Rewarded-ad outcomes, once the ad stand-in has its step: `ad next earn|close|fail|none` sets what
-    // the next ad shown does. Until then `ads_` is false and the soak never offers it.
+    // Rewarded-ad outcomes, once the ad stand-in has its step: `ad next earn|close|fail|none [rewarded]`
+    // sets what the next (rewarded) ad shown does. Until a step of that name parses, `ads_` is empty and
+    // the soak offers none.
     std::string ad_outcome() {
         static const std::vector<std::string> outcomes = {"earn", "close", "fail", "none"};
-        return "ad next " + rng_.pick(outcomes);
+        return "ad next " + rng_.pick(outcomes) + *ads_;
     }
-    static bool ad_step_exists() {
-        std::vector<Token> t;
-        std::string err;
-        std::size_t words = 0;
-        if (!tokenize("ad next earn", t, err)) return false;
-        const StepDef* d = StepRegistry::get().find(t, words);
-        if (!d || words != 2) return false;
-        try {
-            return static_cast<bool>(parse_step("ad next earn", 1, "."));
-        } catch (const StepError&) {
-            return false;
+    // What follows the outcome: the kind (" rewarded") when the step takes one, nothing when it takes
+    // none; no value when there is no such step.
+    static std::optional<std::string> ad_step_form() {
+        for (const char* form : {" rewarded", ""}) {
+            try {
+                if (parse_step(std::string("ad next earn") + form, 1, ".")) return std::string(form);
+            } catch (const StepError&) {
+            }
         }
+        return std::nullopt;
     }
 
     std::string scene_;
@@ -703,7 +702,7 @@ private:
     bool touching_ = false;
     bool in_header_ = true;
     std::uint64_t motor_load_ = ~0ull;
-    bool ads_ = ad_step_exists();
+    std::optional<std::string> ads_ = ad_step_form();
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/soak.h"
+#include "app/steps.h"
 #include "app/verify.h"
 #include "host/Component.h"
 #include "host/Event.h"
@@ -245,11 +246,11 @@ TEST_F(Soak, InSanitizerBuildsMemoryLeakedByTheEndOfTheRunIsFound) {
 #endif
 
 TEST_F(Soak, DrivesEveryKindOfControlAndTheRunReplaysToTheSameState) {
-    o_.seconds = 60;
+    o_.seconds = 240;
     const auto never = std::chrono::steady_clock::time_point::max();
     const SoakResult a = moxie::app::soak_scene("SoakCalm", o_, never);
     ASSERT_EQ(a.end, SoakEnd::clean) << a.message;
-    EXPECT_GE(a.time_us, 60'000'000);
+    EXPECT_GE(a.time_us, 240'000'000);
     const SoakResult b = moxie::app::soak_scene("SoakCalm", o_, never);
     EXPECT_EQ(a.lines, b.lines) << "the soak's choices come from its seed alone";
     EXPECT_EQ(a.end_hash, b.end_hash);
@@ -261,6 +262,9 @@ TEST_F(Soak, DrivesEveryKindOfControlAndTheRunReplaysToTheSameState) {
                              "touch down 0 ", "back", "frames ", "expect saved-profile"})
         EXPECT_NE(all.find(kind), std::string::npos) << kind << "\n" << all;
     EXPECT_EQ(all.find("autoplay"), std::string::npos) << "no shooter in this scene";
+    // Ad outcomes join in once the ad stand-in's step exists, and not before.
+    const bool ads = moxie::app::StepRegistry::get().find("ad next") != nullptr;
+    EXPECT_EQ(all.find("\nad next ") != std::string::npos, ads) << all;
     EXPECT_EQ(a.lines.back(), "expect saved-profile");
     ASSERT_EQ(a.host_warnings.count("[host] a note for the soak"), 1u);
     EXPECT_GE(a.host_warnings.at("[host] a note for the soak").first, 1);
