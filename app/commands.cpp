@@ -16,6 +16,7 @@
 #include "app/steps.h"
 #include "app/text.h"
 #include "app/verify.h"
+#include "app/worldmap.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -54,7 +55,7 @@ int cmd_check(const std::string& data, const std::vector<std::string>& files) {
 
 // `look` and `tree`: a scene loaded and one frame run.
 int cmd_show_scene(const std::string& data, const std::string& scene, const std::string& profile,
-                   std::uint64_t seed, bool tree) {
+                   std::uint64_t seed, bool tree, bool map) {
     SessionOptions so;
     so.data_dir = data;
     so.seed = seed;
@@ -73,6 +74,7 @@ int cmd_show_scene(const std::string& data, const std::string& scene, const std:
         return exit_invalid;
     }
     std::cout << (tree ? scene_tree(s.world()) : screen_snapshot(s.world()));
+    if (map && !tree) std::cout << world_view(s);
     return exit_ok;
 }
 
@@ -241,6 +243,13 @@ int run_main(int argc, char** argv) {
         c->add_option("--profile", profile,
                       "the profile file (default: " + host::Prefs::default_path() + ")");
         c->add_flag("--step", po.step_mode, "time moves only when a step moves it (no real-time pacing)");
+        c->add_flag("--no-map", po.no_map, "show the screen without the map of the world");
+        c->add_flag(
+            "--live", po.live,
+            "a full-screen terminal game: arrows/WASD move, space is the main action, number keys press "
+            "the listed controls, tab picks one, p pauses, : types a step, q quits");
+        c->add_option("--speed", po.speed, "live play: game time per real second (0.5, 1 or 2)")
+            ->check(CLI::IsMember({0.5, 1.0, 2.0}));
         return add_run_options(c, "the game's random seed (default: drawn from the system, and printed)");
     };
     auto* play_cmd =
@@ -315,6 +324,10 @@ int run_main(int argc, char** argv) {
     auto* look = cli.add_subcommand("look", "Load a scene, run one frame and print the screen snapshot");
     look->add_option("--scene", scene, "a build-list name or a .json file (default: the first scene)");
     look->add_option("--profile", profile, "start from this profile (default: a fresh one)");
+    bool look_map = false;
+    look->add_flag("--map", look_map,
+                   "also the world around the player: the map, the nearest characters, the watched facts and "
+                   "the controls");
     add_run_options(look);
     auto* tree =
         cli.add_subcommand("tree", "Load a scene, run one frame and print its objects and components");
@@ -431,7 +444,7 @@ int run_main(int argc, char** argv) {
             return play(po, std::cout, std::cerr);
         }
         if (*check) return cmd_check(data, check_files);
-        if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed());
+        if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed(), look_map);
         if (*prof) {
             if (*show) return cmd_profile_show(profile_path);
             if (*set) return cmd_profile_set(profile_path, set_type, set_key, set_value);

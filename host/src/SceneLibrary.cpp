@@ -34,6 +34,9 @@ struct SceneLibrary::Impl {
     // Scene documents parsed when a scene was added (to read its name), used by its next load.
     std::unordered_map<std::string, detail::DocumentPtr> parsed;
     std::vector<std::string> loading_templates;  // the chain being built, to refuse a template inside itself
+    // The runner's map sections as JSON text: assets.json's, and each scene's as its last build found it.
+    MapSection assets_map;
+    std::unordered_map<std::string, MapSection> scene_maps;
     Shelf<Clip> clips;
     Shelf<Picture> pictures;
     Shelf<Material> materials;
@@ -116,6 +119,7 @@ bool SceneLibrary::load_data(std::vector<std::string>* errors) {
         } else {
             detail::BuildReport report;
             detail::read_assets(world_, *this, assets_file, *doc, report);
+            d.assets_map = {assets_file, detail::document_section(*doc, "map")};
             errs.insert(errs.end(), report.errors.begin(), report.errors.end());
         }
     }
@@ -196,8 +200,18 @@ bool SceneLibrary::build_scene(const std::string& name, detail::BuiltScene& out,
         return false;
     }
     for (const auto& w : report.warnings) log_warning(w);
+    d.scene_maps[name] = {file, detail::document_section(*doc, "map")};
     out.document = std::move(doc);
     return true;
+}
+
+const MapSection& SceneLibrary::assets_map_section() const {
+    return impl_->assets_map;
+}
+
+MapSection SceneLibrary::scene_map_section(std::string_view scene) const {
+    auto it = impl_->scene_maps.find(std::string(scene));
+    return it == impl_->scene_maps.end() ? MapSection{} : it->second;
 }
 
 void SceneLibrary::add_template_text(std::string name, std::string text) {

@@ -150,11 +150,15 @@ public:
             if (it.key() == "generated_by") {
                 if (!it->is_string())
                     error("/generated_by", "", "\"generated_by\" names the script that wrote the file");
+            } else if (it.key() == "map") {
+                // The runner's map of the scene: read by the runner, only its shape is checked here.
+                if (!it->is_object()) error("/map", "", "\"map\" must be an object");
             } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets" &&
                        it.key() != "templates") {
-                error("/" + pointer_escape(it.key()), "",
-                      "unknown key \"" + it.key() + "\"" +
-                          suggest(it.key(), {"name", "objects", "assets", "templates", "generated_by"}));
+                error(
+                    "/" + pointer_escape(it.key()), "",
+                    "unknown key \"" + it.key() + "\"" +
+                        suggest(it.key(), {"name", "objects", "assets", "templates", "map", "generated_by"}));
             }
         }
         auto n = doc.find("name");
@@ -218,6 +222,8 @@ public:
                 error(p, "", "must be an object of named assets");
                 continue;
             }
+            // The runner's map legend (assets.json): read by the runner.
+            if (it.key() == "map") continue;
             for (auto e = it->begin(); e != it->end(); ++e) {
                 const std::string ep = p + "/" + pointer_escape(e.key());
                 const json& v = *e;
@@ -250,7 +256,7 @@ public:
                 } else {
                     error(p, "",
                           "unknown asset kind \"" + it.key() + "\"" +
-                              suggest(it.key(), {"clips", "pictures", "materials"}));
+                              suggest(it.key(), {"clips", "pictures", "materials", "map"}));
                     break;
                 }
             }
@@ -1038,6 +1044,13 @@ DocumentPtr read_document(const std::string& path, std::string& error) {
     std::string text;
     if (!read_text(path, text, error)) return nullptr;
     return parse_document(path, text, error);
+}
+
+std::string document_section(const Document& d, std::string_view key) {
+    if (!d.doc.is_object()) return {};
+    auto it = d.doc.find(std::string(key));
+    if (it == d.doc.end() || !it->is_object()) return {};
+    return it->dump();
 }
 
 std::optional<std::string> document_name(const Document& d) {

@@ -28,6 +28,8 @@ DocumentPtr read_document(const std::string& path, std::string& error);
 DocumentPtr parse_document(const std::string& file, std::string_view text, std::string& error);
 // The document's "name" when it is a string.
 std::optional<std::string> document_name(const Document& d);
+// The JSON text of an object-valued top-level section ("map"); empty when there is none.
+std::string document_section(const Document& d, std::string_view key);
 // Read as a template when its path does not say: a root object with components and no "objects".
 bool looks_like_template(const Document& d);
 // build.json, {"scenes": [NAME, …]}: an entry per element, empty where it is not a string. False when the

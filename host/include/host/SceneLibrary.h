@@ -16,6 +16,13 @@ namespace detail {
 struct BuiltScene;
 }
 
+// A "map" section of scene data, kept as JSON text for the runner: the file it came from and the text
+// (empty when the file has none).
+struct MapSection {
+    std::string file;
+    std::string json;
+};
+
 // The run's scene data: the build list, the scene and template sources, the templates built from them and
 // the named assets. A name is only ever looked up in these lists: it never becomes a path.
 class SceneLibrary {
@@ -53,6 +60,10 @@ public:
     // A template file is checked as it is added; on a fault it is not added and `errors` say why.
     bool add_template_file(std::string name, const std::string& path, std::vector<std::string>& errors);
     std::vector<std::string> template_names() const;
+
+    // The runner's map legend: assets.json's "map" section, and a scene's own as its last load read it.
+    const MapSection& assets_map_section() const;
+    MapSection scene_map_section(std::string_view scene) const;
 
     // Assets live for the whole run: a pointer to one stays valid. A is Clip, Picture or Material.
     template <typename A>
