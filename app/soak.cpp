@@ -648,7 +648,7 @@ private:
             return std::string("touch up 0");
         });
         options.emplace_back(1.5, [] { return std::string("back"); });
-        if (ads_) options.emplace_back(4.0, [&] { return ad_outcome(); });
+        if (ads_) options.emplace_back(2.0, [&] { return ad_outcome(); });
         options.emplace_back(playing ? 40.0 : 25.0, [&] {
             const double r = rng_.unit();
             int n = r < 0.8 ? rng_.between(1, 30) : r < 0.95 ? rng_.between(30, 180) : rng_.between(180, 900);
