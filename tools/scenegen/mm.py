@@ -13,6 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import ads
+import menus_rest
 import scenegen as sg
 import shooter
 from scenegen import obj, component, call, label, button, image, text
@@ -144,7 +145,7 @@ def loadout_screen():
 
 
 def profile_screen():
-    return panel("Profile", label("Coins", "0"), obj("Flag", image()), home())
+    return menus_rest.profile_screen()
 
 
 def free_coins_screen():
@@ -174,7 +175,7 @@ def lobby_screen():
 
 
 def ranks_screen():
-    return panel("Ranks", label("Board", "Rank boards"), home())
+    return menus_rest.ranks_screen()
 
 
 def exit_screen():
@@ -199,10 +200,8 @@ def canvas(screens):
         obj("Logo", image()),
         top_bar(),
         *screens,
-        panel("Country", label("Title", "Choose your country"),
-              button("BtnCountryOk", "OK", sg.set_shown("/Canvas/Country", False), menu("TriggerMMProfileT"))),
+        menus_rest.country_panel(),
         panel("Tutorial", label("Hint", "Tap Play to start")),
-        obj("Arrow", image(), shown=False),
     ])
 
 
@@ -227,7 +226,7 @@ def controller(screens):
         flagNameT="/Canvas/Settings/LanguageName",
         mmFlagImage="/Canvas/Settings/LanguageFlag",
         CountrySelectionScreen="/Canvas/Country",
-        arrow="/Canvas/Arrow",
+        arrow="/Canvas/Profile/Arrow",
         mmTutorial=["/Canvas/Tutorial"],
         moreGameLink=MORE_GAMES_LINK,
         LSH="/Canvas/Levels",

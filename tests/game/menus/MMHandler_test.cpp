@@ -71,11 +71,11 @@ TEST_F(MMHandlerTest, FreshProfileOpensWithFirstRunValuesAndTheCountryPanel) {
     // The country panel keeps coming back until the profile guide has run once.
     load_scene("MM");
     EXPECT_TRUE(shown("/Canvas/Country"));
-    press("/Canvas/Country/BtnCountryOk");
+    press("/Canvas/Country/Country11");
     fx.frames(1);
     EXPECT_FALSE(shown("/Canvas/Country"));
     EXPECT_EQ(shown_panels(), "Profile");
-    EXPECT_TRUE(shown("/Canvas/Arrow"));
+    EXPECT_TRUE(shown("/Canvas/Profile/Arrow"));
     EXPECT_EQ(prefs().get_int("MMT"), 1);
     load_scene("MM");
     EXPECT_FALSE(shown("/Canvas/Country"));
