@@ -53,17 +53,20 @@ def profile_screen():
                    _home()])
 
 
-def country_panel():
-    """The first-visit country panel: a flag tap closes it, shows the ads' loading panel and starts the
-    profile guide (which opens the profile panel)."""
+def country_panels():
+    """The first-visit country panel and its loading panel: a flag tap closes the panel, shows the loading
+    panel (which shows an interstitial and hides) and starts the profile guide (which opens the profile
+    panel). The loading panel is the panel's own: the ads' object of a later menu scene gives way to the one
+    that survives from the first."""
     here = "/Canvas/Country"
     flags = [obj(f"Country{i}", sg.on_click(call(here, "CountrySelectionScreenHandler", "OnFlagClick", i),
                                             _menu("TriggerMMProfileT")),
                  image(f"flag_{i}"), text(country))
              for i, country in enumerate(COUNTRIES)]
-    return obj("Country", component("CountrySelectionScreenHandler", CountryScreen=".",
-                                    Loading="/AdsMediation/Loading", UserProfile="/Canvas/Profile"),
-               shown=False, children=[label("Title", "Choose your country"), *flags])
+    return [obj("Country", component("CountrySelectionScreenHandler", CountryScreen=".",
+                                     Loading="/Canvas/CountryLoading", UserProfile="/Canvas/Profile"),
+                shown=False, children=[label("Title", "Choose your country"), *flags]),
+            obj("CountryLoading", component("LoadingAds"), text("Loading..."), shown=False)]
 
 
 # ---- rank boards ----------------------------------------------------------------------------------------

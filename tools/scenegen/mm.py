@@ -200,7 +200,7 @@ def canvas(screens):
         obj("Logo", image()),
         top_bar(),
         *screens,
-        menus_rest.country_panel(),
+        *menus_rest.country_panels(),
         panel("Tutorial", label("Hint", "Tap Play to start")),
     ])
 
