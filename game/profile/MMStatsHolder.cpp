@@ -17,6 +17,22 @@ HOST_RECORD(_LevelStats) {
     r.field<&_LevelStats::levelType>("levelType");
 }
 
+HOST_RECORD(PlayerInfo) {
+    r.field<&PlayerInfo::playerID>("playerID");
+    r.field<&PlayerInfo::playerName>("playerName");
+    r.field<&PlayerInfo::playerFlagSprite>("playerFlagSprite");
+    r.field<&PlayerInfo::playerKills>("playerKills");
+    r.field<&PlayerInfo::playerDeaths>("playerDeaths");
+}
+
+HOST_RECORD(PlayerRankInfo) {
+    r.field<&PlayerRankInfo::playerID>("playerID");
+    r.field<&PlayerRankInfo::playerName>("playerName");
+    r.field<&PlayerRankInfo::playerFlagID>("playerFlagID");
+    r.field<&PlayerRankInfo::playerKills>("playerKills");
+    r.field<&PlayerRankInfo::playerHeadshots>("playerHeadshots");
+}
+
 HOST_REGISTER(MMStatsHolder) {
     r.field<&MMStatsHolder::selectedPlayerID>("selectedPlayerID");
     r.field<&MMStatsHolder::selectedLevelID>("selectedLevelID");

@@ -41,6 +41,7 @@ struct _LevelStats {
 
 // One squad member.
 struct PlayerInfo {
+    HOST_RECORD_DECL
     int playerID = 0;
     std::string playerName;
     const host::Picture* playerFlagSprite = nullptr;
@@ -61,6 +62,7 @@ struct PlayerInfo {
 
 // One rank board entry.
 struct PlayerRankInfo {
+    HOST_RECORD_DECL
     int playerID = 0;
     std::string playerName;
     int playerFlagID = 0;
