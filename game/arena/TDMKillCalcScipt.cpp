@@ -24,6 +24,8 @@ void TDMKillCalcScipt::on_enable() {
 }
 
 void TDMKillCalcScipt::InCreaseDamagepoint() {
+    // A hidden pop-up starts again from its default when it shows: there is nothing to raise yet.
+    if (!is_active()) return;
     cancel_invoke("AutoDisableText");
     gainPoints = AddCoins(gainPoints, default_points);
     Show(gainPoints);
