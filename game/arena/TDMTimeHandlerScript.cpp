@@ -27,7 +27,8 @@ HOST_REGISTER(TDMTimeHandlerScript) {
 void TDMTimeHandlerScript::on_first_frame() {
     if (timerText) timerText->text = "Time Left: 20:00:000";
     last_update_us_ = world().now_us();
-    invoke_repeating("UpdateTimer", 0.0, update_interval);
+    // The first update comes an interval later, so that the opening label is seen.
+    invoke_repeating("UpdateTimer", update_interval, update_interval);
 }
 
 void TDMTimeHandlerScript::UpdateTimer() {
