@@ -1,6 +1,6 @@
-// Budgets of a real arena match. A whole solo level played by autoplay must run at least 500 times faster
-// than real time; a steady match frame (everyone alive, moving and shooting) allocates nothing, except in a
-// frame where the game makes a copy.
+// Budgets of a real arena match. A whole solo level and a whole squad match (eight fighters) played by
+// autoplay must each run at least 500 times faster than real time; a steady match frame (everyone alive,
+// moving and shooting) allocates nothing, except in a frame where the game makes a copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,10 +28,10 @@ namespace {
 const std::string kRoot = std::filesystem::path(MOXIE_DATA_DIR).parent_path().string();
 constexpr double kRealtimeBudget = 500.0;
 
-void BM_SoloLevelAutoplay(benchmark::State& state) {
+void run_whole_match(benchmark::State& state, const std::string& scenario) {
     moxie::app::RunConfig cfg;
     cfg.data_dir = MOXIE_DATA_DIR;
-    const std::string file = kRoot + "/scenarios/bench/arena_solo_autoplay.txt";
+    const std::string file = kRoot + "/scenarios/bench/" + scenario;
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state) {
@@ -52,7 +52,17 @@ void BM_SoloLevelAutoplay(benchmark::State& state) {
     state.counters["x_realtime"] = x;
     state.counters["budget_met"] = x >= kRealtimeBudget ? 1 : 0;
 }
+
+void BM_SoloLevelAutoplay(benchmark::State& state) {
+    run_whole_match(state, "arena_solo_autoplay.txt");
+}
 BENCHMARK(BM_SoloLevelAutoplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From the menu through the lobby to the squad results: the player, three mates and four enemies.
+void BM_SquadMatchAutoplay(benchmark::State& state) {
+    run_whole_match(state, "arena_squad_autoplay.txt");
+}
+BENCHMARK(BM_SquadMatchAutoplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Every object of the scene, shown or not; copies are the objects that a frame leaves behind and that
 // were not there before it (shots are made and removed inside their frame, so they are not copies).
@@ -74,7 +84,7 @@ bool made_copies(const std::vector<const host::Object*>& before,
     });
 }
 
-void BM_MatchFrameAllocations(benchmark::State& state) {
+void steady_frame_allocations(benchmark::State& state, const std::string& scenario) {
     moxie::app::SessionOptions so;
     so.data_dir = MOXIE_DATA_DIR;
     so.seed = 11;
@@ -82,8 +92,7 @@ void BM_MatchFrameAllocations(benchmark::State& state) {
     std::ostringstream out;
     moxie::app::Session s(so, out);
     std::vector<std::string> errors;
-    const moxie::app::Scenario sc =
-        moxie::app::load_scenario(kRoot + "/scenarios/bench/arena_match_steady.txt", errors);
+    const moxie::app::Scenario sc = moxie::app::load_scenario(kRoot + "/scenarios/bench/" + scenario, errors);
     if (!errors.empty()) {
         state.SkipWithError(errors.front().c_str());
         return;
@@ -168,7 +177,18 @@ void BM_MatchFrameAllocations(benchmark::State& state) {
                              " per frame, worst " + std::to_string(worst))
                                 .c_str());
 }
+
+void BM_MatchFrameAllocations(benchmark::State& state) {
+    steady_frame_allocations(state, "arena_match_steady.txt");
+}
 // 100 s of simulated match, one frame per iteration.
 BENCHMARK(BM_MatchFrameAllocations)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The same in a squad match of eight fighters: both teams' bots hunt each other, the clock ticks 60
+// times a second, the HUD health hook runs every frame.
+void BM_SquadFrameAllocations(benchmark::State& state) {
+    steady_frame_allocations(state, "arena_squad_steady.txt");
+}
+BENCHMARK(BM_SquadFrameAllocations)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
