@@ -105,6 +105,8 @@ bool ident_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+}  // namespace
+
 MemberPath parse_member_path(const std::string& text, const std::string& where) {
     MemberPath m;
     m.text = text;
@@ -132,8 +134,6 @@ MemberPath parse_member_path(const std::string& text, const std::string& where) 
     }
     return m;
 }
-
-}  // namespace
 
 bool looks_like_class_member(const Token& t, bool want_op) {
     if (t.quoted) return false;

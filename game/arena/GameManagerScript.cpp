@@ -37,9 +37,10 @@ host::ClassSlot<GameManagerScript> GameManagerScript::Instance;
 host::ClassSlot<GameManagerScriptForGang> GameManagerScriptForGang::Instance;
 
 HOST_REGISTER(GameManagerScript) {
+    r.slot<&GameManagerScript::Instance>("Instance");
     r.field<&GameManagerScript::Enemies>("Enemies");
-    r.field<&GameManagerScript::totalKilledEnemies>("totalKilledEnemies");
-    r.field<&GameManagerScript::totalHeadshot>("totalHeadshot");
+    r.state<&GameManagerScript::totalKilledEnemies>("totalKilledEnemies").copied();
+    r.state<&GameManagerScript::totalHeadshot>("totalHeadshot").copied();
     r.field<&GameManagerScript::player>("player");
     r.field<&GameManagerScript::FPSPlayerData>("FPSPlayerData");
     r.field<&GameManagerScript::playerHandler>("playerHandler");
@@ -49,7 +50,7 @@ HOST_REGISTER(GameManagerScript) {
     r.field<&GameManagerScript::FFAEnvDataHolde>("FFAEnvDataHolde");
     r.field<&GameManagerScript::headshot>("headshot");
     r.field<&GameManagerScript::enemiesCounter>("enemiesCounter");
-    r.field<&GameManagerScript::totalInLevelEnemy>("totalInLevelEnemy");
+    r.state<&GameManagerScript::totalInLevelEnemy>("totalInLevelEnemy").copied();
     r.field<&GameManagerScript::musicSlider>("musicSlider");
     r.field<&GameManagerScript::sfxSlider>("sfxSlider");
     r.field<&GameManagerScript::levelsCounters>("levelsCounters");
@@ -57,6 +58,10 @@ HOST_REGISTER(GameManagerScript) {
     r.field<&GameManagerScript::weaponPickHolder>("weaponPickHolder");
     r.field<&GameManagerScript::weaponPickUp>("weaponPickUp");
     r.field<&GameManagerScript::parentPopupTransform>("parentPopupTransform");
+    r.state<&GameManagerScript::shs>("shs");
+    r.state<&GameManagerScript::mmStatsHolder>("mmStatsHolder");
+    r.state<&GameManagerScript::bgSource>("bgSource");
+    r.state<&GameManagerScript::sfxSource>("sfxSource");
     r.op<&GameManagerScript::SetEnemyCounter>("SetEnemyCounter");
     r.op<&GameManagerScript::TriggerHeadshot>("TriggerHeadshot");
     r.op<&GameManagerScript::EnablingEnemies>("EnablingEnemies");
@@ -77,7 +82,9 @@ HOST_REGISTER(GameManagerScript) {
     r.op<&GameManagerScript::AddCashInGame>("AddCashInGame");
 }
 
-HOST_REGISTER(GameManagerScriptForGang) {}
+HOST_REGISTER(GameManagerScriptForGang) {
+    r.slot<&GameManagerScriptForGang::Instance>("Instance");
+}
 
 namespace {
 

@@ -34,6 +34,7 @@ HOST_RECORD(PlayerRankInfo) {
 }
 
 HOST_REGISTER(MMStatsHolder) {
+    r.slot<&MMStatsHolder::Instance>("Instance");
     r.field<&MMStatsHolder::selectedPlayerID>("selectedPlayerID");
     r.field<&MMStatsHolder::selectedLevelID>("selectedLevelID");
     r.field<&MMStatsHolder::selectedEnvID>("selectedEnvID");
@@ -46,6 +47,7 @@ HOST_REGISTER(MMStatsHolder) {
     r.field<&MMStatsHolder::TeamAFlagSprites>("TeamAFlagSprites");
     r.field<&MMStatsHolder::TeamBFlagSprites>("TeamBFlagSprites");
     r.field<&MMStatsHolder::LevelsData>("LevelsData");
+    r.state<&MMStatsHolder::shs>("shs");
     r.op<&MMStatsHolder::ReductAmountM>("ReductAmountM");
 }
 
@@ -54,7 +56,10 @@ void MMStatsHolder::on_create() {
         host::keep_across_loads(&object());
     } else if (Instance.get() != this) {
         host::remove(&object());
+        return;
     }
+    if (const host::ClassInfo* router = host::Registry::get().find("SoundHandlerScript"))
+        shs = world().find_object_of_type(*router);
 }
 
 const _LevelStats* MMStatsHolder::Level(int index) const {

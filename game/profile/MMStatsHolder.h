@@ -99,6 +99,9 @@ public:
     std::vector<const host::Picture*> TeamAFlagSprites;
     std::vector<const host::Picture*> TeamBFlagSprites;
     std::vector<_LevelStats> LevelsData;
+    // The scene's arena sound router, found when the holder is created. The profile subsystem knows no
+    // router class, so it is held as a component found by class name; it goes empty with the menu scene.
+    host::Ref<host::Component> shs;
 
     void on_create() override;
 

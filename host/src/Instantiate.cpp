@@ -20,11 +20,12 @@ public:
     }
 };
 
-// Copies every registered field of src (its class and its bases) into dst.
+// Copies the registered fields of src (its class and its bases) into dst; run-time state that is not marked
+// copied keeps dst's default.
 void copy_fields(Component& dst, const Component& src, const Remap& remap) {
     for (const ClassInfo* k = &src.class_info(); k; k = k->base)
         for (const FieldInfo& f : k->fields)
-            f.type->copy(f.addr(&dst), f.addr(const_cast<Component*>(&src)), remap);
+            if (f.copied) f.type->copy(f.addr(&dst), f.addr(const_cast<Component*>(&src)), remap);
 }
 }  // namespace
 

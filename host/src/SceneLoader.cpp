@@ -475,6 +475,12 @@ private:
 
     static std::string path_of(const Object* o) { return o->path(); }
 
+    static std::string run_time_refusal(const FieldInfo& f) {
+        std::string msg = "\"" + f.key + "\" is run-time state, set by the game, not by scene data";
+        if (!f.instead.empty()) msg += "; scene data gives \"" + f.instead + "\"";
+        return msg;
+    }
+
     void build_component(const json& j, const std::string& ptr, Object& o, Object* scope) {
         const std::string what = path_of(&o);
         if (!j.is_object()) return error(ptr, what, "a component is a JSON object with a \"type\"");
@@ -515,6 +521,10 @@ private:
                 continue;
             }
             const std::string what_field = cwhat + "." + k;
+            if (f->run_time) {
+                error(p, what_field, run_time_refusal(*f));
+                continue;
+            }
             read_value(*it, Slot{*f->type, f, f->addr(comp), p, o, scope, what_field});
         }
         std::vector<FieldFault> faults;
@@ -780,6 +790,10 @@ private:
                 continue;
             }
             const std::string what = s.what + "." + it.key();
+            if (rf->run_time) {
+                error(ptr, what, run_time_refusal(*rf));
+                continue;
+            }
             read_value(*it, Slot{*rf->type, rf, rf->addr(s.addr), ptr, s.holder, s.scope, what});
         }
         if (inline_binding && !binding_keys.empty())

@@ -44,8 +44,8 @@ HOST_REGISTER(Animator) {
     r.field<Animator::ints_member()>("ints");
     r.field<Animator::floats_member()>("floats");
     r.field<Animator::triggers_member()>("triggers");
-    r.field<Animator::state_member()>("state");
-    r.field<Animator::normalized_time_member()>("normalizedTime");
+    r.state<Animator::state_member()>("state").copied().instead("defaultState");
+    r.state<Animator::normalized_time_member()>("normalizedTime").copied();
     r.check<&Animator::check_scene_data>();
     r.op<static_cast<void (Animator::*)(std::string_view)>(&Animator::play)>("Play");
     r.op<static_cast<void (Animator::*)()>(&Animator::play)>("Play");
@@ -367,13 +367,6 @@ bool Animator::get_trigger(std::string_view name) const {
 // ---- scene data ------------------------------------------------------------------------------------
 
 void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out) {
-    if (!a.current_.empty())
-        out.push_back({"/state", "state",
-                       "\"state\" is the animator's current state and is read-only; "
-                       "scene data gives \"defaultState\""});
-    if (a.normalized_ != 0.0f)
-        out.push_back({"/normalizedTime", "normalizedTime", "\"normalizedTime\" is read-only"});
-
     std::vector<std::string> state_names;
     for (const auto& [name, s] : a.states) state_names.push_back(name);
     std::vector<std::string> param_names;
