@@ -26,21 +26,22 @@ namespace game {
 host::ClassSlot<DTMManagerScript> DTMManagerScript::Instance;
 
 HOST_REGISTER(DTMManagerScript) {
+    r.slot<&DTMManagerScript::Instance>("Instance");
     r.field<&DTMManagerScript::OwnPlayer>("OwnPlayer");
     r.field<&DTMManagerScript::playerHealth>("playerHealth");
     r.field<&DTMManagerScript::healthDivider>("healthDivider");
     r.field<&DTMManagerScript::flags>("flags");
     r.field<&DTMManagerScript::objToDisable>("objToDisable");
     r.field<&DTMManagerScript::objToEnable>("objToEnable");
-    r.field<&DTMManagerScript::msh>("msh");
+    r.state<&DTMManagerScript::msh>("msh");
     r.field<&DTMManagerScript::TDMEnemies>("TDMEnemies");
-    r.field<&DTMManagerScript::teamAplayersData>("teamAplayersData");
-    r.field<&DTMManagerScript::teamBplayersData>("teamBplayersData");
-    r.field<&DTMManagerScript::teamAPos>("teamAPos");
-    r.field<&DTMManagerScript::teamBPos>("teamBPos");
+    r.state<&DTMManagerScript::teamAplayersData>("teamAplayersData");
+    r.state<&DTMManagerScript::teamBplayersData>("teamBplayersData");
+    r.state<&DTMManagerScript::teamAPos>("teamAPos");
+    r.state<&DTMManagerScript::teamBPos>("teamBPos");
     r.field<&DTMManagerScript::companionMembers>("companionMembers");
-    r.field<&DTMManagerScript::TeamAKills>("TeamAKills");
-    r.field<&DTMManagerScript::TeamBKills>("TeamBKills");
+    r.state<&DTMManagerScript::TeamAKills>("TeamAKills");
+    r.state<&DTMManagerScript::TeamBKills>("TeamBKills");
     r.field<&DTMManagerScript::teamAT>("teamAT");
     r.field<&DTMManagerScript::teamBT>("teamBT");
     r.field<&DTMManagerScript::healthIncrementAmount>("healthIncrementAmount");

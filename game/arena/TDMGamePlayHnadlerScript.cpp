@@ -20,11 +20,11 @@ HOST_REGISTER(TDMGamePlayHnadlerScript) {
     r.field<&TDMGamePlayHnadlerScript::teamBPlayerPos>("teamBPlayerPos");
     r.field<&TDMGamePlayHnadlerScript::playerCompanion>("playerCompanion");
     r.field<&TDMGamePlayHnadlerScript::teamBCompanion>("teamBCompanion");
-    r.field<&TDMGamePlayHnadlerScript::companionTeamA>("companionTeamA");
-    r.field<&TDMGamePlayHnadlerScript::teamBBots>("teamBBots");
+    r.state<&TDMGamePlayHnadlerScript::companionTeamA>("companionTeamA");
+    r.state<&TDMGamePlayHnadlerScript::teamBBots>("teamBBots");
     r.field<&TDMGamePlayHnadlerScript::objDisableOnStart>("objDisableOnStart");
     r.field<&TDMGamePlayHnadlerScript::objEnableOnStart>("objEnableOnStart");
-    r.field<&TDMGamePlayHnadlerScript::msh>("msh");
+    r.state<&TDMGamePlayHnadlerScript::msh>("msh");
 }
 
 namespace {

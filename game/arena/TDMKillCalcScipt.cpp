@@ -8,7 +8,7 @@ namespace game {
 HOST_REGISTER(TDMKillCalcScipt) {
     r.field<&TDMKillCalcScipt::defaultAmount>("defaultAmount");
     r.field<&TDMKillCalcScipt::damagePointTM>("damagePointTM");
-    r.field<&TDMKillCalcScipt::gainPoints>("gainPoints");
+    r.state<&TDMKillCalcScipt::gainPoints>("gainPoints");
     r.op<&TDMKillCalcScipt::InCreaseDamagepoint>("InCreaseDamagepoint");
     r.op<&TDMKillCalcScipt::AutoDisableText>("AutoDisableText");
 }

@@ -10,7 +10,7 @@ namespace game {
 HOST_REGISTER(TDMPlayerSpawnHandler) {
     r.field<&TDMPlayerSpawnHandler::timerText>("timerText");
     r.field<&TDMPlayerSpawnHandler::defaultCountDownAmount>("defaultCountDownAmount").range(0, 1e6);
-    r.field<&TDMPlayerSpawnHandler::countDown>("countDown");
+    r.state<&TDMPlayerSpawnHandler::countDown>("countDown");
 }
 
 void TDMPlayerSpawnHandler::on_enable() {

@@ -14,12 +14,12 @@ namespace game {
 HOST_REGISTER(TDMTimeHandlerScript) {
     r.field<&TDMTimeHandlerScript::timerText>("timerText");
     r.field<&TDMTimeHandlerScript::time>("time").range(-1e6, 1e6);
-    r.field<&TDMTimeHandlerScript::isfive>("isfive");
-    r.field<&TDMTimeHandlerScript::isFour>("isFour");
-    r.field<&TDMTimeHandlerScript::isThree>("isThree");
-    r.field<&TDMTimeHandlerScript::isTwo>("isTwo");
-    r.field<&TDMTimeHandlerScript::isOne>("isOne");
-    r.field<&TDMTimeHandlerScript::timesUp>("timesUp");
+    r.state<&TDMTimeHandlerScript::isfive>("isfive");
+    r.state<&TDMTimeHandlerScript::isFour>("isFour");
+    r.state<&TDMTimeHandlerScript::isThree>("isThree");
+    r.state<&TDMTimeHandlerScript::isTwo>("isTwo");
+    r.state<&TDMTimeHandlerScript::isOne>("isOne");
+    r.state<&TDMTimeHandlerScript::timesUp>("timesUp");
     r.field<&TDMTimeHandlerScript::TDMCompletaionScreen>("TDMCompletaionScreen");
     r.op<&TDMTimeHandlerScript::UpdateTimer>("UpdateTimer");
 }

@@ -27,8 +27,8 @@ HOST_REGISTER(TDMVictoryDefeatScript) {
     r.field<&TDMVictoryDefeatScript::TeamBListHolder>("TeamBListHolder");
     r.field<&TDMVictoryDefeatScript::teamAtotalKills>("teamAtotalKills");
     r.field<&TDMVictoryDefeatScript::teamBtotalKills>("teamBtotalKills");
-    r.field<&TDMVictoryDefeatScript::TeamAPlayers>("TeamAPlayers");
-    r.field<&TDMVictoryDefeatScript::TeamBPlayers>("TeamBPlayers");
+    r.state<&TDMVictoryDefeatScript::TeamAPlayers>("TeamAPlayers");
+    r.state<&TDMVictoryDefeatScript::TeamBPlayers>("TeamBPlayers");
     r.field<&TDMVictoryDefeatScript::teamAPlayersName>("teamAPlayersName");
     r.field<&TDMVictoryDefeatScript::teamAPlayerskill>("teamAPlayerskill");
     r.field<&TDMVictoryDefeatScript::teamAPlayersDeaths>("teamAPlayersDeaths");
@@ -39,7 +39,7 @@ HOST_REGISTER(TDMVictoryDefeatScript) {
     r.field<&TDMVictoryDefeatScript::TeamBPlayerFlags>("TeamBPlayerFlags");
     r.field<&TDMVictoryDefeatScript::objToDisable>("objToDisable");
     r.field<&TDMVictoryDefeatScript::timer>("timer");
-    r.field<&TDMVictoryDefeatScript::counter>("counter");
+    r.state<&TDMVictoryDefeatScript::counter>("counter");
     r.field<&TDMVictoryDefeatScript::topKillerFlag>("topKillerFlag");
     r.field<&TDMVictoryDefeatScript::topKillerName>("topKillerName");
     r.field<&TDMVictoryDefeatScript::topKillerKills>("topKillerKills");

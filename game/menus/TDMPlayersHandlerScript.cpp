@@ -15,16 +15,16 @@
 namespace game {
 
 HOST_REGISTER(TDMPlayersHandlerScript) {
-    r.field<&TDMPlayersHandlerScript::isStartClick>("isStartClick");
+    r.state<&TDMPlayersHandlerScript::isStartClick>("isStartClick");
     r.field<&TDMPlayersHandlerScript::playerID>("playerID");
     r.field<&TDMPlayersHandlerScript::flages>("flages");
-    r.field<&TDMPlayersHandlerScript::ownPlayerName>("ownPlayerName");
-    r.field<&TDMPlayersHandlerScript::ownPlayerFlagSprite>("ownPlayerFlagSprite");
+    r.state<&TDMPlayersHandlerScript::ownPlayerName>("ownPlayerName");
+    r.state<&TDMPlayersHandlerScript::ownPlayerFlagSprite>("ownPlayerFlagSprite");
     r.field<&TDMPlayersHandlerScript::BOTS>("BOTS");
-    r.field<&TDMPlayersHandlerScript::TeamAPlayers>("TeamAPlayers");
-    r.field<&TDMPlayersHandlerScript::TeamBPlayers>("TeamBPlayers");
-    r.field<&TDMPlayersHandlerScript::playerInTeamA>("playerInTeamA");
-    r.field<&TDMPlayersHandlerScript::playerInTeamB>("playerInTeamB");
+    r.state<&TDMPlayersHandlerScript::TeamAPlayers>("TeamAPlayers");
+    r.state<&TDMPlayersHandlerScript::TeamBPlayers>("TeamBPlayers");
+    r.state<&TDMPlayersHandlerScript::playerInTeamA>("playerInTeamA");
+    r.state<&TDMPlayersHandlerScript::playerInTeamB>("playerInTeamB");
     r.field<&TDMPlayersHandlerScript::teamAPlayerDataHolder>("teamAPlayerDataHolder");
     r.field<&TDMPlayersHandlerScript::teamAPlayerFlags>("teamAPlayerFlags");
     r.field<&TDMPlayersHandlerScript::teamAPlayersName>("teamAPlayersName");
@@ -34,7 +34,7 @@ HOST_REGISTER(TDMPlayersHandlerScript) {
     r.field<&TDMPlayersHandlerScript::btnStart>("btnStart");
     r.field<&TDMPlayersHandlerScript::countDown>("countDown");
     r.field<&TDMPlayersHandlerScript::counter>("counter").range(0, 1e6);
-    r.field<&TDMPlayersHandlerScript::msh>("msh");
+    r.state<&TDMPlayersHandlerScript::msh>("msh");
     r.op<&TDMPlayersHandlerScript::BtnStartOnClick>("BtnStartOnClick");
 }
 

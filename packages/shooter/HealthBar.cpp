@@ -12,7 +12,7 @@ HOST_REGISTER(HealthBar) {
     r.field<&HealthBar::health>("health");
     r.field<&HealthBar::bar>("bar");
     r.field<&HealthBar::label>("label");
-    r.field<&HealthBar::respawn_pending>("respawnPending");
+    r.state<&HealthBar::respawn_pending>("respawnPending");
 }
 
 void HealthBar::refresh() {
