@@ -41,6 +41,8 @@ void AIShooter::set_max_health(int value) {
 }
 
 void AIShooter::on_enable() {
+    // Room for a match's opponents made up front: a bot copied in mid-match grows nothing while it fights.
+    candidates_.reserve(16);
     next_fire_ = host::time::now() + first_shot_delay;
     planned_ = false;
 }

@@ -485,6 +485,8 @@ def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
     """A bot: the shooter's character with the game's bot component. `member` is its squad marker component,
     `over_head` what it shows beside its health bar."""
     head = [component("SphereCollider", radius=0.25)] + ([component("EnemyHeadshot")] if tag == "Enemy" else [])
+    # A solo enemy's gun is a body that falls when it dies; a squad bot's stays where it was dropped.
+    gun = [component("BoxCollider", size=[0.1, 0.2, 0.6])] + ([component("Rigidbody", isKinematic=True)] if solo else [])
     return obj(name,
                component("CapsuleCollider", center=[0, 1, 0]),
                component("HealthController", maxHealth=100,
@@ -503,8 +505,7 @@ def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
                    obj("HB", component("LookAtPlayerScript", HB="/HB"),
                        children=[obj("Bar", image(fillAmount=1)), *over_head]),
                    obj("Coin", shown=False),
-                   obj("Gun", component("BoxCollider", size=[0.1, 0.2, 0.6]),
-                       component("Rigidbody", isKinematic=True), position=[0.4, 1.2, 0.4]),
+                   obj("Gun", *gun, position=[0.4, 1.2, 0.4]),
                    pair("Smoke"),
                ])
 
