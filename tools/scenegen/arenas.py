@@ -14,6 +14,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import ads
 import scenegen as sg
 import shooter
 from scenegen import obj, component, call, event, label, button, image, text, animator, state, pos, template
@@ -142,7 +143,7 @@ def canvas(n):
         obj("Popup", children=[label("Message")], shown=False),
         obj("Popups"),
         obj("DieEffect", component("ColorFilter", enabled=False, color=[0.6, 0, 0, 1])),
-        obj("Pause", children=[
+        obj("Pause", ads.medium_banner_while_shown(), children=[
             label("Title", "Paused"),
             button("BtnResume", "Resume", ui("TriggerNormalClick"), ui("BtnOnResumeClick")),
             restart_button(),
@@ -163,6 +164,7 @@ def canvas(n):
             # The stars come out as the screen opens.
             animator("Open", {"Open": state(0.1, event(0, "/Canvas/Complete", "MissionCompleteHandlerScript",
                                                        "EnableStar"))}),
+            ads.interstitial_when_shown(),
             children=[label("Title", "Mission Complete"), *result_texts(),
                       button("Next", "Next", ui("TriggerNextOnClick"), ui("BtnOnNextClick")),
                       restart_button(),
@@ -173,7 +175,7 @@ def canvas(n):
         obj("Failed", component(
             "MissionFailedHandlerScript",
             headshotTM="./H", totalKillTM="./K", achievedCoinsTM="./C", timerTag="./T",
-        ), children=[label("Title", "Mission Failed"), *result_texts(), restart_button(), menu_button()],
+        ), ads.interstitial_when_shown(), children=[label("Title", "Mission Failed"), *result_texts(), restart_button(), menu_button()],
             shown=False),
         squad_results(),
     ])
@@ -471,7 +473,22 @@ def arena(n):
         squad_manager(),
         squad_arena(at),
         manager(path),
+        map=arena_map(shooter.ARENAS[n - 1]["layout"] == "Designed"),
     )
+
+
+def arena_map(designed):
+    """The arena from above, its centre fixed so that the player is seen to move."""
+    alive = (sg.watch_field("enemies left", "LevelPlacemenetManager.enemyInSelectedLevel") if designed
+             else sg.watch_field("enemies alive", "SoloModeHandlerScript.aliveEnemies"))
+    return sg.map_view(
+        watch=[alive,
+               sg.watch_field("kills", "GameManagerScript.totalKilledEnemies"),
+               sg.watch_count("enemies on the field", "tag:Enemy")],
+        controls=sg.controls(move="CharacterMotor.joystickAxis",
+                             primary={"key": "CharacterMotor.fireKey", "does": "fire"},
+                             keys=[{"key": "Escape", "does": "back"}]),
+        center=[0, 0])
 
 
 # ---- templates ------------------------------------------------------------------------------------------

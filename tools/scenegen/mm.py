@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import ads
 import scenegen as sg
 import shooter
 from scenegen import obj, component, call, label, button, image, text
@@ -138,7 +139,8 @@ def settings_screen():
         obj("Languages", children=languages),
         label("LanguageName", LANGUAGES[0]),
         obj("LanguageFlag", image("lang_0")),
-        home())
+        home(),
+        controller=ads.medium_banner_while_shown())
 
 
 def loadout_screen():
@@ -269,9 +271,11 @@ def main_menu():
                                 LevelsData=[dict(lv) for lv in shooter.LEVELS])),
         shooter.sound(),
         shooter.ads(),
+        ads.mediation(),
         shooter.loader(),
         canvas(screens),
         controller(screens),
+        ads.menu_placement(),
     )
 
 
