@@ -105,7 +105,7 @@ WEAPONS = [
     dict(name="Ranger Rifle", type="rifles", key="isRifle", price=0,
          damage=0.3, grip=0.85, fireRate=0.8, range=0.7, power=0.45, pellets=1, splash=0,
          info="The all-round assault rifle every recruit starts with."),
-    dict(name="Hornet SMG", type="SMGs", key="isSMG", price=1500,
+    dict(name="Hornet SMG", type="SMGs", key="isSMG", price=400,
          damage=0.26, grip=0.7, fireRate=0.9, range=0.4, power=0.5, pellets=1, splash=0,
          info="Sprays fast at close quarters."),
     dict(name="Brute Shotgun", type="shotguns", key="isShotgun", price=2500,
@@ -150,7 +150,7 @@ def weapons_of(type_):
 # The characters, by character id: the character store's tables and the arena's add-ons and body material.
 CHARACTERS = [
     dict(name="Moxie", key="isMoxie_1", price=0, agality=0.5, power=0.5, recoveryPower=0.4),
-    dict(name="Rook", key="isMoxie_2", price=2000, agality=0.6, power=0.7, recoveryPower=0.5),
+    dict(name="Rook", key="isMoxie_2", price=300, agality=0.6, power=0.7, recoveryPower=0.5),
     dict(name="Vex", key="isMoxie_3", price=5000, agality=0.9, power=0.6, recoveryPower=0.7),
     dict(name="Titan", key="isMoxie_4", price=9000, agality=0.5, power=1.0, recoveryPower=0.9),
 ]
@@ -160,7 +160,7 @@ COMPANIONS = [
     dict(name="Fox", key="isCompanion_1", price=0, power=0.4, stamina=0.6, agality=0.8),
     dict(name="Wolf", key="isCompanion_2", price=0, power=0.7, stamina=0.6, agality=0.6),
     dict(name="Lynx", key="isCompanion_3", price=0, power=0.5, stamina=0.5, agality=0.9),
-    dict(name="Bear", key="isCompanion_4", price=3000, power=1.0, stamina=0.9, agality=0.3),
+    dict(name="Bear", key="isCompanion_4", price=300, power=1.0, stamina=0.9, agality=0.3),
     dict(name="Panther", key="isCompanion_5", price=6000, power=0.8, stamina=0.8, agality=1.0),
 ]
 PET_LOOKS = 3
