@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/Event.h"
 #include "host/Ref.h"
 #include "host/math.h"
 #include "host/ui.h"
@@ -15,7 +16,9 @@ class Weapon;
 
 // The player's character: walks with the joystick axes relative to where it faces (faster while the run
 // control is held), aims, and fires while the fire key is held. With an equip slot in hand that carries a
-// Weapon, it fires with that weapon's numbers; otherwise with its own.
+// Weapon, it fires with that weapon's numbers; otherwise with its own. Its shots hurt only characters
+// tagged `enemy_tag` and pass through the others (its own side); each one that kills raises `onKill` with
+// the character it killed.
 //
 // With autoplay on it plays by itself: it aims at the nearest live enemy and fires, presses `healButton`
 // when its health falls below `healBelow` of the maximum, and presses `grenadeButton` when enemies come
@@ -45,6 +48,7 @@ public:
     host::Ref<host::Button> grenadeButton;
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
+    host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
     void aim_at(host::Vec3 point);

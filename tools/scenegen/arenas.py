@@ -20,6 +20,8 @@ import shooter
 from scenegen import obj, component, call, event, label, button, image, text, animator, state, pos, template
 
 SPAWN_POINT_LAYER = 19
+ENEMY_LAYER = 9    # the crosshair turns red over it
+AIM_MASK = (1 << 0) | (1 << ENEMY_LAYER)  # what the crosshair's ray meets: the ground, cover and enemies
 
 
 def ui(op, *args):
@@ -52,9 +54,72 @@ def result_texts():
     return [label("H"), label("K"), label("C", "0"), label("T")]
 
 
+def kill_feed():
+    slots = [obj(f"Slot{i}", children=[label("By"), label("Person"), obj("Gun", image())], shown=False)
+             for i in range(3)]
+    return obj("KillFeed", component(
+        "KillGuiHandler",
+        killHolder=[f"./Slot{i}" for i in range(3)],
+        killBy=[f"./Slot{i}/By" for i in range(3)],
+        killPerson=[f"./Slot{i}/Person" for i in range(3)],
+        gunsVectorImage=[f"./Slot{i}/Gun" for i in range(3)],
+        gunsVector=["gun_pistol", "gun_shotgun", "gun_assault", "gun_rifle"],
+    ), children=slots)
+
+
+def squad_hud():
+    """The squad match's HUD (the match UI's TDMPlayerUI), shown by the squad manager when the match starts:
+    the scores, the match clock, the kill feed (squad kills only; out of the other HUD elements, which the
+    player's death hides), the respawn count-down (shown by the player's death) and the points pop-up
+    (shown and raised by the player's kills)."""
+    here = "/Canvas/SquadUI"
+    return obj("SquadUI", children=[
+        label("TeamAScore", "0"),
+        label("TeamBScore", "0"),
+        obj("Clock", text(), component("TDMTimeHandlerScript", timerText=f"{here}/Clock",
+                                       TDMCompletaionScreen="/Canvas/TDMResults")),
+        kill_feed(),
+        obj("Respawn", component("TDMPlayerSpawnHandler", timerText="./Count"),
+            children=[label("Title", "Respawning in"), label("Count")], shown=False),
+        obj("Points", text(), component("TDMKillCalcScipt", damagePointTM=f"{here}/Points"), shown=False),
+    ], shown=False)
+
+
+TEAM_SLOTS = 4  # rows of each team on the squad results screen
+
+
+def squad_results():
+    def team(side):
+        rows = [obj(f"Row{i}", children=[obj("Flag", image()), label("Name"), label("Kills"), label("Deaths")],
+                    shown=False) for i in range(TEAM_SLOTS)]
+        return obj(f"Team{side}", children=[label("Total", "0"), *rows])
+
+    def rows(side, part):
+        return [f"./Team{side}/Row{i}{part}" for i in range(TEAM_SLOTS)]
+
+    return obj("TDMResults", component(
+        "TDMVictoryDefeatScript",
+        taG="./Banner", tagsSprites=["tdm_win", "tdm_loss", "tdm_draw"], dtmManager="/Squad",
+        TeamAListHolder=rows("A", ""), TeamBListHolder=rows("B", ""),
+        teamAtotalKills="./TeamA/Total", teamBtotalKills="./TeamB/Total",
+        teamAPlayersName=rows("A", "/Name"), teamAPlayerskill=rows("A", "/Kills"),
+        teamAPlayersDeaths=rows("A", "/Deaths"), TeamAPlayerFlags=rows("A", "/Flag"),
+        teamBPlayersName=rows("B", "/Name"), teamBPlayerskill=rows("B", "/Kills"),
+        teamBPlayersDeaths=rows("B", "/Deaths"), TeamBPlayerFlags=rows("B", "/Flag"),
+        objToDisable=["/Canvas/PlayerUI", "/Canvas/Controls", "/Canvas/SquadUI", "/Canvas/OtherUI"],
+        timer="./Timer",
+        topKillerFlag="./TopKiller/Flag", topKillerName="./TopKiller/Name", topKillerKills="./TopKiller/Kills",
+    ), children=[
+        obj("Banner", image()),
+        team("A"), team("B"),
+        obj("TopKiller", children=[label("Title", "Top Killer"), obj("Flag", image()), label("Name"),
+                                   label("Kills")]),
+        label("Timer"),
+        button("BtnNext", "Next Match", call("/Canvas/TDMResults", "TDMVictoryDefeatScript", "BtnNextTDMMatch")),
+    ], shown=False)
+
+
 def canvas(n):
-    kill_slots = [obj(f"Slot{i}", children=[label("By"), label("Person"), obj("Gun", image())], shown=False)
-                  for i in range(3)]
     return obj("Canvas", component("Canvas"), tag="MainCanvas", children=[
         label("Title", f"Arena {n}"),
         obj("Clock", text(), component("TimeCalculatorScript", timerText="/Canvas/Clock")),
@@ -64,23 +129,17 @@ def canvas(n):
         ]),
         obj("OtherUI", children=[
             label("Cash", "0"),
-            obj("KillFeed", component(
-                "KillGuiHandler",
-                killHolder=[f"./Slot{i}" for i in range(3)],
-                killBy=[f"./Slot{i}/By" for i in range(3)],
-                killPerson=[f"./Slot{i}/Person" for i in range(3)],
-                gunsVectorImage=[f"./Slot{i}/Gun" for i in range(3)],
-                gunsVector=["gun_pistol", "gun_shotgun", "gun_assault", "gun_rifle"],
-            ), children=kill_slots),
         ]),
+        squad_hud(),
         obj("PlayerUI", children=[
             obj("Health", image(fillAmount=1),
                 component("HealthBar", health="/Player", bar="/Canvas/PlayerUI/Health")),
             button("BtnFire", "Fire", call("/Player", "CharacterMotor", "Fire")),
             button("BtnPause", "Pause", ui("TriggerScreenWithoutDelay", 0)),
             dance_button(shown=False),
+            *loadout_hud(),
         ]),
-        obj("Controls", children=[obj("Joystick")]),
+        obj("Controls", children=[obj("Joystick"), button("BtnRun", "RUN")]),
         obj("Headshot", text("Headshot!"), component("AutoDisabler", time=2, isHeadshotAnim=True),
             animator("Pop", {"Pop": state(0.5, event(0, "/TimeManager", "TimeManagerScript", "DoSlowMotion"))}),
             shown=False),
@@ -121,7 +180,167 @@ def canvas(n):
             headshotTM="./H", totalKillTM="./K", achievedCoinsTM="./C", timerTag="./T",
         ), ads.interstitial_when_shown(), children=[label("Title", "Mission Failed"), *result_texts(), restart_button(), menu_button()],
             shown=False),
+        squad_results(),
+        weapon_shop(),
     ])
+
+
+# ---- the player's loadout: weapons, crosshairs, grenades, med kits, the in-match shop ---------------------
+
+HUD = "/Canvas/PlayerUI"
+SHOP = "/Canvas/Shop"
+PET_SPOTS = [(-1.5, -11), (1.5, -11), (0, -12)]
+
+
+def weapon_slot_name(i):
+    return f"W{i}"
+
+
+def crosshairs():
+    """One crosshair per weapon: child 0 the idle one (its animation takes "isRun"), child 1 the firing one."""
+    def crosshair(i):
+        return obj(weapon_slot_name(i), children=[
+            obj("Idle", image("crosshair_idle"), animator("Idle", {"Idle": state(1.0, loop=True)},
+                                                          bools={"isRun": False})),
+            obj("Fire", image("crosshair_fire"), shown=False),
+        ], shown=False)
+    return obj("CrossHairs", children=[crosshair(i) for i in range(len(shooter.WEAPONS))])
+
+
+def loadout_hud():
+    """The player's HUD parts of the loadout: crosshairs, the grenade and med kit buttons, the weapon
+    inventory (a button per owned weapon), its sliding panel and the shop's button."""
+    here = f"{HUD}/Grenade"
+    grenade = obj("Grenade", component("GrenadeHandlerScript", btnGrenade="./BtnGrenade", filler="./Filler",
+                                       grenadeCounterTM="./Count", grenadeBlocker="./Blocker"),
+                  children=[
+                      button("BtnGrenade", "Grenade", call(here, "GrenadeHandlerScript", "OnGrenadeClick"),
+                             call("/Player", "GrenadeThrower", "Throw")),
+                      obj("Filler", image(fillAmount=1)),
+                      label("Count", "3"),
+                      obj("Blocker", image(), shown=False),
+                  ])
+    counter = obj("GrenadeCount", text("3/3"), component("GrenadeCounterLabel", label=f"{HUD}/GrenadeCount", hint=f"{HUD}/GrenadeHint"))
+    hint = obj("GrenadeHint", text("Tap the grenade to throw it"), component("AutoDisabler", time=3), shown=False)
+    medkit = obj("MedKit", component("MediKitHandlerScript", mediKitText="./Count", healthHandler="/Player",
+                                     healthIsFull="./Full"),
+                 children=[
+                     button("BtnMedKit", "Med Kit", call(f"{HUD}/MedKit", "MediKitHandlerScript", "UseMediKit")),
+                     label("Count", "0"),
+                     obj("Full", text("Health is full"), component("AutoDisabler", time=2), shown=False),
+                 ])
+    n = len(shooter.WEAPONS)
+    inventory = obj("Inventory", component(
+        "InGameInventoryHandlerScript",
+        weaponTags=[w["key"] for w in shooter.WEAPONS],
+        weaponsLock=[f"./{weapon_slot_name(i)}/Lock" for i in range(n)],
+        btnWeapons=[f"./{weapon_slot_name(i)}" for i in range(n)],
+        playerHandlerScript="/Player", countTM=f"{HUD}/Coins", dontCash=f"{HUD}/DontCash"),
+        children=[obj(weapon_slot_name(i),
+                      sg.on_click(call(f"{HUD}/Inventory", "InGameInventoryHandlerScript", "OnWeaponClick", i),
+                                  interactable=False),
+                      text(w["name"]), children=[obj("Lock", image())])
+                  for i, w in enumerate(shooter.WEAPONS)])
+    slide = obj("Slide", component("InGameINventoryHandler", resetPos=f"{HUD}/SlideRest", btns=["./BtnHide"]),
+                children=[button("BtnHide", "Hide", call(f"{HUD}/Slide", "InGameINventoryHandler", "DisableScreen"))],
+                shown=False)
+    return [crosshairs(), grenade, counter, hint, medkit, inventory,
+            obj("SlideRest"), slide,
+            button("BtnSlide", "Weapons", call(f"{HUD}/Slide", "InGameINventoryHandler", "EnableScreen")),
+            label("Coins", "0"),
+            obj("DontCash", text("Not enough coins"), shown=False),
+            button("BtnShop", "Shop", sg.set_shown(SHOP, True))]
+
+
+SHOP_CALLS = {"pistols": "EquipPistolWeapon", "rifles": "EquipRifleWeapon", "SMGs": "EquipSMGWeapon",
+              "shotguns": "EquipShotgunWeapon", "snipers": "EquipSniperWeapon", "RPGs": "EquipRPGWeapon"}
+# The shop's per-type fields: ownership keys, buttons, lock marks, prices, match weapon ids, equipped icons.
+SHOP_FIELDS = {
+    "pistols": ("pistolsTag", "btnPistols", "pistolsLock", "pistolsAmount", "pistolInGameID", "pistolsSprites"),
+    "rifles": ("riflesTag", "btnRifles", "riflesLock", "riflesAmount", "rifleInGameID", "riflesSprites"),
+    "SMGs": ("smgsTag", "btnSMG", "SMGLock", "smgsAmount", "smgInGameID", "smgSprites"),
+    "shotguns": ("shotgunsTag", "btnShotguns", "shotgunLock", "shotgunsAmount", "shotgunInGameID", "shotgunSprites"),
+    "snipers": ("snipersTag", "btnSnipers", "sniperLock", "snipersAmount", "sniperInGameID", "snipersSprites"),
+    "RPGs": ("rpgsTag", "btnRPG", "rpgLock", "rpgAmount", "rpgInGameID", "rpgsSprites"),
+}
+SHOP_PAGE_NAMES = ["Pistols", "Rifles", "SMGs", "Shotguns", "Snipers", "RPGs"]
+
+
+def weapon_shop():
+    """The in-match weapon shop: a page per weapon type, each weapon a button that buys it, then equips it."""
+    fields = {}
+    pages = []
+    for t, page in zip(shooter.WEAPON_TYPES, SHOP_PAGE_NAMES):
+        ids = shooter.weapons_of(t)
+        tags, btns, locks, amounts, game_ids, icons = SHOP_FIELDS[t]
+        path = f"./Pages/{page}"
+        fields[tags] = [shooter.WEAPONS[i]["key"] for i in ids]
+        fields[btns] = [f"{path}/{weapon_slot_name(i)}" for i in ids]
+        fields[locks] = [f"{path}/{weapon_slot_name(i)}/Lock" for i in ids]
+        fields[amounts] = [shooter.WEAPONS[i]["price"] for i in ids]
+        fields[game_ids] = ids
+        fields[icons] = [f"{path}/{weapon_slot_name(i)}/Equipped" for i in ids]
+        pages.append(obj(page, animator("Idle", {"Idle": state(1.0, loop=True)}, bools={"isOn": False}),
+                         children=[obj(weapon_slot_name(i),
+                                       sg.on_click(call(SHOP, "InGAmeWeaponSelectionHandler", SHOP_CALLS[t], k)),
+                                       text(shooter.WEAPONS[i]["name"]),
+                                       children=[label("Price", str(shooter.WEAPONS[i]["price"])),
+                                                 obj("Lock", image()), obj("Equipped", image(), shown=False)])
+                                   for k, i in enumerate(ids)], shown=False))
+    return obj("Shop", component(
+        "InGAmeWeaponSelectionHandler",
+        weaponScreens=[f"./Pages/{p}" for p in SHOP_PAGE_NAMES], listNames=SHOP_PAGE_NAMES,
+        listNameTM="./ListName", coinsTM="./Coins",
+        NotEnoughCashScreen="./NotEnoughCash", btnExit="./BtnExit",
+        btnNotEnoughCashBAck="./NotEnoughCash/BtnBack", btnAdOn="./BtnAdOn",
+        pistolHandler=f"{HUD}/Slide", **fields),
+        children=[
+            label("ListName"), label("Coins", "0"),
+            obj("Pages", children=pages),
+            button("BtnNext", "Next", call(SHOP, "InGAmeWeaponSelectionHandler", "BtnOnNextClick")),
+            button("BtnBack", "Back", call(SHOP, "InGAmeWeaponSelectionHandler", "BtnOnBackClick")),
+            button("BtnExit", "Exit", sg.set_shown(SHOP, False)),
+            button("BtnAdOn", "Free Coins"),
+            obj("NotEnoughCash", children=[
+                label("Message", "You don't have enough coins"),
+                button("BtnBack", "OK", sg.set_shown(f"{SHOP}/NotEnoughCash", False),
+                       sg.set_shown(f"{SHOP}/BtnExit", True), sg.set_shown(f"{SHOP}/BtnAdOn", True))],
+                shown=False),
+        ], shown=False)
+
+
+def player_loadout():
+    """The player's parts of the loadout: its add-ons per character, its body, its weapons and its aim."""
+    weapons = [obj(weapon_slot_name(i), component("Weapon", **shooter.match_weapon(w)),
+                   shown=i == shooter.START_WEAPON)
+               for i, w in enumerate(shooter.WEAPONS)]
+    return [
+        obj("AddOns", children=[obj(c["name"], shown=False) for c in shooter.CHARACTERS]),
+        obj("Body", component("Renderer", materials=["character_base", shooter.character_material(0)])),
+        obj("Weapons", children=weapons),
+        obj("Aim", component("TPSCrossHairHandler",
+                             crossHairs=[f"{HUD}/CrossHairs/{weapon_slot_name(i)}" for i in range(len(shooter.WEAPONS))],
+                             weaponsIdleCrossHairStates=["crosshair_idle"] * len(shooter.WEAPONS),
+                             weaponsEnemyCrossHairStates=["crosshair_enemy"] * len(shooter.WEAPONS),
+                             mask=AIM_MASK, range=100),
+            position=[0, 1.5, 0.6]),
+    ]
+
+
+def pet():
+    """The companion: shown by the player's handler when a companion is selected, dressed by itself."""
+    return [
+        obj("Pet", component("Renderer", materials=["pet_default"]),
+            component("PetCompanionHandlerScript", foxMesh="/Pet",
+                      foxMat=[shooter.pet_material(i) for i in range(shooter.PET_LOOKS)],
+                      petPos=[f"/PetSpots/S{i}" for i in range(len(PET_SPOTS))]),
+            tag="Pet", shown=False),
+        obj("PetSpots", children=[obj(f"S{i}", position=[x, 0, z]) for i, (x, z) in enumerate(PET_SPOTS)]),
+        # The menu's choices go on the player once the scene has started.
+        obj("Dresser", animator("Dress", {"Dress": state(0.1,
+                                                        event(0, "/Player", "TPS_PlayerHandlerScript", "ReDressPlayer"),
+                                                        event(0, "/Player", "TPS_PlayerHandlerScript", "ToSetCompanion"))})),
+    ]
 
 
 def player():
@@ -136,19 +355,33 @@ def player():
                component("CapsuleCollider", center=[0, 1, 0]),
                # Kinematic, so that the level's trigger volumes see the player.
                component("Rigidbody", isKinematic=True, useGravity=False),
+               # The respawn count-down and the points pop-up are squad HUD parts: hidden with it outside
+               # squad matches, where these calls change nothing.
                component("HealthController", maxHealth=100, onDead=[
                    sg.set_shown("/Dead", True),
                    call("/Dead", "PlayerDyingHandlerScript", "TriggerMissionFailedScreen"),
-                   call("/Dead", "PlayerDyingHandlerScript", "HideOtherUI")]),
-               component("CharacterMotor"),
+                   call("/Dead", "PlayerDyingHandlerScript", "HideOtherUI"),
+                   sg.set_shown("/Canvas/SquadUI/Respawn", True)]),
+               component("CharacterMotor", healButton=f"{HUD}/MedKit/BtnMedKit",
+                         grenadeButton=f"{HUD}/Grenade/BtnGrenade", onKill=[
+                   call("/Canvas/SquadUI/Points", "TDMKillCalcScipt", "InCreaseDamagepoint"),
+                   sg.set_shown("/Canvas/SquadUI/Points", True)]),
                component("WeaponHandler"),
+               component("EquipSlots", slots=[f"/Player/Weapons/{weapon_slot_name(i)}" for i in range(len(shooter.WEAPONS))],
+                         current=shooter.START_WEAPON),
+               component("GrenadeThrower", counter="/Canvas/PlayerUI/GrenadeCount"),
+               component("TPS_PlayerHandlerScript", weaponSwitcherManager="/Player", playerbody="/Player/Body",
+                         playerBodyMat=[shooter.character_material(i) for i in range(len(shooter.CHARACTERS))],
+                         MoxieAddOn=[f"/Player/AddOns/{c['name']}" for c in shooter.CHARACTERS],
+                         foxModel="/Pet", foxPos=[f"/PetSpots/S{i}" for i in range(len(PET_SPOTS))],
+                         btnRun="/Canvas/Controls/BtnRun"),
                animator("Idle", states),
                component("GenericAction"),
                component("PlayerDanceAnimationHandlerScript",
                          playerAnimation="/Player", shooterManager="/Player",
                          animationsStatsName=dances, animationLength=lengths,
                          UIToBeDisable=["/Canvas/PlayerUI", "/Canvas/Controls"]),
-               tag="Player", position=[0, 0, -10])
+               tag="Player", position=[0, 0, -10], children=player_loadout())
 
 
 def match_ui():
@@ -159,6 +392,7 @@ def match_ui():
         controllerUI=["/Canvas/Controls"],
         otherUI=["/Canvas/OtherUI"],
         soloModeUI=["/Canvas/SoloUI"],
+        TDMPlayerUI=["/Canvas/SquadUI"],
         playerJoyStick=["/Canvas/Controls/Joystick"],
         popupDialog="/Canvas/Popup",
         popupText="/Canvas/Popup/Message",
@@ -186,6 +420,8 @@ def manager(layout):
         playerHandler="/Player",
         # Indexed by the level's arena (envID): every arena scene holds only its own layout.
         levelPlacementHolder=[layout] * len(shooter.ARENAS),
+        TDMEnvDataHolde=["/SquadArena"] * len(shooter.ARENAS),
+        TDMManager="/Squad",
         headshot="/Canvas/Headshot",
         enemiesCounter="/Canvas/SoloUI/Counter",
         levelsCounters="/Canvas/SoloUI/LevelLabel",
@@ -321,15 +557,73 @@ def designed_levels():
     return obj("Designed", children=children, shown=False)
 
 
+# ---- the squad match ------------------------------------------------------------------------------------
+
+# The squad bots' templates, by team: team A's members are the player's mates (the player is member 1, so
+# they are 0, 2 and 3), team B's are 0 to 3.
+TEAM_A_MEMBERS = [0, 2, 3]
+TEAM_B_MEMBERS = [0, 1, 2, 3]
+
+
+def team_a_template(member):
+    return f"Arena_TeamA_{member}"
+
+
+def team_b_template(member):
+    return f"Arena_TeamB_{member}"
+
+
+def squad_manager():
+    """The squad match objects (the match manager's TDMManager), shown only in a squad match: the members'
+    records, the scores and the respawns. The respawn lists are by member index, so team A's has no
+    template at the player's index 1."""
+    return obj("Squad", component(
+        "DTMManagerScript",
+        OwnPlayer="/Player",
+        objToDisable=["/Canvas/SoloUI", "/Canvas/Clock"],
+        objToEnable=["/Canvas/SquadUI"],
+        TDMEnemies=[template(team_b_template(m)) for m in TEAM_B_MEMBERS],
+        companionMembers=[template(team_a_template(m)) if m in TEAM_A_MEMBERS else None for m in range(4)],
+        teamAT="/Canvas/SquadUI/TeamAScore",
+        teamBT="/Canvas/SquadUI/TeamBScore",
+        TDMCompletaionScreen="/Canvas/TDMResults",
+    ), shown=False)
+
+
+def squad_arena(at):
+    """The arena's squad data (the match manager's TDMEnvDataHolde entry): both teams' spawn points, team A
+    on the player's side and team B across the arena, and the bots each side starts with. As it shows, the
+    player gets the 500 health the squad HUD counts from (each respawn refills to that too)."""
+    team_a = [(-6, -13), (-2, -14), (2, -14), (6, -13)]
+    team_b = [(-8, 16), (-3, 18), (3, 18), (8, 16)]
+    return obj("SquadArena",
+               component("TDMGamePlayHnadlerScript",
+                         teamAPlayerPos=[f"./TeamA/A{i}" for i in range(len(team_a))],
+                         teamBPlayerPos=[f"./TeamB/B{i}" for i in range(len(team_b))],
+                         playerCompanion=[template(team_a_template(m)) for m in TEAM_A_MEMBERS],
+                         teamBCompanion=[template(team_b_template(m)) for m in TEAM_B_MEMBERS]),
+               animator("Start", {"Start": state(0.1, event(0, "/Player", "HealthController", "SetHealth", 500))}),
+               children=[
+                   obj("TeamA", children=[obj(f"A{i}", position=at(x, z)) for i, (x, z) in enumerate(team_a)]),
+                   obj("TeamB", children=[obj(f"B{i}", position=at(x, z)) for i, (x, z) in enumerate(team_b)]),
+               ], shown=False)
+
+
 # ---- scenes ---------------------------------------------------------------------------------------------
 
 def arena(n):
     if shooter.ARENAS[n - 1]["layout"] == "Designed":
         layout, path = designed_levels(), "/Layouts/Designed"
         cover = [([-14, 0, 4], 2, 8), ([14, 0, 4], 2, 8)]
+
+        def at(x, z):  # the designed levels' cover stands where their plan puts it, unturned
+            return pos(x, 0, z)
     else:
         layout, path = waves_layout(n), "/Layouts/Waves"
         cover = [(turned(n, x, z), 2, 2) for x, z in [(-15, 2), (15, 2)]]
+
+        def at(x, z):
+            return turned(n, x, z)
     return sg.scene(
         shooter.arena_scene(n),
         shooter.sound(),
@@ -341,12 +635,15 @@ def arena(n):
         canvas(n),
         player(),
         obj("Dead", component("PlayerDyingHandlerScript"), shown=False),
+        *pet(),
         match_ui(),
         obj("TimeManager", component("TimeManagerScript", UIM="/UI", player="/Player", isTime=True)),
         obj("FloatingText", component("FloatingTextController", popupText=template("Arena_FloatingText"))),
         obj("WeaponPick", children=[obj("Pickup", shown=False)]),
         ground(cover),
         obj("Layouts", children=[layout]),
+        squad_manager(),
+        squad_arena(at),
         manager(path),
         map=arena_map(shooter.ARENAS[n - 1]["layout"] == "Designed"),
     )
@@ -373,7 +670,13 @@ def pair(name):
     return obj(name, children=[obj("A", shown=False), obj("B", shown=False)])
 
 
-def enemy(name, ai):
+def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
+    """A bot: the shooter's character with the game's bot component. `member` is its squad marker component,
+    `over_head` what it shows beside its health bar."""
+    head = [component("SphereCollider", radius=0.25)] + ([component("EnemyHeadshot")] if tag == "Enemy" else [])
+    # A solo enemy's gun is a body that falls when it dies; a squad bot's stays where it was dropped.
+    gun = [component("BoxCollider", size=[0.1, 0.2, 0.6])] + ([component("Rigidbody", isKinematic=True)] if solo else [])
+    layer = {"layer": ENEMY_LAYER} if tag == "Enemy" else {}
     return obj(name,
                component("CapsuleCollider", center=[0, 1, 0]),
                component("HealthController", maxHealth=100,
@@ -381,20 +684,43 @@ def enemy(name, ai):
                component("AIShooter", **ai),
                component("NavAgent", speed=ai.get("moveSpeed", 3), radius=0.4),
                component("AIWeaponHandler"),
-               component("TPS_EnemyHandlerScript", isSolo=True, hCanvas="/HB", coinEffect="/Coin",
+               component("TPS_EnemyHandlerScript", isSolo=solo, hCanvas="/HB", coinEffect="/Coin",
                          enemyHealthBar="/HB/Bar", heads=["/Heads/A", "/Heads/B"], smokes=["/Smoke/A", "/Smoke/B"]),
                component("EnemyWrapperScript", HBCanvas="/HB", hBar="/HB/Bar", Enemy="/", enemyWeapon="/Gun"),
-               tag="Enemy",
+               *([member] if member else []),
+               tag=tag, **layer,
                children=[
-                   obj("Head", component("SphereCollider", radius=0.25), component("EnemyHeadshot"),
-                       tag="Enemy", position=[0, 2.25, 0]),
+                   obj("Head", *head, tag=tag, position=[0, 2.25, 0], **layer),
                    pair("Heads"),
-                   obj("HB", component("LookAtPlayerScript", HB="/HB"), children=[obj("Bar", image(fillAmount=1))]),
+                   obj("HB", component("LookAtPlayerScript", HB="/HB"),
+                       children=[obj("Bar", image(fillAmount=1)), *over_head]),
                    obj("Coin", shown=False),
-                   obj("Gun", component("BoxCollider", size=[0.1, 0.2, 0.6]),
-                       component("Rigidbody", isKinematic=True), position=[0.4, 1.2, 0.4]),
+                   obj("Gun", *gun, position=[0.4, 1.2, 0.4]),
                    pair("Smoke"),
                ])
+
+
+def enemy(name, ai):
+    return bot(name, ai)
+
+
+# The squad bots: team B hunts the player and the player's mates, team A hunts team B; a mate shows its
+# name and flag over its head.
+SQUAD_AI = dict(fireInterval=1.5, firstShotDelay=1.0, stopDistance=10, attackRange=30, moveSpeed=3)
+TEAM_A_AI = dict(SQUAD_AI, damage=15, targetTags=["Enemy"])
+TEAM_B_AI = dict(SQUAD_AI, damage=12, fireInterval=1.2, targetTags=["Player", "CompanionAI"])
+
+
+def team_a_bot(member):
+    return bot(team_a_template(member), TEAM_A_AI, tag="CompanionAI", solo=False,
+               member=component("PlayerCompanionHandlerScript", companionID=member, companionFlag="/HB/Flag",
+                                companionName="/HB/Name"),
+               over_head=[label("Name"), obj("Flag", image())])
+
+
+def team_b_bot(member):
+    return bot(team_b_template(member), TEAM_B_AI, solo=False,
+               member=component("TDM_EnemyController", companionID=member))
 
 
 # The enemy templates, in the order of the match manager's `Enemies` list: the shooter's fields over
@@ -411,6 +737,8 @@ ENEMIES = {
 
 def templates():
     out = {name: enemy(name, {**BASE_AI, **ai}) for name, ai in ENEMIES.items()}
+    out.update({team_a_template(m): team_a_bot(m) for m in TEAM_A_MEMBERS})
+    out.update({team_b_template(m): team_b_bot(m) for m in TEAM_B_MEMBERS})
     # The animator comes first: the floating text reads its state's length when it is enabled.
     out["Arena_FloatingText"] = obj("Arena_FloatingText",
                                     animator("Rise", {"Rise": state(1.0)}),
