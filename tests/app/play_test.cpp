@@ -303,13 +303,13 @@ void played_profile(const std::string& path) {
 TEST(Record, APressAndAFrameFromAFreshProfileReplay) {
     TempDir dir;
     const auto rec = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", "--every", "1", "rec.txt"},
-                               "press \"Japan\"\nframes 1\nquit\n", dir.path);
+                               "press \"OK\"\nframes 1\nquit\n", dir.path);
     ASSERT_EQ(rec.code, 0) << rec.err;
     const std::string recording = dir.read("rec.txt");
     // Fresh stays fresh: what the first scene sets up at start is the game's to do again.
     EXPECT_EQ(recording.find("pref set"), std::string::npos) << recording;
     EXPECT_TRUE(std::regex_search(recording, std::regex("\nprofile fresh\nload MM\nhash 0 [0-9a-f]{16}\n"
-                                                        "press \"Japan\"\nhash 1 [0-9a-f]{16}\n"
+                                                        "press \"OK\"\nhash 1 [0-9a-f]{16}\n"
                                                         "frames 1\nhash 2 [0-9a-f]{16}\n$")))
         << recording;
     const auto replay = run_moxie({"replay", "--data", MOXIE_DATA_DIR, "rec.txt"}, "", dir.path);

@@ -10,6 +10,7 @@ import scenegen as sg
 COUNTRIES = ["Argentina", "Australia", "Brazil", "Canada", "China", "Egypt", "France", "Germany", "India",
              "Indonesia", "Italy", "Japan", "Mexico", "Nigeria", "Pakistan", "Russia", "Spain", "Turkey",
              "United Kingdom", "United States"]  # flag id i shows flag_i
+FIRST_FLAG = 11  # "SelectedFlagID" on a fresh profile
 
 # The boards' other players: (name, flag id, kills, headshots). The player's own entry joins them from the
 # profile each time the boards are answered.
@@ -65,7 +66,11 @@ def country_panels():
              for i, country in enumerate(COUNTRIES)]
     return [obj("Country", component("CountrySelectionScreenHandler", CountryScreen=".",
                                      Loading="/Canvas/CountryLoading", UserProfile="/Canvas/Profile"),
-                shown=False, children=[label("Title", "Choose your country"), *flags]),
+                shown=False, children=[
+                    label("Title", "Choose your country"), *flags,
+                    # Keeps the country the panel suggests (the first-run flag).
+                    button("BtnCountryOk", "OK", call(here, "CountrySelectionScreenHandler", "OnFlagClick", FIRST_FLAG),
+                           _menu("TriggerMMProfileT"))]),
             obj("CountryLoading", component("LoadingAds"), text("Loading..."), shown=False)]
 
 

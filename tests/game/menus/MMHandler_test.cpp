@@ -71,7 +71,7 @@ TEST_F(MMHandlerTest, FreshProfileOpensWithFirstRunValuesAndTheCountryPanel) {
     // The country panel keeps coming back until the profile guide has run once.
     load_scene("MM");
     EXPECT_TRUE(shown("/Canvas/Country"));
-    press("/Canvas/Country/Country11");
+    press("/Canvas/Country/BtnCountryOk");
     fx.frames(1);
     EXPECT_FALSE(shown("/Canvas/Country"));
     EXPECT_EQ(shown_panels(), "Profile");
