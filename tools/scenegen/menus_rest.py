@@ -140,3 +140,42 @@ def ranks_screen():
                call(here, "RankBoardSource", "Fetch")),
         _home(),
     ])
+
+
+# ---- free coins and the prize wheel ----------------------------------------------------------------------
+
+REWARDED_COINS = 2000
+WHEEL_PIECES = [("50 coins", 50, 30), ("100 coins", 100, 25), ("250 coins", 250, 20), ("500 coins", 500, 12),
+                ("1000 coins", 1000, 8), ("2500 coins", 2500, 5)]  # label, amount, chance in percent
+
+
+def free_coins_screen():
+    """Panel 6: coins for a rewarded video, and the prize wheel (a free spin, then one per video)."""
+    here = "/Canvas/FreeCoins"
+    wheel = f"{here}/Wheel"
+    return obj("FreeCoins", component("RewardedCashScreenScript", rewardedAmount=REWARDED_COINS,
+                                      coinCashTM="/Canvas/TopBar/Coins", btnNotAvailable="./NotAvailable"),
+               shown=False, children=[
+                   label("Offer", f"Watch a video for {REWARDED_COINS} coins"),
+                   button("BtnWatchVideo", "Watch Video", _menu("BtnAdCoinSFX"),
+                          call(here, "RewardedCashScreenScript", "BtnOnWatchVideoClick")),
+                   label("NotAvailable", "No video right now", shown=False),
+                   obj("Wheel", component(
+                       "DemoWHEELS", uiSpinButton="./BtnSpin", uiSpinButtonText="./BtnSpin", pickerWheel="./Spinner",
+                       spinButton="./BtnSpin", claimButton="./BtnClaim", noThanksBtn="./BtnNoThanks",
+                       RewardIcon="./RewardIcon", coinsParticles="./CoinsParticles", spinnerObj="./Spinner",
+                       rewardText="./Won", CoinText="./WonTitle"),
+                       children=[
+                           label("Title", "Prize wheel: the first spin is free, then one spin per video"),
+                           obj("Spinner", component("PickerWheel", spinDuration=3.0, wheelPieces=[
+                               {"Label": name, "Amount": amount, "Chance": chance}
+                               for name, amount, chance in WHEEL_PIECES])),
+                           label("Pieces", " | ".join(name for name, _, _ in WHEEL_PIECES)),
+                           button("BtnSpin", "Spin"),
+                           label("WonTitle", "Won"), label("Won", "0"),
+                           obj("RewardIcon", image(), shown=False),
+                           obj("CoinsParticles", image(), shown=False),
+                           button("BtnClaim", "Claim", call(wheel, "DemoWHEELS", "claimBtn")),
+                           button("BtnNoThanks", "No Thanks", _menu("BtnHomeClick")),
+                       ]),
+                   _home()])

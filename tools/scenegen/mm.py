@@ -335,7 +335,7 @@ def profile_screen():
 
 
 def free_coins_screen():
-    return panel("FreeCoins", label("Offer", "Watch a video for free coins"), home())
+    return menus_rest.free_coins_screen()
 
 
 def arena_screen():
