@@ -179,3 +179,40 @@ def free_coins_screen():
                            button("BtnNoThanks", "No Thanks", _menu("BtnHomeClick")),
                        ]),
                    _home()])
+
+
+# ---- the menu tutorial ---------------------------------------------------------------------------------
+
+def menu_tutorial():
+    """The tutorial's progress object (a root object: it survives scene loads while the tutorial runs)."""
+    return obj("MMTutorial", component("MMTutorial"))
+
+
+def tutorial_hint():
+    """Shown by the menu while the tutorial is pending."""
+    return obj("Tutorial", shown=False, children=[label("Hint", "New here? Start with the tutorial battle")])
+
+
+def home_tutorial():
+    """A child of the home panel: on a first visit, the tutorial battle in place of the normal battle; after
+    the weapon step, the solo level list in place of the home panel."""
+    here = "/Canvas/Home/TutorialSteps"
+    return obj("TutorialSteps", component(
+        "MMTutorialHandlerScript", btnBattleTutorial=f"{here}/Pointer", btnStore=None,
+        btnOrgBattle="/Canvas/Home/BtnPlay", btnTutorialBattle=f"{here}/BtnTutorialBattle",
+        MMScreen=["/Canvas/Home"], EnvSelectionScreen=["/Canvas/Levels"]),
+        children=[
+            label("Pointer", "Tap Tutorial Battle", shown=False),
+            button("BtnTutorialBattle", "Tutorial Battle", _menu("BtnOnWeaponStoreClick"), shown=False),
+        ])
+
+
+def weapon_tutorial():
+    """A child of the loadout panel: on a first visit only its "Continue" step, which leads on to the level
+    list."""
+    here = "/Canvas/Loadout/TutorialStep"
+    return obj("TutorialStep", component("MMWeaponSelectionTutorialHandler", btnNext=f"{here}/BtnContinue",
+                                         btnBack="/Canvas/Loadout/BtnBack"),
+               children=[button("BtnContinue", "Continue",
+                                call(here, "MMWeaponSelectionTutorialHandler", "ChangeSceneIDFOrTutorial"),
+                                _menu("BtnHomeClick"), shown=False)])

@@ -91,7 +91,7 @@ def home_screen():
     # to them, the home screen does, through the arena loader.
     survival = button("BtnSurvival", "Survival Games",
                       call("/Loader", "ArenaSceneLoader", "LoadLevel", SURVIVAL_MENU))
-    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, shown=True)
+    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, menus_rest.home_tutorial(), shown=True)
 
 
 def mode_screen():
@@ -302,7 +302,8 @@ def loadout_screen():
     return panel("Loadout", label("Title", "Loadout"), *[tab_button(s) for s in STORES],
                  character_store(), weapon_store(), companion_store(), showroom(), play(),
                  next_("BtnTriggerModeSelectionScreen"),
-                 menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back())
+                 menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back(),
+                 menus_rest.weapon_tutorial())
 
 
 def stage():
@@ -409,7 +410,7 @@ def canvas(screens):
         top_bar(),
         *screens,
         *menus_rest.country_panels(),
-        panel("Tutorial", label("Hint", "Tap Play to start")),
+        menus_rest.tutorial_hint(),
     ])
 
 
@@ -448,6 +449,8 @@ def main_menu():
         obj("Profile", component("GameplayStatistic", isCleared=False)),
         obj("Holder", component("MMStatsHolder", envSceneName=shooter.arena_scenes(),
                                 LevelsData=[dict(lv) for lv in shooter.LEVELS])),
+        # Before the canvas: the home screen's tutorial step asks for it when the scene opens.
+        menus_rest.menu_tutorial(),
         shooter.sound(),
         shooter.ads(),
         ads.mediation(),
