@@ -110,6 +110,7 @@ TEST_F(MMHandlerTest, PlayNextAndBackWalkThePanels) {
          {"/Canvas/Arenas/BtnNext", -1, "Lobby"}},
         {{"/Canvas/Home/BtnPlay", -1, "Loadout"}, {"/Canvas/Loadout/BtnSquadMatch", -1, "Arenas"}},
     };
+    prefs().set_int("MMTutorial", 1);  // the menu tutorial hides Back on the loadout until it is done
     for (std::size_t c = 0; c < chains.size(); ++c) {
         load_scene("MM");
         for (const Step& s : chains[c]) {
