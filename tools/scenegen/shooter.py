@@ -108,7 +108,7 @@ WEAPONS = [
     dict(name="Hornet SMG", type="SMGs", key="isSMG", price=400,
          damage=0.26, grip=0.7, fireRate=0.9, range=0.4, power=0.5, pellets=1, splash=0,
          info="Sprays fast at close quarters."),
-    dict(name="Brute Shotgun", type="shotguns", key="isShotgun", price=2500,
+    dict(name="Brute Shotgun", type="shotguns", key="isShotgun", price=2000,
          damage=0.96, grip=0.35, fireRate=0.2, range=0.2, power=0.7, pellets=6, splash=0,
          info="Six pellets a shot: murderous up close."),
     dict(name="Longshot Sniper", type="snipers", key="isSniper", price=4000,
