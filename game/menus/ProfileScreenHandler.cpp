@@ -32,6 +32,9 @@ void ProfileScreenHandler::on_disable() {
     // An emptied field keeps the last name: the boards and the home bar never show a blank one.
     if (!f || f->text().empty()) return;
     host::prefs().set_string(key::PlayerName, f->text());
+    // The home bar shows the name it read when the menu opened: show the new one now.
+    if (MMHandler* menu = host::shared(MMHandler::instance, host::Fallback::none))
+        if (host::Text* t = menu->playerNameTag.get()) t->text = f->text();
 }
 
 void ProfileScreenHandler::UpdateTextLength() {

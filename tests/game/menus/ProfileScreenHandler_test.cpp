@@ -43,6 +43,7 @@ TEST_F(ProfilePanelTest, CounterFollowsTheNameAndTheNameIsSavedOnClose) {
 
     menu().BtnHomeClick();
     EXPECT_EQ(prefs().get_string("PlayerName"), name_field().text());
+    EXPECT_EQ(text("/Canvas/TopBar/Name"), name_field().text());
 }
 
 TEST_F(ProfilePanelTest, ClosingUntouchedOrEmptiedKeepsTheName) {
