@@ -312,8 +312,11 @@ def weapon_shop():
 
 def player_loadout():
     """The player's parts of the loadout: its add-ons per character, its body, its weapons and its aim."""
+    # The sniper's scope comes with it: while the sniper is in hand the scope camera is the one in use.
+    def scope(w):
+        return [obj("Scope", component("SniperScopeHandler", TPSCamera="/MainCamera"))] if w["type"] == "snipers" else []
     weapons = [obj(weapon_slot_name(i), component("Weapon", **shooter.match_weapon(w)),
-                   shown=i == shooter.START_WEAPON)
+                   shown=i == shooter.START_WEAPON, children=scope(w))
                for i, w in enumerate(shooter.WEAPONS)]
     return [
         obj("AddOns", children=[obj(c["name"], shown=False) for c in shooter.CHARACTERS]),
@@ -633,6 +636,7 @@ def arena(n):
         obj("Listener", component("AudioListener")),
         obj("MainCamera", component("Camera"), component("ThirdPersonCamera"), tag="MainCamera",
             position=[0, 3, -14]),
+        obj("SniperCam", component("Camera", enabled=False, fieldOfView=20), tag="SniperCam", position=[0, 1.6, -10]),
         canvas(n),
         player(),
         *(arena_tutorial.objects() if n == arena_tutorial.demo_arena() else []),
