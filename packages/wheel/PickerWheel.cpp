@@ -61,12 +61,16 @@ int PickerWheel::draw() const {
     return last;  // r landed on the very end
 }
 
+void PickerWheel::on_enable() {
+    if (spinning_) start_sequence(Turn(landing_));
+}
+
 void PickerWheel::Spin() {
-    if (spinning_ || wheelPieces.empty()) return;
-    const int index = draw();
+    if (spinning_ || wheelPieces.empty() || !object().shown()) return;
+    landing_ = draw();
     spinning_ = true;
     ++spins_;
-    start_sequence(Turn(index));
+    start_sequence(Turn(landing_));
 }
 
 host::Sequence PickerWheel::Turn(int index) {

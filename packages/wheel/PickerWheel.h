@@ -32,6 +32,8 @@ public:
     float spinDuration = 3.0f;
 
     void on_create() override;
+    // A spin cut off by hiding the wheel turns again, to the same piece, when it is shown again.
+    void on_enable() override;
 
     void Spin();
     // Replaces the callback the next spin ends with.
@@ -48,6 +50,7 @@ private:
 
     SpinEnd on_end_;
     bool spinning_ = false;
+    int landing_ = -1;  // the piece the running spin lands on
     int spins_ = 0;
     int lastIndex_ = -1;
 };

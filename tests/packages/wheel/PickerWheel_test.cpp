@@ -67,4 +67,22 @@ TEST_F(WheelTest, TheCallbackComesAfterTheTurnAndASpinDuringATurnIsIgnored) {
     EXPECT_FALSE(wheel->IsSpinning());
 }
 
+TEST_F(WheelTest, ASpinCutOffByHidingTurnsAgainWhenShown) {
+    PickerWheel::force_next(1);
+    wheel->Spin();
+    fx.seconds(0.5);
+    fx.find("/Wheel")->set_shown(false);
+    fx.seconds(2.0);
+    EXPECT_TRUE(ends.empty());
+    fx.find("/Wheel")->set_shown(true);
+    EXPECT_TRUE(wheel->IsSpinning());
+    fx.seconds(1.05);
+    EXPECT_EQ(ends, std::vector<int>{1});
+    EXPECT_EQ(wheel->spins(), 1);
+    // Hidden, it does not start at all.
+    fx.find("/Wheel")->set_shown(false);
+    wheel->Spin();
+    EXPECT_FALSE(wheel->IsSpinning());
+}
+
 }  // namespace
