@@ -10,6 +10,7 @@
 #include "game/menus/RewardHandlerScript.h"
 #include "game/menus/RewardManagerScript.h"
 #include "game/menus/RewardedCashScreenScript.h"
+#include "game/menus/testReward.h"
 #include "game/profile/Preferences.h"
 #include "packages/ads/AdNetwork.h"
 #include "packages/wheel/PickerWheel.h"
@@ -216,6 +217,35 @@ TEST_F(RewardedCoinsTest, CoinsArePaidAtOnceCountedUpAndSaturate) {
     prefs().set_int("haveCoins", kMax - 5);
     screen.onRewardedVideoCompleted();
     EXPECT_EQ(prefs().get_int("haveCoins"), kMax);
+}
+
+}  // namespace
+
+namespace {
+
+class SmallScreensTest : public moxie::test::GameFixture {};
+
+TEST_F(SmallScreensTest, TestRewardShowsTheMultiplierAndThePlainListNumbersItsRows) {
+    fx.load(R"({"name": "Small", "objects": [
+      {"name": "Test", "components": [{"type": "testReward", "cashs": "./Cash"}],
+       "children": [{"name": "Cash", "components": [{"type": "Text", "text": "cash"}]}]},
+      {"name": "List", "components": [{"type": "GameRankingHandlerScript", "scrollView": "./View",
+                                       "scrollContent": "./View/Content", "rankItem": "./Row", "count": 3}],
+       "children": [{"name": "View", "components": [{"type": "ScrollRect", "normalizedPosition": [0, 0]}],
+                     "children": [{"name": "Content"}]},
+                    {"name": "Row"}]}]})");
+    auto& t = *get<game::testReward>("/Test");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x2", "cash x2"}, {"x3", "cash x2"}, {"x4", "cash x4"}};
+    for (const auto& [value, want] : cases) {
+        t.GiveReward(value);
+        EXPECT_EQ(text("/Test/Cash"), want) << value;
+    }
+    fx.frames(1);
+    EXPECT_TRUE(find("/List/View/Content/Rank_0"));
+    EXPECT_TRUE(find("/List/View/Content/Rank_2"));
+    EXPECT_FALSE(find("/List/View/Content/Rank_3"));
+    EXPECT_EQ(get<host::ScrollRect>("/List/View")->vertical_normalized_position(), 1.0f);
 }
 
 }  // namespace
