@@ -183,6 +183,7 @@ def canvas(n):
             shown=False),
         squad_results(),
         weapon_shop(),
+        *([pickup_hud()] if shooter.ARENAS[n - 1]["layout"] == "Designed" else []),
     ])
 
 
@@ -537,7 +538,46 @@ DESIGNED = {
                     spawnTime=1, health=600),
         ], shown=False)]),
     ]),
+    # Three enemies and a bomb to pick up: the level ends once both are done.
+    "Depot": dict(count=3, objective=True,
+                  # No victory pose on the last kill: the placement manager ends the level once the bomb is
+                  # collected too.
+                  handler={"fpsPlayerPos": "./Start", "enemiesDelay": 2},
+                  children=lambda: [
+        obj("Start", position=[0, 0, -8]),
+        bomb_pick([6, 0, 2]),
+        obj("Enemies", tag="EnemyContainer", children=[obj("Wave", children=[
+            spawner("Gate", [0, 0, 14], isPistol=True, spawnTime=1),
+            spawner("Crates", [-8, 0, 12], isAssault=True, spawnTime=2),
+            spawner("Office", [8, 0, 16], isRifle=True, isKillBaseEnabler=True, spawnAfterNoOfKills=2,
+                    spawnTime=0.5),
+        ], shown=False)]),
+    ]),
 }
+
+PICKUP_HUD = "/Canvas/PickUp"
+
+
+def bomb_pick(at):
+    """The hold-to-pick objective: in its volume the hold button and gauge show; a full gauge reaches the
+    objective of the designed level being played."""
+    return obj("Bomb", component("BoxCollider", size=[3, 3, 3], isTrigger=True),
+               component("PlayerPickUpItemScript", objToPick="./Crate", filler=f"{PICKUP_HUD}/Gauge",
+                         btnPressButton=f"{PICKUP_HUD}/BtnHold", effect="./Glow", bombIcon=f"{PICKUP_HUD}/BombIcon",
+                         messageOnPickup="Bomb collected! Clear the depot.", levelID=-1),
+               children=[obj("Crate", shown=False), obj("Glow")], tag="Pickup", position=at)
+
+
+def pickup_hud():
+    here = "/Layouts/Designed/Depot/Bomb"
+    return obj("PickUp", children=[
+        obj("BtnHold", text("HOLD"), component("PointerTarget",
+                                                onPointerDown=[call(here, "PlayerPickUpItemScript", "OnButtonDown")],
+                                                onPointerUp=[call(here, "PlayerPickUpItemScript", "OnButtonUp")]),
+            shown=False),
+        obj("Gauge", image(fillAmount=0), shown=False),
+        obj("BombIcon", image(), shown=False),
+    ])
 
 
 def designed_levels():
@@ -552,8 +592,9 @@ def designed_levels():
         "LevelPlacemenetManager",
         levels=[f"../{k}" for k in kinds],
         EnemiesInLevel=[DESIGNED[k]["count"] for k in kinds],
-        # No designed level here has a pick-up objective: each is reached once its enemies are dead.
-        isKillBAse=[True] * len(kinds),
+        # A level with a pick-up objective is reached when the pick is made; the others once their enemies
+        # are dead.
+        isKillBAse=[not DESIGNED[k].get("objective", False) for k in kinds],
     ))]
     for name, plan in DESIGNED.items():
         children.append(obj(name, component("LevelHandlerScript", **plan["handler"]), children=plan["children"](),
