@@ -33,6 +33,7 @@ HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::grenadeButton>("grenadeButton");
     r.field<&CharacterMotor::healBelow>("healBelow").range(0.0, 1.0);
     r.field<&CharacterMotor::grenadeReach>("grenadeReach").range(0.0, 1000.0);
+    r.field<&CharacterMotor::onKill>("onKill");
     r.state<&CharacterMotor::fell_>("fellToDeath");
     r.state<&CharacterMotor::run_button_>("btnRun");
     r.op<&CharacterMotor::Fire>("Fire");
@@ -113,11 +114,12 @@ bool CharacterMotor::fire() {
     host::Ref<CharacterMotor> self(this);
     for (int i = 0; i < pellets && self; ++i) {
         const host::Vec3 dir = spread > 0.0f ? scatter(aim_, spread) : aim_;
-        host::Collider* hit =
-            Projectile::fire(object(), muzzle_position(), dir, dmg, shootByID, shooterID, reach);
-        if (!hit || !(splash > 0.0f) || !self) continue;
-        const auto* struck = hit->object().get_component_in_parent<HealthController>();
-        blast(object(), hit->bounds().center, splash, dmg, shootByID, shooterID, struck);
+        const ShotResult shot = Projectile::shoot(object(), muzzle_position(), dir, dmg, shootByID, shooterID,
+                                                  reach, std::span<const std::string>(&enemy_tag, 1));
+        if (self && shot.killed) onKill.raise(shot.killed);
+        if (!shot.hit || !(splash > 0.0f) || !self) continue;
+        const auto* struck = shot.hit->object().get_component_in_parent<HealthController>();
+        blast(object(), shot.hit->bounds().center, splash, dmg, shootByID, shooterID, struck);
     }
     return true;
 }

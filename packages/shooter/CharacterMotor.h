@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/Event.h"
 #include "host/Ref.h"
 #include "host/math.h"
 #include "host/ui.h"
@@ -24,6 +25,9 @@ class Weapon;
 // Extension points: take_run_button() gives it the HUD's run button (held, it runs and holds the virtual
 // button `runKey` as the touch controls do); DeadPlayerOnFall() is how a game tells it the character fell
 // to its death (health 0, once).
+//
+// Its shots hurt only characters tagged `enemy_tag` and pass through the others (its own side); each one
+// that kills raises `onKill` with the character it killed.
 class CharacterMotor : public host::Behaviour {
     HOST_COMPONENT(CharacterMotor, host::Behaviour)
 public:
@@ -45,6 +49,7 @@ public:
     host::Ref<host::Button> grenadeButton;
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
+    host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
     void aim_at(host::Vec3 point);
