@@ -9,7 +9,7 @@
 namespace pkg::shooter {
 
 int blast(const host::Object& source, host::Vec3 centre, float radius, int damage, int shoot_by_id,
-          int shooter_id, const HealthController* spared) {
+          int shooter_id, const HealthController* spared, std::span<const std::string> hurts) {
     if (!(radius > 0.0f) || damage <= 0) return 0;
     std::vector<host::Collider*> hits;
     host::physics().overlap_sphere(centre, radius, host::all_layers, hits);
@@ -18,6 +18,8 @@ int blast(const host::Object& source, host::Vec3 centre, float radius, int damag
     for (host::Collider* c : hits) {
         auto* hc = c->object().get_component_in_parent<HealthController>();
         if (!hc || hc == spared || hc->is_dead() || &hc->object() == &source) continue;
+        if (!hurts.empty() && std::find(hurts.begin(), hurts.end(), hc->object().tag()) == hurts.end())
+            continue;
         if (std::none_of(victims.begin(), victims.end(), [hc](const auto& v) { return v.get() == hc; }))
             victims.emplace_back(hc);
     }

@@ -112,14 +112,16 @@ bool CharacterMotor::fire() {
     ++shots_;
     next_fire_ = host::time::now() + (w ? w->fire_interval : fire_interval);
     host::Ref<CharacterMotor> self(this);
+    const std::span<const std::string> hurts(&enemy_tag, 1);
     for (int i = 0; i < pellets && self; ++i) {
         const host::Vec3 dir = spread > 0.0f ? scatter(aim_, spread) : aim_;
-        const ShotResult shot = Projectile::shoot(object(), muzzle_position(), dir, dmg, shootByID, shooterID,
-                                                  reach, std::span<const std::string>(&enemy_tag, 1));
-        if (self && shot.killed) onKill.raise(shot.killed);
+        const ShotResult shot =
+            Projectile::shoot(object(), muzzle_position(), dir, dmg, shootByID, shooterID, reach, hurts);
+        if (!self) break;
+        if (shot.killed) onKill.raise(shot.killed);
         if (!shot.hit || !(splash > 0.0f) || !self) continue;
         const auto* struck = shot.hit->object().get_component_in_parent<HealthController>();
-        blast(object(), shot.hit->bounds().center, splash, dmg, shootByID, shooterID, struck);
+        blast(object(), shot.hit->bounds().center, splash, dmg, shootByID, shooterID, struck, hurts);
     }
     return true;
 }

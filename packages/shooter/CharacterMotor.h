@@ -16,7 +16,9 @@ class Weapon;
 
 // The player's character: walks with the joystick axes relative to where it faces (faster while the run
 // control is held), aims, and fires while the fire key is held. With an equip slot in hand that carries a
-// Weapon, it fires with that weapon's numbers; otherwise with its own.
+// Weapon, it fires with that weapon's numbers; otherwise with its own. Its shots hurt only characters
+// tagged `enemy_tag` and pass through the others (its own side); each one that kills raises `onKill` with
+// the character it killed.
 //
 // With autoplay on it plays by itself: it aims at the nearest live enemy and fires, presses `healButton`
 // when its health falls below `healBelow` of the maximum, and presses `grenadeButton` when enemies come
@@ -25,9 +27,6 @@ class Weapon;
 // Extension points: take_run_button() gives it the HUD's run button (held, it runs and holds the virtual
 // button `runKey` as the touch controls do); DeadPlayerOnFall() is how a game tells it the character fell
 // to its death (health 0, once).
-//
-// Its shots hurt only characters tagged `enemy_tag` and pass through the others (its own side); each one
-// that kills raises `onKill` with the character it killed.
 class CharacterMotor : public host::Behaviour {
     HOST_COMPONENT(CharacterMotor, host::Behaviour)
 public:

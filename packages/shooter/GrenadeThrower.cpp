@@ -30,6 +30,8 @@ HOST_REGISTER(GrenadeThrower) {
     r.field<&GrenadeThrower::shooterID>("shooterID");
     r.field<&GrenadeThrower::counter>("counter");
     r.field<&GrenadeThrower::onCannotThrow>("onCannotThrow");
+    r.state<&GrenadeThrower::thrown_>("thrown");
+    r.state<&GrenadeThrower::explosions_>("explosions");
     r.op<&GrenadeThrower::Throw>("Throw");
     r.op<&GrenadeThrower::SetAmount>("SetAmount");
 }

@@ -17,6 +17,8 @@ HOST_REGISTER(HealthController) {
     r.field<&HealthController::isHelath>("isHelath");
     r.field<&HealthController::onDead>("onDead");
     r.field<&HealthController::onDamage>("onDamage");
+    r.state<&HealthController::health_>("health");
+    r.state<&HealthController::dead_>("isDead");
     r.op<&HealthController::SetHealth>("SetHealth");
 }
 
