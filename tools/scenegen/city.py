@@ -60,6 +60,9 @@ STAGES = [  # object, the objective line (shown by the stage record itself when 
     ("Stage2", "Kill the club boss and his gangsters", True),
 ]
 
+LINEUP_START = 6    # seconds into stage 2 when the boss names the first gangster
+LINEUP_STEP = 4     # seconds between two names
+
 SPOTS = {  # name: street position (x, z)
     "Start": (-HALF + BLOCK, -HALF),
     "ATM": (0, -BLOCK),
@@ -186,8 +189,9 @@ def canvas():
                 obj("Frame", children=[obj("Portrait", image())]),
                 label("Name"),
             ], shown=False),
+            # Shown by answering a call only: the screen's other uses (conversations, the line-up) play no call.
             obj("CallPanel", component("callConversation", conversationText="./Line"),
-                children=[obj("Caller", image()), label("Line")]),
+                children=[obj("Caller", image()), label("Line")], shown=False),
         ], shown=False),
         obj("Fade", image("city_fade"), animator("ImageFadeOut", {"ImageFadeIn": state(1), "ImageFadeOut": state(1)})),
         label("BangAlert", "BANG! Watch your back", shown=False),
@@ -284,8 +288,15 @@ def stage(name, objective, level_1):
         fields["PlayerspawnPoints"] = "/Story/Spots/Club"
     extra = []
     if name == "Stage2":
-        # The club fight is on the clock from the moment its stage opens.
-        extra = [animator("Open", {"Open": state(1, event(0, "/Canvas/Clock", "Timer", "StartTimer", 300.0))})]
+        # The club fight is on the clock from the moment its stage opens; then the boss names the five
+        # gangsters one by one, and his last words send the player in.
+        lineup = "/Story/LineUp"
+        extra = [animator("Open", {"Open": state(
+            LINEUP_START + 5 * LINEUP_STEP + 4,
+            event(0, "/Canvas/Clock", "Timer", "StartTimer", 300.0),
+            *[event(LINEUP_START + k * LINEUP_STEP, lineup, "TellAboutEnemies", "IdentifyIt") for k in range(5)],
+            event(LINEUP_START + 5 * LINEUP_STEP, lineup, "TellAboutEnemies", "DeactivateConversation"),
+            event(LINEUP_START + 5 * LINEUP_STEP + 1, lineup, "BossLastDialogue", "IdentifyIt"))})]
     return obj(name, component("LevelStats", **fields), *extra, children=[obj("Props", shown=False)], shown=False)
 
 
