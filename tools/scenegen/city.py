@@ -390,7 +390,7 @@ def city_map():
                 sg.glyph(None, None, name="/Town/Ground", skip=True)],
         watch=[sg.watch_field("objective", "/Canvas/Objective/Text Text.text"),
                sg.watch_field("phone", "GameManager.countDown", {"true": "ringing soon", "false": "quiet"}),
-               sg.watch_field("cash", "Preferences::Instance._score"),
+               sg.watch_field("ATM hack", "/Canvas/ATM/Filler/Percent Text.text"),
                sg.watch_field("driving", "ControlHub.driving")],
         controls=sg.controls(move="ThirdPersonInput.moveAxis",
                              primary={"key": "CharacterMotor.fireKey", "does": "fire"}),
