@@ -7,12 +7,19 @@
 #include "host/animation.h"
 #include "host/audio.h"
 #include "host/ui.h"
+#include "packages/analytics/Analytics.h"
 #include "packages/vehicle/ControlHub.h"
 
 namespace moxie::test {
 namespace {
 
 using game::GameManager;
+
+int sent(std::string_view name) {
+    int n = 0;
+    for (const auto& e : pkg::analytics::Analytics::current().events()) n += e.name == name ? 1 : 0;
+    return n;
+}
 
 TEST_F(CityTest, DirectorIsInItsSlotBeforeItsFirstFrame) {
     load_city();
@@ -29,6 +36,8 @@ TEST_F(CityTest, FirstRingFifteenSecondsAfterTheStartOnTheFrameAfterZero) {
     EXPECT_EQ(text("/Phone/Desc"), "D0");
     EXPECT_FALSE(gm->countDown);
     EXPECT_TRUE(fx.logged("Mode Id is 1"));
+    EXPECT_EQ(sent("CityDisaster"), 1);
+    EXPECT_EQ(sent("BankRobbery"), 0);
 }
 
 TEST_F(CityTest, DeclinedCallRingsAgainTwentySecondsLater) {
@@ -48,6 +57,8 @@ TEST_F(CityTest, BankRobberyNeverRings) {
     EXPECT_FALSE(shown("/Phone"));
     EXPECT_TRUE(gm->countDown);
     EXPECT_FLOAT_EQ(gm->time, 15.0f);
+    EXPECT_EQ(sent("BankRobbery"), 1);
+    EXPECT_EQ(sent("CityDisaster"), 0);
 }
 
 TEST_F(CityTest, AcceptingTheBossCallKeepsOneLiveCutSceneCamera) {

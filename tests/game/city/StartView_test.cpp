@@ -8,6 +8,7 @@
 #include "game/profile/Keys.h"
 #include "host/World.h"
 #include "host/physics.h"
+#include "packages/analytics/Analytics.h"
 
 namespace moxie::test {
 namespace {
@@ -60,7 +61,14 @@ TEST_P(CityStartView, CountsDownAndHoldsTheCarWhenThereIsOne) {
 }
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCar, CityStartView, ::testing::Bool());
 
-class CityModeScene : public GameFixture {};
+class CityModeScene : public GameFixture {
+protected:
+    static bool sent(std::string_view name) {
+        for (const auto& e : pkg::analytics::Analytics::current().events())
+            if (e.name == name) return true;
+        return false;
+    }
+};
 
 TEST_F(CityModeScene, ShowsTheModesObjectsAndSkipsMusicWithoutARouter) {
     for (const int mode : {1, 3}) {
@@ -77,6 +85,27 @@ TEST_F(CityModeScene, ShowsTheModesObjectsAndSkipsMusicWithoutARouter) {
         EXPECT_FLOAT_EQ(host::time::scale(), 1.0f);
         EXPECT_EQ(game::EnableGameScene::instance.get(), get<game::EnableGameScene>("/Enabler"));
     }
+}
+
+}  // namespace
+}  // namespace moxie::test
+
+namespace moxie::test {
+namespace {
+
+TEST_F(CityModeScene, ModeSelectorWritesTheGameWideModeAndTheMenuModeForOneToFour) {
+    fx.load(
+        R"({"name": "Menu", "objects": [{"name": "Modes", "components": [{"type": "MyModeSelection"}]}]})");
+    fx.frames(1);
+    EXPECT_TRUE(sent("ModeSelection"));
+    auto* modes = get<game::MyModeSelection>("/Modes");
+    ASSERT_EQ(game::MyModeSelection::instance.get(), modes);
+    modes->playMode(3);
+    EXPECT_EQ(prefs().get_int(game::key::playMode), 3);
+    EXPECT_EQ(prefs().get_int(game::key::Mode), 3);
+    modes->playMode(7);
+    EXPECT_EQ(prefs().get_int(game::key::playMode), 7);
+    EXPECT_EQ(prefs().get_int(game::key::Mode), 3);
 }
 
 }  // namespace
