@@ -212,7 +212,7 @@ def canvas():
         obj("Clock", text("05:00"), component("Timer", timerText="./", dialogue=[
             "One minute left!", "Finish them before they get away."],
             betaEmGame="/Canvas/TimeUp", GangstergamePlay="/Story/Levels/Group2",
-            dialogueText="/Canvas/Warning/Text", dialogueObject="/Canvas/Warning")),
+            dialogueText="/Canvas/Warning/Text", dialogueObject="/Canvas/Warning"), shown=False),
         obj("Warning", children=[label("Text")], shown=False),
         label("TimeUp", "TIME IS UP", shown=False),
         label("MissionComplete", shown=False),
@@ -293,6 +293,7 @@ def stage(name, objective, level_1):
         lineup = "/Story/LineUp"
         extra = [animator("Open", {"Open": state(
             LINEUP_START + 5 * LINEUP_STEP + 4,
+            event(0, "/Canvas/Clock", "Object", "SetShown", True),
             event(0, "/Canvas/Clock", "Timer", "StartTimer", 300.0),
             *[event(LINEUP_START + k * LINEUP_STEP, lineup, "TellAboutEnemies", "IdentifyIt") for k in range(5)],
             event(LINEUP_START + 5 * LINEUP_STEP, lineup, "TellAboutEnemies", "DeactivateConversation"),
