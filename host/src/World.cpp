@@ -1,6 +1,7 @@
 #include "host/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "DelayedCalls.h"
@@ -25,6 +26,11 @@ std::string describe(const Component& c) {
 }
 
 }  // namespace
+
+std::size_t detail::next_service_kind() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool SequenceHandle::Awaiter::await_ready() const noexcept {
     World* w = World::current_or_null();
@@ -60,6 +66,7 @@ World::~World() {
     sequences_->clear();
     while (!store_.empty()) free_object(store_.back().get());
     if (prefs_) prefs_->flush();
+    service_cache_.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
     detail::reset_class_state();

@@ -26,6 +26,15 @@ namespace detail {
 class DelayedCalls;
 class SceneBuilder;
 class SequenceScheduler;
+
+// A small number per service class, for the World's lookup table (game code asks for a service many times
+// a frame).
+std::size_t next_service_kind();
+template <typename S>
+std::size_t service_kind() {
+    static const std::size_t kind = next_service_kind();
+    return kind;
+}
 }  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
@@ -188,6 +197,7 @@ public:
         auto s = std::make_unique<S>(std::forward<A>(a)...);
         S& ref = *s;
         services_.push_back(std::move(s));
+        service_cache_.clear();  // a lookup that found none, or a base class's, may find this one now
         return ref;
     }
     // The run's service of that kind, made on first use (components call it when they activate).
@@ -196,11 +206,21 @@ public:
         if (S* s = service<S>()) return *s;
         return add_service<S>();
     }
+    // The first service that is an S, searched once and then remembered until a service is added.
     template <typename S>
     S* service() const {
+        const std::size_t kind = detail::service_kind<S>();
+        if (kind < service_cache_.size() && service_cache_[kind].known)
+            return static_cast<S*>(service_cache_[kind].service);
+        S* found = nullptr;
         for (const auto& s : services_)
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
-        return nullptr;
+            if (auto* p = dynamic_cast<S*>(s.get())) {
+                found = p;
+                break;
+            }
+        if (kind >= service_cache_.size()) service_cache_.resize(kind + 8);
+        service_cache_[kind] = {found, true};
+        return found;
     }
     // Runs at the start of the next frame, whatever the time scale; callable from any thread.
     void post_to_main(std::function<void()> fn);
@@ -214,6 +234,8 @@ public:
 
     // Objects whose pose was set since the last call (their subtrees moved too); each is listed once.
     void take_moved_objects(std::vector<Ref<Object>>& out);
+    // Changes whenever an object of the run is given another parent.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
     bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
 private:
@@ -301,11 +323,17 @@ private:
     std::vector<DelayedRemoval> delayed_removals_;
     std::vector<Ref<Object>> moved_objects_;
     bool moved_wanted_ = false;  // a service reads the moved objects
+    std::uint64_t hierarchy_version_ = 0;
 
     std::unique_ptr<detail::SequenceScheduler> sequences_;
     std::unique_ptr<detail::DelayedCalls> delayed_calls_;
 
     std::vector<std::unique_ptr<Service>> services_;
+    struct CachedService {
+        void* service = nullptr;  // already the S* of its kind
+        bool known = false;
+    };
+    mutable std::vector<CachedService> service_cache_;  // by detail::service_kind
     std::mutex main_mutex_;
     std::vector<std::function<void()>> main_queue_, main_running_;
     std::vector<std::function<void()>> input_queue_, input_running_;
