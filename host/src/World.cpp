@@ -201,7 +201,16 @@ void World::unindex_component(Component& c) {
     std::erase(first_frame_queue_, &c);
 }
 
+void World::touch_list(std::vector<Component*>& list) {
+    // The walk in progress goes on over the list as it was before this change.
+    if (walking_ == &list && !walk_copied_) {
+        scratch_.assign(list.begin(), list.end());
+        walk_copied_ = true;
+    }
+}
+
 void World::list_insert(std::vector<Component*>& list, Component* c) {
+    touch_list(list);
     auto pos = std::lower_bound(list.begin(), list.end(), c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     if (pos != list.end() && *pos == c) return;
@@ -209,6 +218,7 @@ void World::list_insert(std::vector<Component*>& list, Component* c) {
 }
 
 void World::list_erase(std::vector<Component*>& list, Component* c) {
+    touch_list(list);
     auto pos = std::lower_bound(list.begin(), list.end(), c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     if (pos != list.end() && *pos == c) list.erase(pos);
@@ -306,8 +316,12 @@ void World::set_component_enabled(Component& c, bool e) {
 
 void World::flag_pending(Object& o) {
     o.pending_ = true;
-    // The frame walks read it from the component, so that a walk touches no object.
-    for (auto& c : o.components_) c->object_pending_ = true;
+    // The frame walks read it from the component (and the sequences from themselves), so that a walk
+    // touches no object.
+    for (auto& c : o.components_) {
+        c->object_pending_ = true;
+        if (c->seq_first_) sequences_->owner_removing(*c);
+    }
 }
 
 void World::mark_pending(Object& o) {
@@ -334,6 +348,7 @@ void World::remove(Object* o, double delay_seconds) {
 void World::remove(Component* c) {
     if (!c || c->pending_ || !owns(*c->object_, "remove")) return;
     c->pending_ = true;
+    if (c->seq_first_) sequences_->owner_removing(*c);
     pending_components_.push_back(Ref<Component>(c));
 }
 
@@ -391,9 +406,10 @@ void World::free_doomed() {
     for (Object* o : doomed_) o->dying_ = true;
     auto dying = [](const Component* c) { return c->object_->dying_; };
     for (auto& l : by_class_) std::erase_if(l, dying);
-    std::erase_if(frame_list_, dying);
-    std::erase_if(late_list_, dying);
-    std::erase_if(physics_list_, dying);
+    for (auto* l : {&frame_list_, &late_list_, &physics_list_}) {
+        touch_list(*l);
+        std::erase_if(*l, dying);
+    }
     std::erase_if(first_frame_queue_, dying);
     for (auto& [tag, v] : by_tag_) std::erase_if(v, [](const Object* x) { return x->dying_; });
     std::erase_if(roots_, [](const Object* x) { return x->dying_; });
@@ -535,9 +551,10 @@ void World::keep_across_loads(Object* o) {
 void World::resort_lists() {
     auto by_order = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     for (auto& l : by_class_) std::sort(l.begin(), l.end(), by_order);
-    std::sort(frame_list_.begin(), frame_list_.end(), by_order);
-    std::sort(late_list_.begin(), late_list_.end(), by_order);
-    std::sort(physics_list_.begin(), physics_list_.end(), by_order);
+    for (auto* l : {&frame_list_, &late_list_, &physics_list_}) {
+        touch_list(*l);
+        std::sort(l->begin(), l->end(), by_order);
+    }
     for (auto& [tag, v] : by_tag_)
         std::stable_sort(v.begin(), v.end(), [](const Object* a, const Object* b) {
             return (a->survivor_ ? 0 : 1) != (b->survivor_ ? 0 : 1) ? a->survivor_ : a->serial_ < b->serial_;
@@ -569,6 +586,10 @@ void World::stop_sequence(Component& owner, SequenceHandle h) {
 
 void World::stop_sequences_of(Component& c) {
     sequences_->stop_all(c);
+}
+
+void World::sequences_orphaned(Component& c) {
+    sequences_->owner_destroyed(c);
 }
 
 bool World::sequence_running(std::uint64_t id) const {
@@ -610,13 +631,31 @@ void World::run_first_frames() {
     first_frame_queue_.clear();
 }
 
-void World::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
-    scratch_.assign(list.begin(), list.end());
-    for (Component* c : scratch_) {
-        // Removal is deferred, so a pointer in the snapshot stays valid for the whole walk.
-        if (!c->active_ || !c->started_ || c->pending_ || c->object_pending_) continue;
-        (c->*hook)();
+template <void (Component::*Hook)()>
+void World::run_hook_list(std::vector<Component*>& list) {
+    // The walk is over the list as it was when the walk began: a change to the list meanwhile copies it
+    // first (touch_list), and the walk goes on over the copy, which nothing changes.
+    walking_ = &list;
+    walk_copied_ = false;
+    Component* const* walked = list.data();
+    const std::size_t n = list.size();
+    bool on_copy = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {  // components are spread over the heap, and a hook may read past the first line
+            const char* ahead = reinterpret_cast<const char*>(walked[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        Component* c = walked[i];
+        // Removal is deferred, so a pointer in the walked list stays valid for the whole walk.
+        if (!(c->active_ & c->started_ & !c->pending_ & !c->object_pending_)) continue;
+        (c->*Hook)();
+        if (!on_copy && walk_copied_) [[unlikely]] {
+            walked = scratch_.data();
+            on_copy = true;
+        }
     }
+    walking_ = nullptr;
 }
 
 void World::run_physics() {
@@ -629,7 +668,7 @@ void World::run_physics() {
         physics_accum_us_ -= fixed_delta_us_;
         ++steps;
         in_physics_ = true;
-        run_hook_list(physics_list_, &Component::on_physics_step);
+        run_hook_list<&Component::on_physics_step>(physics_list_);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physics_step(fixed_delta());
         in_physics_ = false;
     }
@@ -661,7 +700,7 @@ void World::step() {
     // 4. Physics steps.
     run_physics();
     // 5. Per-frame calls, then the services that advance after them.
-    run_hook_list(frame_list_, &Component::on_frame);
+    run_hook_list<&Component::on_frame>(frame_list_);
     for (std::size_t i = 0; i < services_.size(); ++i)
         services_[i]->after_frame(scaled_delta_, unscaled_delta());
     // 6. Delayed calls, delayed removals, then sequences.
@@ -674,7 +713,7 @@ void World::step() {
     std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.target; });
     sequences_->run_due();
     // 7. Late calls.
-    run_hook_list(late_list_, &Component::on_late_frame);
+    run_hook_list<&Component::on_late_frame>(late_list_);
     // 8. End of frame.
     run_removals();
     run_async_loads();

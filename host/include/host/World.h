@@ -255,6 +255,7 @@ private:
     SequenceHandle start_sequence(Component& owner, Sequence s);
     void stop_sequence(Component& owner, SequenceHandle h);
     void stop_sequences_of(Component& c);
+    void sequences_orphaned(Component& c);
     bool sequence_running(std::uint64_t id) const;
     void schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating);
     Object* new_object(std::string name, bool attach);
@@ -275,7 +276,9 @@ private:
 
     void run_first_frames();
     void run_physics();
-    void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+    template <void (Component::*Hook)()>
+    void run_hook_list(std::vector<Component*>& list);
+    void touch_list(std::vector<Component*>& list);
     void run_removals();
     void run_async_loads();
     // False, after reporting a broken contract, when the object belongs to another run.
@@ -318,6 +321,8 @@ private:
     std::vector<Component*> frame_list_, late_list_, physics_list_;
     std::vector<Component*> first_frame_queue_;
     std::vector<Component*> scratch_;
+    const std::vector<Component*>* walking_ = nullptr;  // the hook list being walked
+    bool walk_copied_ = false;                          // it changed meanwhile: the walk is over scratch_
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<DelayedRemoval> delayed_removals_;
