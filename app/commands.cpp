@@ -12,9 +12,11 @@
 #include "app/run.h"
 #include "app/session.h"
 #include "app/snapshot.h"
+#include "app/soak.h"
 #include "app/steps.h"
 #include "app/text.h"
 #include "app/verify.h"
+#include "app/worldmap.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -53,7 +55,7 @@ int cmd_check(const std::string& data, const std::vector<std::string>& files) {
 
 // `look` and `tree`: a scene loaded and one frame run.
 int cmd_show_scene(const std::string& data, const std::string& scene, const std::string& profile,
-                   std::uint64_t seed, bool tree) {
+                   std::uint64_t seed, bool tree, bool map) {
     SessionOptions so;
     so.data_dir = data;
     so.seed = seed;
@@ -72,6 +74,7 @@ int cmd_show_scene(const std::string& data, const std::string& scene, const std:
         return exit_invalid;
     }
     std::cout << (tree ? scene_tree(s.world()) : screen_snapshot(s.world()));
+    if (map && !tree) std::cout << world_view(s);
     return exit_ok;
 }
 
@@ -240,6 +243,13 @@ int run_main(int argc, char** argv) {
         c->add_option("--profile", profile,
                       "the profile file (default: " + host::Prefs::default_path() + ")");
         c->add_flag("--step", po.step_mode, "time moves only when a step moves it (no real-time pacing)");
+        c->add_flag("--no-map", po.no_map, "show the screen without the map of the world");
+        c->add_flag(
+            "--live", po.live,
+            "a full-screen terminal game: arrows/WASD move, space is the main action, number keys press "
+            "the listed controls, tab picks one, p pauses, : types a step, q quits");
+        c->add_option("--speed", po.speed, "live play: game time per real second (0.5, 1 or 2)")
+            ->check(CLI::IsMember({0.5, 1.0, 2.0}));
         return add_run_options(c, "the game's random seed (default: drawn from the system, and printed)");
     };
     auto* play_cmd =
@@ -284,6 +294,28 @@ int run_main(int argc, char** argv) {
         "differ, otherwise the scenario's own (1 an expectation failed, 2 the simulated-time limit, 3 "
         "invalid).");
 
+    // ---- soak
+    auto* soak = cli.add_subcommand(
+        "soak", "Play each scene like an impatient player, checking the run's invariants after every frame");
+    SoakOptions soak_o;
+    soak->add_option("--scenes", soak_o.scenes, "build-list names, or all (the default)");
+    soak->add_option("--seconds", soak_o.seconds, "simulated seconds per scene (default 30)")
+        ->check(CLI::Range(0.0, 1e7));
+    soak->add_option("--budget-wall", soak_o.budget_wall,
+                     "wall-clock seconds for the whole soak, shared by the scenes (default: no limit)")
+        ->check(CLI::Range(0.0, 1e7));
+    soak->add_option("-j,--jobs", soak_o.jobs, "scenes soaked at once, each in a process of its own")
+        ->check(CLI::Range(1, 256));
+    soak->add_option("--out", soak_o.out_dir, "the folder failing scenarios are written to (default .)");
+    soak->add_flag("--keep", soak_o.keep, "write every scene's scenario, clean ones too");
+    soak->add_option("--profile", soak_o.profile,
+                     "start each scene from a copy of this profile (SQLite, or `moxie profile show` text)");
+    add_run_options(soak);
+    soak->footer(
+        "Each failure is written as a scenario (soak-seedS-NN.txt, NN the scene's place in the build list)\n"
+        "that `moxie run` replays to the same failure; the soak replays it once to confirm.\n"
+        "Exit codes: 0 no fault found, 1 a fault found, 3 invalid data, 64 bad usage, 70 internal error.");
+
     // ---- check, look, tree
     auto* check = cli.add_subcommand("check", "Load and validate all scene data (and the given files)");
     std::vector<std::string> check_files;
@@ -292,6 +324,10 @@ int run_main(int argc, char** argv) {
     auto* look = cli.add_subcommand("look", "Load a scene, run one frame and print the screen snapshot");
     look->add_option("--scene", scene, "a build-list name or a .json file (default: the first scene)");
     look->add_option("--profile", profile, "start from this profile (default: a fresh one)");
+    bool look_map = false;
+    look->add_flag("--map", look_map,
+                   "also the world around the player: the map, the nearest characters, the watched facts and "
+                   "the controls");
     add_run_options(look);
     auto* tree =
         cli.add_subcommand("tree", "Load a scene, run one frame and print its objects and components");
@@ -376,6 +412,13 @@ int run_main(int argc, char** argv) {
             vo.run.colour = colour_enabled(1);
             return verify_scenarios(files, vo, std::cout, std::cerr);
         }
+        if (*soak) {
+            soak_o.data_dir = data;
+            soak_o.seed = seed;
+            soak_o.frame_us = rc.frame_us;
+            soak_o.colour = colour_enabled(1);
+            return soak_main(soak_o, std::cout, std::cerr);
+        }
         if (*replay) {
             rc.check_hashes = true;
             rc.time_limit = 1e9;
@@ -401,7 +444,7 @@ int run_main(int argc, char** argv) {
             return play(po, std::cout, std::cerr);
         }
         if (*check) return cmd_check(data, check_files);
-        if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed());
+        if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed(), look_map);
         if (*prof) {
             if (*show) return cmd_profile_show(profile_path);
             if (*set) return cmd_profile_set(profile_path, set_type, set_key, set_value);

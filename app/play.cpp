@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/snapshot.h"
+#include "app/worldmap.h"
 #include "host/Prefs.h"
 #include "host/World.h"
 #include "host/log.h"
@@ -236,18 +238,24 @@ std::string format_frame_ms(std::int64_t us) {
     return s;
 }
 
+}  // namespace
+
 // The scenario a `record` session writes: every step that ran, the frames that passed while the player
 // was idle, and after each line the state hashes of the frames it ran (one every few frames), taken as
 // each frame ended; a line that ran no frame can be followed by the hash of the state it left.
 class Recorder {
 public:
-    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {}
+    Recorder(const std::string& path, int every) : file_(path), every_(every < 1 ? 1 : every) {
+        note_failure();
+    }
     bool ok() const { return static_cast<bool>(file_); }
+    // Why the file could not be opened or written, when it could not.
+    std::string why() const { return std::strerror(errno_); }
     void line(const std::string& s) {
         write(s);
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        flush();
     }
     void frame_done(Session& s) {
         if (s.run_frame() % every_ == 0) take_hash(s);
@@ -261,10 +269,19 @@ public:
         if (hashes_.back() == last_) hashes_.clear();
         for (const auto& h : hashes_) write(h);
         hashes_.clear();
-        file_.flush();
+        file_.close();
+        note_failure();
     }
 
 private:
+    void flush() {
+        file_.flush();
+        note_failure();
+    }
+    // The first failure's cause: later writes to a failed stream set no errno of their own.
+    void note_failure() {
+        if (!file_ && !errno_) errno_ = errno ? errno : EIO;
+    }
     void write(const std::string& s) {
         file_ << s << "\n";
         last_ = s;
@@ -274,7 +291,10 @@ private:
     int every_;
     std::vector<std::string> hashes_;  // taken since the last line
     std::string last_;
+    int errno_ = 0;
 };
+
+namespace {
 
 std::string pref_lines(const host::Prefs& p) {
     std::string out;
@@ -296,55 +316,138 @@ std::string pref_lines(const host::Prefs& p) {
 
 }  // namespace
 
-int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
-    const bool recording = !o.record_file.empty();
-    const bool colour = colour_enabled(2);
-    SessionOptions so;
-    so.data_dir = o.data_dir;
-    so.seed = o.seed;
-    so.frame_us = o.frame_us;
-    so.time_limit = 1e9;
-    so.profile = o.profile;
-    // A recording is replayed from its own folder, so paths typed while recording start there too.
-    so.base_dir = recording ? fs::absolute(o.record_file).parent_path().string() : std::string(".");
-    Session s(so, out);
-    for (const auto& e : s.data_errors()) err << paint(colour, "31", "error: ") << e << "\n";
-    if (!s.data_errors().empty()) return exit_invalid;
+PlayRun::PlayRun(const PlayOptions& o, std::ostream& out, std::ostream& err)
+    : o_(o), out_(out), err_(err), colour_(colour_enabled(2)) {}
 
-    std::optional<Recorder> rec;
+PlayRun::~PlayRun() = default;
+
+int PlayRun::start(std::ostream& session_out) {
+    const bool recording = !o_.record_file.empty();
+    so_.data_dir = o_.data_dir;
+    so_.seed = o_.seed;
+    so_.frame_us = o_.frame_us;
+    so_.time_limit = 1e9;
+    so_.profile = o_.profile;
+    // A recording is replayed from its own folder, so paths typed while recording start there too.
+    so_.base_dir = recording ? fs::absolute(o_.record_file).parent_path().string() : std::string(".");
+    s_ = std::make_unique<Session>(so_, session_out);
+    for (const auto& e : s_->data_errors()) err_ << paint(colour_, "31", "error: ") << e << "\n";
+    if (!s_->data_errors().empty()) return exit_invalid;
     if (recording) {
-        rec.emplace(o.record_file, o.hash_every);
-        if (!rec->ok()) {
-            err << "moxie: cannot write " << o.record_file << "\n";
+        rec_ = std::make_unique<Recorder>(o_.record_file, o_.hash_every);
+        if (!rec_->ok()) {
+            err_ << "moxie: cannot write " << o_.record_file << ": " << rec_->why() << "\n";
             return exit_usage;
         }
-        s.after_frame = [&rec](Session& x) { rec->frame_done(x); };
+        s_->after_frame = [this](Session& x) { rec_->frame_done(x); };
     }
     // The recording starts from the profile as the session found it: whatever the first scene does to it
     // at start, the replay does again.
-    const std::string start_prefs = pref_lines(s.prefs());
-    std::string start;
+    const std::string start_prefs = pref_lines(s_->prefs());
     try {
-        start = load_start_scene(s, o.scene, so.base_dir);
+        start_ = load_start_scene(*s_, o_.scene, so_.base_dir);
     } catch (const StepError& e) {
-        err << paint(colour, "31", "error: ") << e.what() << "\n";
+        err_ << paint(colour_, "31", "error: ") << e.what() << "\n";
         return exit_invalid;
     }
-    if (rec) {
-        rec->line("# recorded by moxie record; replay with: moxie replay " + o.record_file);
-        rec->line("seed " + std::to_string(o.seed));
-        if (o.frame_us != 16667) rec->line("frame-ms " + format_frame_ms(o.frame_us));
-        rec->line("profile fresh");
-        if (!start_prefs.empty()) rec->line(start_prefs.substr(0, start_prefs.size() - 1));
-        if (!start.empty()) {
-            rec->take_hash(s);
-            rec->line(start);
+    if (rec_) {
+        rec_->line("# recorded by moxie record; replay with: moxie replay " + o_.record_file);
+        rec_->line("seed " + std::to_string(o_.seed));
+        if (o_.frame_us != 16667) rec_->line("frame-ms " + format_frame_ms(o_.frame_us));
+        rec_->line("profile fresh");
+        if (!start_prefs.empty()) rec_->line(start_prefs.substr(0, start_prefs.size() - 1));
+        if (!start_.empty()) {
+            rec_->take_hash(*s_);
+            rec_->line(start_);
         }
     }
+    return -1;
+}
+
+std::string PlayRun::screen() const {
+    std::string text = screen_snapshot(s_->world());
+    if (!o_.no_map) text += world_view(*s_);
+    return text;
+}
+
+void PlayRun::paced_frame() {
+    const std::int64_t before = s_->run_frame();
+    try {
+        s_->frame();
+    } catch (const std::exception& e) {
+        err_ << "\n" << e.what() << "\n";
+    }
+    // Counted by the world's clock: a frame that ran and then hit the time limit still ran.
+    idle_frames_ += s_->run_frame() - before;
+}
+
+void PlayRun::flush_idle() {
+    if (rec_ && idle_frames_ > 0) rec_->line("frames " + std::to_string(idle_frames_));
+    idle_frames_ = 0;
+}
+
+PlayRun::Outcome PlayRun::line(const std::string& text, std::ostream& err) {
+    Outcome r;
+    ++line_no_;
+    std::optional<Step> step;
+    try {
+        step = parse_step(text, line_no_, so_.base_dir);
+    } catch (const StepError& e) {
+        err << paint(colour_, "31", "error: ") << e.what() << "\n";
+        return r;
+    }
+    if (!step) return r;
+    r.parsed = true;
+    r.output = step->def->group == "Output";
+    flush_idle();
+    const std::int64_t before = s_->run_frame();
+    try {
+        const Check c = s_->execute(*step);
+        if (c.ok) {
+            r.ran = true;
+        } else {
+            err << paint(colour_, "31", "failed: ") << step->text << "\n  expected: " << c.expected
+                << "\n  observed: " << c.observed << "\n";
+        }
+    } catch (const StepError& e) {
+        err << paint(colour_, "31", "error: ") << e.what() << "\n";
+    } catch (const RunStop& e) {
+        err << paint(colour_, "31", "stopped: ") << e.what() << "\n";
+    }
+    if (rec_) {
+        // Output changes nothing, and a hash typed at the prompt is not one this recording took.
+        if (r.ran && !r.output && step->def->group != "Replay")
+            rec_->line(step->text);
+        else if (s_->run_frame() > before)
+            rec_->line("frames " + std::to_string(s_->run_frame() - before));
+    }
+    return r;
+}
+
+int PlayRun::finish() {
+    int code = exit_ok;
+    if (rec_) {
+        flush_idle();
+        rec_->finish(*s_);
+        if (!rec_->ok()) {
+            err_ << "moxie: cannot write " << o_.record_file << ": " << rec_->why() << "\n";
+            code = exit_internal;
+        }
+        rec_.reset();
+    }
+    s_->prefs().flush();
+    return code;
+}
+
+int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.live) return play_live(o, out, err);
+    PlayRun run(o, out, err);
+    if (const int code = run.start(out); code >= 0) return code;
+    Session& s = run.session();
     // The seed replays this game with --seed (or a `seed` step).
     out << "seed " << o.seed << "\n";
-    if (start.empty()) out << "(no scene: the build list is empty; use load or load-file)\n";
-    out << screen_snapshot(s.world());
+    if (run.start_step().empty()) out << "(no scene: the build list is empty; use load or load-file)\n";
+    out << run.screen();
     out.flush();
 
     const bool tty = isatty(0) == 1;
@@ -358,7 +461,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     // awaited; each step re-anchors the clock.
     using clock = std::chrono::steady_clock;
     clock::time_point anchor = clock::now();
-    std::int64_t idle_frames = 0, paced = 0;
+    std::int64_t paced = 0;
     std::function<int()> idle = [&]() -> int {
         if (o.step_mode) return -1;
         const auto elapsed =
@@ -368,26 +471,14 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         if (due - paced > 4) {
             paced = due - 4;
         }
-        // Counted by the world's clock: a frame that ran and then hit the time limit still ran.
-        const std::int64_t before = s.run_frame();
-        try {
-            while (paced < due) {
-                ++paced;
-                s.frame();
-            }
-        } catch (const std::exception& e) {
-            err << "\n" << e.what() << "\n";
+        while (paced < due) {
+            ++paced;
+            run.paced_frame();
         }
-        idle_frames += s.run_frame() - before;
         const std::int64_t next_us = (paced + 1) * o.frame_us - elapsed;
         return static_cast<int>(std::max<std::int64_t>(1, next_us / 1000));
     };
-    auto flush_idle = [&]() {
-        if (rec && idle_frames > 0) rec->line("frames " + std::to_string(idle_frames));
-        idle_frames = 0;
-    };
 
-    int line_no = 0;
     for (;;) {
         anchor = clock::now();
         paced = 0;
@@ -396,7 +487,6 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (tty) out << "\n";
             break;
         }
-        ++line_no;
         // Steps read from a pipe are echoed, so that the transcript reads like a session.
         if (!tty) out << "> " << *line << "\n";
         std::vector<Token> words;
@@ -408,49 +498,16 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 continue;
             }
         }
-        std::optional<Step> step;
-        try {
-            step = parse_step(*line, line_no, so.base_dir);
-        } catch (const StepError& e) {
-            err << paint(colour, "31", "error: ") << e.what() << "\n";
-            continue;
-        }
-        if (!step) continue;
-        flush_idle();
-        const std::int64_t before = s.run_frame();
-        bool ran = false;
-        try {
-            const Check c = s.execute(*step);
-            if (c.ok) {
-                ran = true;
-            } else {
-                err << paint(colour, "31", "failed: ") << step->text << "\n  expected: " << c.expected
-                    << "\n  observed: " << c.observed << "\n";
-            }
-        } catch (const StepError& e) {
-            err << paint(colour, "31", "error: ") << e.what() << "\n";
-        } catch (const RunStop& e) {
-            err << paint(colour, "31", "stopped: ") << e.what() << "\n";
-        }
-        if (rec) {
-            // Output changes nothing, and a hash typed at the prompt is not one this recording took.
-            if (ran && step->def->group != "Output" && step->def->group != "Replay")
-                rec->line(step->text);
-            else if (s.run_frame() > before)
-                rec->line("frames " + std::to_string(s.run_frame() - before));
-        }
-        if (step->def->group != "Output") out << screen_snapshot(s.world());
+        const PlayRun::Outcome r = run.line(*line, err);
+        if (!r.parsed) continue;
+        if (!r.output) out << run.screen();
         out.flush();
         if (s.world().quit_requested()) {
             out << "the game asked to quit\n";
             break;
         }
     }
-    if (rec) {
-        flush_idle();
-        rec->finish(s);
-    }
-    return exit_ok;
+    return run.finish();
 }
 
 }  // namespace moxie::app

@@ -354,7 +354,7 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
     }
     std::ofstream x(path);
     if (!x) {
-        err << "moxie: cannot write " << path << "\n";
+        err << "moxie: cannot write " << path << ": " << std::strerror(errno) << "\n";
         return false;
     }
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -386,7 +386,12 @@ bool write_junit(const std::string& path, const std::vector<ScenarioResult>& res
         x << "    </testcase>\n";
     }
     x << "  </testsuite>\n</testsuites>\n";
-    return static_cast<bool>(x);
+    x.close();
+    if (!x) {
+        err << "moxie: cannot write " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,7 +54,8 @@ std::string Session::make_temp_dir() {
     if (ec) base = "/tmp";
     std::string pattern = (base / "moxie-profile-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder in " + base.string());
+        throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " +
+                                 std::strerror(errno));
     temp_dirs_.push_back(pattern);
     return pattern;
 }
@@ -144,7 +147,9 @@ void Session::use_profile_copy(const std::string& path) {
         std::ofstream out(copy, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) throw StepError("cannot copy the profile " + quote(path) + " to " + copy);
+        if (!out)
+            throw StepError("cannot copy the profile " + quote(path) + " to " + copy + ": " +
+                            std::strerror(errno));
         open_profile(copy);
         return;
     }

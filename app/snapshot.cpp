@@ -12,6 +12,7 @@
 #include "host/Random.h"
 #include "host/World.h"
 #include "host/audio.h"
+#include "host/input.h"
 #include "host/log.h"
 #include "host/ui.h"
 
@@ -24,9 +25,38 @@ const host::Text* label_text(const host::Button& b) {
     return b.object().get_component_in_children<host::Text>(true);
 }
 
+}  // namespace
+
+bool pointer_control(const host::Object& o) {
+    if (o.get_component<host::Button>() || o.get_component<host::Toggle>()) return false;
+    bool handles = false;
+    for (const auto& c : o.components())
+        if (!c->removed() && c->enabled() && dynamic_cast<const host::PointerHandler*>(c.get()))
+            handles = true;
+    if (!handles) return false;
+    for (const host::Object* p = &o; p; p = p->parent())
+        if (p->get_component<host::Canvas>()) return true;
+    return false;
+}
+
+std::string control_label(const host::Object& o) {
+    const host::Text* t = o.get_component<host::Text>();
+    if (!t) t = o.get_component_in_children<host::Text>();
+    return t ? t->text : o.name();
+}
+
+namespace {
+
 void snapshot_object(const host::Object& o, std::set<const host::Component*>& labels, std::string& out) {
     if (!host::ui_visible(o)) return;
     const std::string path = o.path();
+    const bool control = pointer_control(o);
+    if (control) {
+        out += path + "  control " + quote(control_label(o)) + "\n";
+        const host::Text* t = o.get_component<host::Text>();
+        if (!t) t = o.get_component_in_children<host::Text>();
+        if (t) labels.insert(t);
+    }
     for (const auto& cp : o.components()) {
         const host::Component* c = cp.get();
         if (c->removed()) continue;

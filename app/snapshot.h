@@ -15,6 +15,12 @@ namespace moxie::app {
 // filled image, slider, toggle and input field in scene order, and the last log lines.
 std::string screen_snapshot(const host::World& w, std::size_t log_lines = 5);
 
+// A widget on a canvas that takes a finger's down and up itself (a "hold to run" pad), not a button:
+// `press` on it is a pointer down and up, `hold` keeps it down.
+bool pointer_control(const host::Object& o);
+// Its visible label: its text, or the first text below it, or its name.
+std::string control_label(const host::Object& o);
+
 // One log line as the runner prints it: "[FRAME] warning: TEXT".
 std::string log_line_text(std::size_t index);
 

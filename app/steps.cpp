@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/session.h"
+#include "app/snapshot.h"
 #include "app/values.h"
 #include "host/Component.h"
 #include "host/Object.h"
@@ -105,6 +106,8 @@ bool ident_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+}  // namespace
+
 MemberPath parse_member_path(const std::string& text, const std::string& where) {
     MemberPath m;
     m.text = text;
@@ -132,8 +135,6 @@ MemberPath parse_member_path(const std::string& text, const std::string& where) 
     }
     return m;
 }
-
-}  // namespace
 
 bool looks_like_class_member(const Token& t, bool want_op) {
     if (t.quoted) return false;
@@ -328,6 +329,14 @@ host::Object* ObjectName::lookup(Session& s, bool must) const {
                 if (label != key_) continue;
                 (seen ? visible : hidden).push_back(&b->object());
             }
+            // Pointer controls (a "hold to run" pad) are named by their labels too.
+            w.for_each_shown_object([&](const host::Object& o) {
+                if (o.pending_removal() || !pointer_control(o)) return;
+                const std::string label = control_label(o);
+                const bool seen = host::ui_visible(o);
+                if (seen) labels.push_back(label);
+                if (label == key_) (seen ? visible : hidden).push_back(&o);
+            });
             if (visible.size() == 1) return const_cast<host::Object*>(visible.front());
             if (visible.size() > 1)
                 throw StepError(std::to_string(visible.size()) + " visible buttons are labelled " +

@@ -77,6 +77,9 @@ struct MemberPath {
     std::string text;  // as written
 };
 
+// Parses `field[2].name...` (the part after `CLASS.` or `CLASS::`); `where` is the word for messages.
+MemberPath parse_member_path(const std::string& text, const std::string& where);
+
 // `CLASS.MEMBER...` with the class checked against the registry.
 struct ClassMember {
     const host::ClassInfo* cls = nullptr;

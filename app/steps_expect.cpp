@@ -159,12 +159,23 @@ const StepRegistrar expect_no_pref_step{
      }}};
 
 const StepRegistrar expect_field_step{{.name = "expect field",
-                                       .usage = "[PATH] CLASS.FIELD OP VALUE",
-                                       .summary = "a registered field (FIELD may go on with [N] and .name)",
+                                       .usage = "[PATH] CLASS.FIELD|CLASS::NAME OP VALUE",
+                                       .summary = "a registered field, or a class-level slot or value "
+                                                  "(FIELD and NAME may go on with [N] and .name)",
                                        .group = "Expectations",
                                        .expectation = true,
                                        .parse = [](Args& a) -> Action {
                                            a.count(3, 4);
+                                           if (looks_like_class_static(a[0])) {
+                                               a.count(3);
+                                               const ClassStatic cs = parse_class_static(a[0]);
+                                               const CompareOp op = compare_op(a, 1);
+                                               const Token want = a[2];
+                                               check_expected(op, want);
+                                               return [cs, op, want](Session& s) {
+                                                   return compare_field(s, locate_static(cs), op, want);
+                                               };
+                                           }
                                            const ComponentTarget t = ComponentTarget::parse(a, 2);
                                            const CompareOp op = compare_op(a, a.size() - 2);
                                            const Token want = a[a.size() - 1];

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/session.h"
+#include "app/snapshot.h"
 #include "app/steps.h"
 #include "host/Component.h"
 #include "host/Object.h"
@@ -27,6 +28,21 @@ std::string unusable(const host::Component& w, bool interactable) {
     if (!w.enabled()) return o.path() + ": its " + w.class_info().name + " is switched off";
     if (!interactable) return o.path() + " is not interactable";
     return o.path() + " cannot be used now";
+}
+
+bool takes_pointer(const host::Object& o) {
+    for (const auto& c : o.components())
+        if (!c->removed() && c->enabled() && dynamic_cast<const host::PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+// Why a player cannot reach the object now.
+std::string hidden_why(const host::Object& o) {
+    if (o.pending_removal()) return o.path() + " is being removed";
+    if (!o.shown_self()) return o.path() + " is hidden";
+    for (const host::Object* p = o.parent(); p; p = p->parent())
+        if (!p->shown_self()) return o.path() + " is hidden (its parent " + p->path() + " is hidden)";
+    return o.path() + " is on a canvas that is not rendering";
 }
 
 Check refused(const std::string& want, const host::Component& w, bool interactable) {
@@ -63,8 +79,15 @@ const StepRegistrar press_step{
              } else if (auto* t = obj.get_component<host::Toggle>()) {
                  if (!host::input().press_toggle(*t))
                      return refused("a toggle that can be pressed", *t, t->interactable);
+             } else if (takes_pointer(obj)) {
+                 // A finger on the control (or the thing in the world) and off again, one frame each.
+                 if (!host::ui_visible(obj))
+                     return Check::fail("a control that can be pressed", "refused: " + hidden_why(obj));
+                 host::input().pointer_down(obj);
+                 s.frame();
+                 host::input().pointer_up(obj);
              } else {
-                 throw StepError(obj.path() + " has no Button or Toggle");
+                 throw StepError(obj.path() + " has no Button or Toggle and takes no pointer");
              }
              s.frame();
              return Check::pass();
@@ -111,22 +134,46 @@ const StepRegistrar type_step{{.name = "type",
                                    };
                                }}};
 
-const StepRegistrar hold_step{{.name = "hold",
-                               .usage = "KEY Ns",
-                               .summary = "hold a key or virtual button for N seconds, then release it",
-                               .group = "Input",
-                               .parse = [](Args& a) -> Action {
-                                   a.count(2);
-                                   const std::string key = a.text(0);
-                                   const double t = a.seconds(1);
-                                   return [key, t](Session& s) {
-                                       host::input().set_key(key, true);
-                                       s.wait(t);
-                                       host::input().set_key(key, false);
-                                       s.frame();
-                                       return Check::pass();
-                                   };
-                               }}};
+// What `hold "RUN"` holds: a pointer control or button by its label, or one by path; else nothing (a key).
+host::Object* held_control(Session& s, const Token& t) {
+    if (!t.quoted && (t.text.empty() || t.text.front() != '/')) return nullptr;
+    host::Object* o = ObjectName::parse(t).find(s);
+    if (!o && !t.quoted) ObjectName::parse(t).resolve(s);  // a path that is not there: say so
+    if (o && pointer_control(*o)) return o;
+    if (o && o->get_component<host::Button>())
+        throw StepError(o->path() + " is a button: it is pressed (press " +
+                        (t.quoted ? quote(t.text) : t.text) + "), not held");
+    if (o && !t.quoted) throw StepError(o->path() + " is no control to hold: it takes no pointer");
+    return nullptr;
+}
+
+const StepRegistrar hold_step{
+    {.name = "hold",
+     .usage = "KEY|\"Label\"|PATH Ns",
+     .summary = "hold a key or virtual button for N seconds, then release it; a control's label (\"RUN\") "
+                "or path holds a finger on it",
+     .group = "Input",
+     .parse = [](Args& a) -> Action {
+         a.count(2);
+         const Token key = a[0];
+         const double t = a.seconds(1);
+         return [key, t](Session& s) {
+             if (host::Object* o = held_control(s, key)) {
+                 if (!host::ui_visible(*o))
+                     return Check::fail("a control that can be held", "refused: " + hidden_why(*o));
+                 host::input().pointer_down(*o);
+                 s.wait(t);
+                 host::input().pointer_up(*o);
+                 s.frame();
+                 return Check::pass();
+             }
+             host::input().set_key(key.text, true);
+             s.wait(t);
+             host::input().set_key(key.text, false);
+             s.frame();
+             return Check::pass();
+         };
+     }}};
 
 const StepRegistrar key_step{{.name = "key",
                               .usage = "down|up|tap KEY",

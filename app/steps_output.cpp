@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "app/steps.h"
+#include "app/worldmap.h"
 #include "host/World.h"
 #include "host/log.h"
 
@@ -11,17 +12,52 @@ namespace moxie::app {
 
 namespace {
 
-const StepRegistrar look_step{{.name = "look",
-                               .usage = "",
-                               .summary = "print the screen snapshot",
-                               .group = "Output",
-                               .parse = [](Args& a) -> Action {
-                                   a.count(0);
-                                   return [](Session& s) {
-                                       s.out() << screen_snapshot(s.world());
-                                       return Check::pass();
-                                   };
-                               }}};
+const StepRegistrar look_step{
+    {.name = "look",
+     .usage = "[--map]",
+     .summary = "print the screen snapshot (with --map, the world around the player too)",
+     .group = "Output",
+     .parse = [](Args& a) -> Action {
+         a.count(0, 1);
+         if (a.size() == 1 && a.word(0) != "--map") a.usage_error("expected --map");
+         const bool map = a.size() == 1;
+         return [map](Session& s) {
+             s.out() << screen_snapshot(s.world());
+             if (map) s.out() << world_view(s);
+             return Check::pass();
+         };
+     }}};
+
+const StepRegistrar map_step{{.name = "map",
+                              .usage = "",
+                              .summary =
+                                  "print the world around the player: the map, the nearest characters, "
+                                  "the watched facts and the controls",
+                              .group = "Output",
+                              .parse = [](Args& a) -> Action {
+                                  a.count(0);
+                                  return [](Session& s) {
+                                      s.out() << world_view(s);
+                                      return Check::pass();
+                                  };
+                              }}};
+
+const StepRegistrar scenes_step{
+    {.name = "scenes",
+     .usage = "",
+     .summary = "list the build list (`load NAME` goes there); * marks the active "
+                "scene",
+     .group = "Output",
+     .parse = [](Args& a) -> Action {
+         a.count(0);
+         return [](Session& s) {
+             const auto& list = s.world().build_list();
+             for (std::size_t i = 0; i < list.size(); ++i)
+                 s.out() << (list[i] == s.world().active_scene_name() ? "* " : "  ") << i << " " << list[i]
+                         << "\n";
+             return Check::pass();
+         };
+     }}};
 
 const StepRegistrar tree_step{{.name = "tree",
                                .usage = "[PATH]",

@@ -22,19 +22,28 @@ CharacterMotor& motor(Session& s) {
     throw StepError(msg);
 }
 
-const StepRegistrar aim_step{{.name = "aim",
-                              .usage = "PATH",
-                              .summary = "turn the player's character to face an object",
-                              .group = "Stand-ins",
-                              .parse = [](Args& a) -> Action {
-                                  a.count(1);
-                                  const ObjectName o = a.object(0);
-                                  return [o](Session& s) {
-                                      host::Object& target = o.resolve(s);
-                                      motor(s).aim_at(target);
-                                      return Check::pass();
-                                  };
-                              }}};
+const StepRegistrar aim_step{
+    {.name = "aim",
+     .usage = "PATH|nearest",
+     .summary = "turn the player's character to face an object, or (`nearest`) the nearest live enemy",
+     .group = "Stand-ins",
+     .parse = [](Args& a) -> Action {
+         a.count(1);
+         if (a.word(0) == "nearest" && !a[0].quoted)
+             return [](Session& s) {
+                 CharacterMotor& m = motor(s);
+                 host::Object* e = m.nearest_enemy();
+                 if (!e) return Check::fail("a live enemy to aim at", "none");
+                 m.aim_at(*e);
+                 return Check::pass();
+             };
+         const ObjectName o = a.object(0);
+         return [o](Session& s) {
+             host::Object& target = o.resolve(s);
+             motor(s).aim_at(target);
+             return Check::pass();
+         };
+     }}};
 
 const StepRegistrar autoplay_step{
     {.name = "autoplay",

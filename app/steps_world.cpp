@@ -136,22 +136,32 @@ const StepRegistrar move_step{{.name = "move",
                                    };
                                }}};
 
-const StepRegistrar set_step{{.name = "set",
-                              .usage = "[PATH] CLASS.FIELD VALUE",
-                              .summary =
-                                  "write a registered field; a list or record whole in JSON form: "
-                                  "[1, 2], [\"/Path\"], {\"kills\": 3} (a record's other members stay)",
-                              .group = "World",
-                              .parse = [](Args& a) -> Action {
-                                  a.count(2, 3);
-                                  const ComponentTarget t = ComponentTarget::parse(a, 1);
-                                  const Token value = a[a.size() - 1];
-                                  return [t, value](Session& s) {
-                                      host::Component& c = t.resolve(s);
-                                      assign_value(s, locate(c, t.member.member, true), value);
-                                      return Check::pass();
-                                  };
-                              }}};
+const StepRegistrar set_step{
+    {.name = "set",
+     .usage = "[PATH] CLASS.FIELD|CLASS::NAME VALUE",
+     .summary = "write a registered field, or a class-level slot or value; a list or record "
+                "whole in JSON form: [1, 2], [\"/Path\"], {\"kills\": 3} (a record's other "
+                "members stay)",
+     .group = "World",
+     .parse = [](Args& a) -> Action {
+         a.count(2, 3);
+         if (looks_like_class_static(a[0])) {
+             a.count(2);
+             const ClassStatic cs = parse_class_static(a[0]);
+             const Token value = a[1];
+             return [cs, value](Session& s) {
+                 assign_value(s, locate_static(cs, true), value);
+                 return Check::pass();
+             };
+         }
+         const ComponentTarget t = ComponentTarget::parse(a, 1);
+         const Token value = a[a.size() - 1];
+         return [t, value](Session& s) {
+             host::Component& c = t.resolve(s);
+             assign_value(s, locate(c, t.member.member, true), value);
+             return Check::pass();
+         };
+     }}};
 
 const StepRegistrar call_step{{.name = "call",
                                .usage = "[PATH] CLASS.OP [ARG...]",

@@ -404,20 +404,11 @@ const TypeDesc* check_member(const host::ClassInfo& cls, const MemberPath& m) {
     return t;
 }
 
-FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
-    const host::ClassInfo& cls = c.class_info();
-    if (is_enabled_member(cls, m)) return FieldRef{&host::type_of<bool>(), nullptr, &c};
-    if (is_param_member(cls, m)) {
-        check_member(cls, m);
-        return locate_param(c, m);
-    }
-    const host::FieldInfo* f = cls.find_field(m.field);
-    if (!f)
-        throw StepError(cls.name + " has no field " + quote(m.field) +
-                        did_you_mean(m.field, field_names(cls)));
-    FieldRef r{f->type, f->addr(&c)};
-    std::string where = cls.name + "." + m.field;
-    for (const auto& p : m.parts) {
+namespace {
+
+// From a field (or a class-level slot or value) down its path of [N] and .name.
+FieldRef walk(FieldRef r, const std::vector<MemberPath::Part>& parts, std::string where, bool for_write) {
+    for (const auto& p : parts) {
         const TypeDesc& t = *r.type;
         const TypeDesc* next = step_into(t, p, where);  // checks the step against the declared types
         if (p.key.empty()) {
@@ -457,6 +448,96 @@ FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
         where += part_text(p);
     }
     return r;
+}
+
+}  // namespace
+
+FieldRef locate(host::Component& c, const MemberPath& m, bool for_write) {
+    const host::ClassInfo& cls = c.class_info();
+    if (is_enabled_member(cls, m)) return FieldRef{&host::type_of<bool>(), nullptr, &c};
+    if (is_param_member(cls, m)) {
+        check_member(cls, m);
+        return locate_param(c, m);
+    }
+    const host::FieldInfo* f = cls.find_field(m.field);
+    if (!f)
+        throw StepError(cls.name + " has no field " + quote(m.field) +
+                        did_you_mean(m.field, field_names(cls)));
+    return walk(FieldRef{f->type, f->addr(&c)}, m.parts, cls.name + "." + m.field, for_write);
+}
+
+// ---- class-level slots and values: CLASS::NAME ---------------------------------------------------------
+
+namespace {
+// `Slot.member...` of a slot: the member path below the component the slot holds.
+std::optional<MemberPath> held_member(const ClassStatic& c) {
+    const auto& parts = c.member.parts;
+    if (c.info->type->kind != Kind::ComponentRef || parts.empty() || parts.front().key.empty())
+        return std::nullopt;
+    MemberPath m;
+    m.field = parts.front().key;
+    m.parts.assign(parts.begin() + 1, parts.end());
+    m.text = c.member.text;
+    return m;
+}
+}  // namespace
+
+bool looks_like_class_static(const Token& t) {
+    if (t.quoted) return false;
+    const std::size_t sep = t.text.find("::");
+    return sep != std::string::npos && sep > 0 && t.text.front() != '/' && t.text.front() != '@';
+}
+
+ClassStatic parse_class_static(const Token& t) {
+    const std::size_t sep = t.text.find("::");
+    if (!looks_like_class_static(t) || sep + 2 >= t.text.size())
+        throw StepError("expected CLASS::NAME, not " + quote(t.text));
+    const std::string cls_name = t.text.substr(0, sep);
+    const host::Registry& reg = host::Registry::get();
+    ClassStatic c;
+    c.text = t.text;
+    c.cls = reg.find_with_statics(cls_name);
+    if (!c.cls) {
+        std::vector<std::string> names;
+        for (const host::ClassInfo* k : reg.classes()) names.push_back(k->name);
+        for (const std::string& n : reg.names_with_statics()) names.push_back(n);
+        throw StepError("no class " + quote(cls_name) + did_you_mean(cls_name, names));
+    }
+    c.member = parse_member_path(t.text.substr(sep + 2), t.text);
+    c.info = c.cls->find_static(c.member.field);
+    if (!c.info) {
+        std::vector<std::string> names;
+        c.cls->all_static_names(names);
+        if (names.empty())
+            throw StepError(c.cls->name + " has no class-level slot or value " + quote(c.member.field) +
+                            " (it has none)");
+        throw StepError(c.cls->name + " has no class-level slot or value " + quote(c.member.field) +
+                        did_you_mean(c.member.field, names));
+    }
+    const TypeDesc* type = c.info->type;
+    if (const auto held = held_member(c)) {
+        // Through a slot, the held component's members as `CLASS.MEMBER` names them (`enabled` too).
+        check_member(type->target_class(), *held);
+        return c;
+    }
+    std::string where = c.cls->name + "::" + c.member.field;
+    for (const auto& p : c.member.parts) {
+        type = step_into(*type, p, where);
+        where += part_text(p);
+    }
+    return c;
+}
+
+FieldRef locate_static(const ClassStatic& c, bool for_write) {
+    void* at = c.info->addr();
+    const std::string where = c.cls->name + "::" + c.member.field;
+    if (!at) throw StepError(where + " holds nothing yet");
+    if (const auto held = held_member(c)) {
+        host::Component* target = c.info->type->get_component(at);
+        if (!target) throw StepError(where + " holds no " + c.info->type->target_class().name);
+        return locate(*target, *held, for_write);
+    }
+    return walk(FieldRef{c.info->type, at}, c.member.parts, where, for_write);
 }
 
 std::string format_value(const TypeDesc& t, const void* p) {

@@ -28,6 +28,21 @@ const host::TypeDesc* check_member(const host::ClassInfo& cls, const MemberPath&
 // Writing a map entry adds the key.
 FieldRef locate(host::Component& c, const MemberPath& m, bool for_write = false);
 
+// A class-level slot or value, `CLASS::NAME`, and through a slot the fields of the component it holds:
+// `MMStatsHolder::Instance.selectedLevelID`, `LoadScene::SceneName`.
+struct ClassStatic {
+    const host::ClassInfo* cls = nullptr;
+    const host::StaticInfo* info = nullptr;
+    MemberPath member;  // member.field is NAME
+    std::string text;
+};
+// Whether a word is written CLASS::NAME.
+bool looks_like_class_static(const Token& t);
+// Checks the class, the name and the path after it against the registry; StepError naming the nearest.
+ClassStatic parse_class_static(const Token& t);
+// Where it is now; StepError when a slot on the way holds nothing (or the value is not made yet).
+FieldRef locate_static(const ClassStatic& c, bool for_write = false);
+
 // Values as the step language writes them: 3, 0.25, true, "text", [1, 2, 3], /Canvas/Coins, null.
 std::string format_value(const host::TypeDesc& t, const void* p);
 

@@ -1,8 +1,9 @@
 // Scene and template text through the loader, then a few frames: the run must survive whatever it reads.
 //
-// Input layout: the scene text, then optionally NUL-separated template texts registered as "T0", "T1", …
-// (so the fuzzer can build scenes that copy templates). The scene text is also tried as template
-// "Self". Every input gets a fresh World, so nothing carries over from one input to the next.
+// Input layout: the scene text, then optionally NUL-separated template texts registered as "T0" … "T23"
+// (so the fuzzer can build scenes that copy templates, in chains deep enough to reach the loader's object
+// cap). The scene text is also tried as template "Self". Every input gets a fresh World, so nothing
+// carries over from one input to the next.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,9 +18,24 @@
 
 namespace fuzz_scene {
 
-// Copies made by hooks during one input; bounded so that a template that spawns itself cannot grow
-// without limit. Reset at the start of every input.
+// Copies made by hooks during one input, and the objects all copies (the harness's too) may make; bounded
+// so that a template that spawns itself cannot grow without limit (each copy alone is capped by the
+// host). Reset at the start of every input.
 int g_spawn_budget = 0;
+std::size_t g_object_budget = 0;
+
+std::size_t tree_size(const host::Object& o) {
+    std::size_t n = 1;
+    for (const host::Object* c : o.children()) n += tree_size(*c);
+    return n;
+}
+
+host::Object* copy(host::World& world, const host::Object& t, host::Object* parent = nullptr) {
+    const std::size_t n = tree_size(t);
+    if (n > g_object_budget) return nullptr;
+    g_object_budget -= n;
+    return world.instantiate(t, parent);
+}
 
 enum class FuzzMode { Idle, Hide, Remove, Spawn, Toggle };
 HOST_ENUM(FuzzMode, "Idle", "Hide", "Remove", "Spawn", "Toggle")
@@ -94,7 +110,7 @@ public:
     void Spawn() {
         if (!spawn || g_spawn_budget <= 0) return;
         --g_spawn_budget;
-        world().instantiate(*spawn.get(), target.get());
+        copy(world(), *spawn.get(), target.get());
     }
     void SetCount(int n) { count = n; }
     void Say(std::string s) { label = std::move(s); }
@@ -201,11 +217,12 @@ bool load_or_keep(host::World& world, const std::string& name) {
 
 void run(std::string_view input) {
     g_spawn_budget = 32;
+    g_object_budget = host::max_objects_per_load;
     std::vector<std::string_view> parts;
     for (;;) {
         const std::size_t nul = input.find('\0');
         parts.push_back(input.substr(0, nul));
-        if (nul == std::string_view::npos || parts.size() == 9) break;
+        if (nul == std::string_view::npos || parts.size() == 25) break;
         input.remove_prefix(nul + 1);
     }
     const std::string scene(parts[0]);
@@ -217,7 +234,7 @@ void run(std::string_view input) {
 
     // The scene text as a template: load it, copy it into the empty run and tick.
     if (host::Object* t = world.load_template("Self")) {
-        world.instantiate(*t);
+        copy(world, *t);
         world.step_frames(2);
     }
 
@@ -227,7 +244,7 @@ void run(std::string_view input) {
     if (load_or_keep(world, *name)) {
         world.step_frames(3);
         for (std::size_t i = 1; i < parts.size(); ++i)
-            if (host::Object* t = world.load_template("T" + std::to_string(i - 1))) world.instantiate(*t);
+            if (host::Object* t = world.load_template("T" + std::to_string(i - 1))) copy(world, *t);
         world.step_frames(2);
         // A reload unloads everything but the survivors, which must carry on into the new copy.
         if (load_or_keep(world, *name)) world.step_frames(2);

@@ -5,6 +5,7 @@ namespace game {
 host::ClassSlot<AdsWrapperScript> AdsWrapperScript::Instance;
 
 HOST_REGISTER(AdsWrapperScript) {
+    r.slot<&AdsWrapperScript::Instance>("Instance");
     r.op<&AdsWrapperScript::TriggerAdsByID>("TriggerAdsByID");
     r.op<&AdsWrapperScript::ShowBanner>("ShowBanner");
     r.op<&AdsWrapperScript::RemoveBanner>("RemoveBanner");

@@ -7,7 +7,7 @@ namespace game {
 
 HOST_REGISTER(EnemySpawningPointDetector) {
     r.field<&EnemySpawningPointDetector::radius>("radius").range(0.0, 1e6);
-    r.field<&EnemySpawningPointDetector::surroundingEnemies>("surroundingEnemies");
+    r.state<&EnemySpawningPointDetector::surroundingEnemies>("surroundingEnemies").copied();
 }
 
 void EnemySpawningPointDetector::on_first_frame() {

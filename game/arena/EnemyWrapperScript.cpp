@@ -10,7 +10,7 @@ HOST_REGISTER(EnemyWrapperScript) {
     r.field<&EnemyWrapperScript::HBCanvas>("HBCanvas");
     r.field<&EnemyWrapperScript::hBar>("hBar");
     r.field<&EnemyWrapperScript::maxAmount>("maxAmount");
-    r.field<&EnemyWrapperScript::currentHealth>("currentHealth");
+    r.state<&EnemyWrapperScript::currentHealth>("currentHealth").copied();
     r.field<&EnemyWrapperScript::enemyWeapon>("enemyWeapon");
     r.field<&EnemyWrapperScript::Enemy>("Enemy");
     r.op<&EnemyWrapperScript::EnablingPlayerHBCanvas>("EnablingPlayerHBCanvas");

@@ -12,6 +12,7 @@ HOST_REGISTER(FloatingText) {
     r.op<&FloatingText::SetText>("SetText");
 }
 HOST_REGISTER(FloatingTextController) {
+    r.slot<&FloatingTextController::instance>("instance");
     r.field<&FloatingTextController::popupText>("popupText");
     r.field<&FloatingTextController::canvas>("canvas");
     r.op<&FloatingTextController::Initialize>("Initialize");

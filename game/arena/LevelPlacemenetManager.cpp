@@ -15,12 +15,13 @@ namespace game {
 host::ClassSlot<LevelPlacemenetManager> LevelPlacemenetManager::Instance;
 
 HOST_REGISTER(LevelPlacemenetManager) {
+    r.slot<&LevelPlacemenetManager::Instance>("Instance");
     r.field<&LevelPlacemenetManager::levels>("levels");
     r.field<&LevelPlacemenetManager::EnemiesInLevel>("EnemiesInLevel");
     r.field<&LevelPlacemenetManager::isKillBAse>("isKillBAse");
-    r.field<&LevelPlacemenetManager::SelectedLevelID>("SelectedLevelID");
-    r.field<&LevelPlacemenetManager::enemyInSelectedLevel>("enemyInSelectedLevel");
-    r.field<&LevelPlacemenetManager::isCompleted>("isCompleted");
+    r.state<&LevelPlacemenetManager::SelectedLevelID>("SelectedLevelID").copied();
+    r.state<&LevelPlacemenetManager::enemyInSelectedLevel>("enemyInSelectedLevel").copied();
+    r.state<&LevelPlacemenetManager::isCompleted>("isCompleted").copied();
     r.op<&LevelPlacemenetManager::SetKIllBAseInLevel>("SetKIllBAseInLevel");
 }
 

@@ -6,7 +6,7 @@
 namespace game {
 
 HOST_REGISTER(LookAtPlayerScript) {
-    r.field<&LookAtPlayerScript::target>("target");
+    r.state<&LookAtPlayerScript::target>("target").copied();
     r.field<&LookAtPlayerScript::HB>("HB");
     r.field<&LookAtPlayerScript::relativePos>("relativePos");
 }

@@ -25,10 +25,10 @@ HOST_REGISTER(MissionCompleteHandlerScript) {
     r.field<&MissionCompleteHandlerScript::modeTypeTag>("modeTypeTag");
     r.field<&MissionCompleteHandlerScript::killMultiplier>("killMultiplier");
     r.field<&MissionCompleteHandlerScript::headshotMultiplier>("headshotMultiplier");
-    r.field<&MissionCompleteHandlerScript::RewardedAmount>("RewardedAmount");
-    r.field<&MissionCompleteHandlerScript::tKIlls>("tKIlls");
-    r.field<&MissionCompleteHandlerScript::tHeadshot>("tHeadshot");
-    r.field<&MissionCompleteHandlerScript::obtainedStars>("obtainedStars");
+    r.state<&MissionCompleteHandlerScript::RewardedAmount>("RewardedAmount").copied();
+    r.state<&MissionCompleteHandlerScript::tKIlls>("tKIlls").copied();
+    r.state<&MissionCompleteHandlerScript::tHeadshot>("tHeadshot").copied();
+    r.state<&MissionCompleteHandlerScript::obtainedStars>("obtainedStars").copied();
     r.field<&MissionCompleteHandlerScript::btnNext>("btnNext");
     r.field<&MissionCompleteHandlerScript::healthBar>("healthBar");
     r.field<&MissionCompleteHandlerScript::objToDisableOnStart>("objToDisableOnStart");
@@ -36,6 +36,8 @@ HOST_REGISTER(MissionCompleteHandlerScript) {
     r.field<&MissionCompleteHandlerScript::canvasToDisableRender>("canvasToDisableRender");
     r.field<&MissionCompleteHandlerScript::stars>("stars");
     r.field<&MissionCompleteHandlerScript::objToDisable>("objToDisable");
+    r.state<&MissionCompleteHandlerScript::mmData>("mmData");
+    r.state<&MissionCompleteHandlerScript::shs>("shs");
     r.op<&MissionCompleteHandlerScript::EnableStar>("EnableStar");
 }
 

@@ -25,13 +25,15 @@ HOST_REGISTER(MissionFailedHandlerScript) {
     r.field<&MissionFailedHandlerScript::modeTag>("modeTag");
     r.field<&MissionFailedHandlerScript::killMultiplier>("killMultiplier");
     r.field<&MissionFailedHandlerScript::headshotMultiplier>("headshotMultiplier");
-    r.field<&MissionFailedHandlerScript::RewardedAmount>("RewardedAmount");
-    r.field<&MissionFailedHandlerScript::tKIlls>("tKIlls");
-    r.field<&MissionFailedHandlerScript::tHeadshot>("tHeadshot");
-    r.field<&MissionFailedHandlerScript::obtainedStars>("obtainedStars");
+    r.state<&MissionFailedHandlerScript::RewardedAmount>("RewardedAmount").copied();
+    r.state<&MissionFailedHandlerScript::tKIlls>("tKIlls").copied();
+    r.state<&MissionFailedHandlerScript::tHeadshot>("tHeadshot").copied();
+    r.state<&MissionFailedHandlerScript::obtainedStars>("obtainedStars").copied();
     r.field<&MissionFailedHandlerScript::healthBar>("healthBar");
     r.field<&MissionFailedHandlerScript::objDisableOnStart>("objDisableOnStart");
     r.field<&MissionFailedHandlerScript::objToDisable>("objToDisable");
+    r.state<&MissionFailedHandlerScript::mmData>("mmData");
+    r.state<&MissionFailedHandlerScript::shs>("shs");
 }
 
 void MissionFailedHandlerScript::on_create() {

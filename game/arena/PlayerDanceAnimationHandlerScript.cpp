@@ -26,7 +26,7 @@ HOST_REGISTER(PlayerDanceAnimationHandlerScript) {
     r.field<&PlayerDanceAnimationHandlerScript::shooterManager>("shooterManager");
     r.field<&PlayerDanceAnimationHandlerScript::animationsStatsName>("animationsStatsName");
     r.field<&PlayerDanceAnimationHandlerScript::animationLength>("animationLength");
-    r.field<&PlayerDanceAnimationHandlerScript::selectedDanceSFXID>("selectedDanceSFXID");
+    r.state<&PlayerDanceAnimationHandlerScript::selectedDanceSFXID>("selectedDanceSFXID").copied();
     r.field<&PlayerDanceAnimationHandlerScript::foxAnim>("foxAnim");
     r.op<&PlayerDanceAnimationHandlerScript::SetRandomAnimationState>("SetRandomAnimationState");
     r.op<&PlayerDanceAnimationHandlerScript::StartDanceMusic>("StartDanceMusic");

@@ -17,17 +17,18 @@
 namespace game {
 
 HOST_REGISTER(SoloModeHandlerScript) {
-    r.field<&SoloModeHandlerScript::selectedLevelCount>("selectedLevelCount");
-    r.field<&SoloModeHandlerScript::enemiesInSelectedLevel>("enemiesInSelectedLevel");
+    r.state<&SoloModeHandlerScript::selectedLevelCount>("selectedLevelCount").copied();
+    r.state<&SoloModeHandlerScript::enemiesInSelectedLevel>("enemiesInSelectedLevel").copied();
     r.field<&SoloModeHandlerScript::GM>("GM");
     r.field<&SoloModeHandlerScript::PSpawnHolder>("PSpawnHolder");
     r.field<&SoloModeHandlerScript::SSpawnHolder>("SSpawnHolder");
     r.field<&SoloModeHandlerScript::maxEnemiesToBeSpawn>("maxEnemiesToBeSpawn");
-    r.field<&SoloModeHandlerScript::aliveEnemies>("aliveEnemies");
-    r.field<&SoloModeHandlerScript::killedEnemies>("killedEnemies");
-    r.field<&SoloModeHandlerScript::onHoldEnemies>("onHoldEnemies");
-    r.field<&SoloModeHandlerScript::EnemiesSpawnPoints>("EnemiesSpawnPoints");
-    r.field<&SoloModeHandlerScript::allEnemiesSpawned>("allEnemiesSpawned");
+    r.state<&SoloModeHandlerScript::aliveEnemies>("aliveEnemies").copied();
+    r.state<&SoloModeHandlerScript::killedEnemies>("killedEnemies").copied();
+    r.state<&SoloModeHandlerScript::onHoldEnemies>("onHoldEnemies").copied();
+    r.state<&SoloModeHandlerScript::EnemiesSpawnPoints>("EnemiesSpawnPoints").copied();
+    r.state<&SoloModeHandlerScript::allEnemiesSpawned>("allEnemiesSpawned").copied();
+    r.state<&SoloModeHandlerScript::msh>("msh");
     r.op<&SoloModeHandlerScript::SpawnPlayerOnRandomPlace>("SpawnPlayerOnRandomPlace");
     r.op<&SoloModeHandlerScript::SpawnEnemy>("SpawnEnemy");
     r.op<&SoloModeHandlerScript::UpdateEnemySpawnPoints>("UpdateEnemySpawnPoints");

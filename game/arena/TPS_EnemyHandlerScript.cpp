@@ -21,6 +21,7 @@ HOST_REGISTER(TPS_EnemyHandlerScript) {
     r.field<&TPS_EnemyHandlerScript::coinEffect>("coinEffect");
     r.field<&TPS_EnemyHandlerScript::isSolo>("isSolo");
     r.field<&TPS_EnemyHandlerScript::isIKEnabled>("isIKEnabled");
+    r.state<&TPS_EnemyHandlerScript::AIShooterManager>("AIShooterManager");
     r.op<&TPS_EnemyHandlerScript::SetHealth>("SetHealth");
     r.op<&TPS_EnemyHandlerScript::SetPlayerLook>("SetPlayerLook");
     r.op<&TPS_EnemyHandlerScript::SetRandomSmoke>("SetRandomSmoke");

@@ -7,9 +7,9 @@ namespace game {
 
 HOST_REGISTER(TimeCalculatorScript) {
     r.field<&TimeCalculatorScript::timerText>("timerText");
-    r.field<&TimeCalculatorScript::secondsCount>("secondsCount");
-    r.field<&TimeCalculatorScript::minuteCount>("minuteCount");
-    r.field<&TimeCalculatorScript::hourCount>("hourCount");
+    r.state<&TimeCalculatorScript::secondsCount>("secondsCount").copied();
+    r.state<&TimeCalculatorScript::minuteCount>("minuteCount").copied();
+    r.state<&TimeCalculatorScript::hourCount>("hourCount").copied();
 }
 
 void TimeCalculatorScript::on_frame() {

@@ -10,6 +10,7 @@ namespace game {
 host::ClassSlot<TimeManagerScript> TimeManagerScript::Instance;
 
 HOST_REGISTER(TimeManagerScript) {
+    r.slot<&TimeManagerScript::Instance>("Instance");
     r.field<&TimeManagerScript::UIM>("UIM");
     r.field<&TimeManagerScript::player>("player");
     r.field<&TimeManagerScript::slowDownFactor>("slowDownFactor").range(0.0, 100.0);

@@ -20,6 +20,7 @@ namespace game {
 host::ClassSlot<UIManagerScript> UIManagerScript::Insatnce;
 
 HOST_REGISTER(UIManagerScript) {
+    r.slot<&UIManagerScript::Insatnce>("Insatnce");
     r.field<&UIManagerScript::Screens>("Screens");
     r.field<&UIManagerScript::playerUI>("playerUI");
     r.field<&UIManagerScript::controllerUI>("controllerUI");
@@ -27,7 +28,7 @@ HOST_REGISTER(UIManagerScript) {
     r.field<&UIManagerScript::soloModeUI>("soloModeUI");
     r.field<&UIManagerScript::TDMPlayerUI>("TDMPlayerUI");
     r.field<&UIManagerScript::playerJoyStick>("playerJoyStick");
-    r.field<&UIManagerScript::isGamePause>("isGamePause");
+    r.state<&UIManagerScript::isGamePause>("isGamePause").copied();
     r.field<&UIManagerScript::popupDialog>("popupDialog");
     r.field<&UIManagerScript::popupText>("popupText");
     r.field<&UIManagerScript::popupStayTime>("popupStayTime").range(0.0, 1e6);
@@ -42,12 +43,14 @@ HOST_REGISTER(UIManagerScript) {
     r.field<&UIManagerScript::btnDance>("btnDance");
     r.field<&UIManagerScript::headshot>("headshot");
     r.field<&UIManagerScript::dieEffect>("dieEffect");
-    r.field<&UIManagerScript::isHeadshot>("isHeadshot");
+    r.state<&UIManagerScript::isHeadshot>("isHeadshot").copied();
     r.field<&UIManagerScript::btnFire>("btnFire");
     r.field<&UIManagerScript::btnIsAutoFire>("btnIsAutoFire");
     r.field<&UIManagerScript::crosshairSprites>("crosshairSprites");
     r.field<&UIManagerScript::crossHair>("crossHair");
     r.field<&UIManagerScript::progressionBar>("progressionBar");
+    r.state<&UIManagerScript::sceneLoader>("sceneLoader");
+    r.state<&UIManagerScript::msh>("msh");
     r.op<&UIManagerScript::TriggerScreen>("TriggerScreen");
     r.op<&UIManagerScript::TriggerScreenWithoutDelay>("TriggerScreenWithoutDelay");
     r.op<&UIManagerScript::BtnOnResumeClick>("BtnOnResumeClick");

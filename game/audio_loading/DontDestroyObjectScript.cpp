@@ -6,7 +6,9 @@ namespace game {
 
 host::ClassSlot<DontDestroyObjectScript> DontDestroyObjectScript::Instance;
 
-HOST_REGISTER(DontDestroyObjectScript) {}
+HOST_REGISTER(DontDestroyObjectScript) {
+    r.slot<&DontDestroyObjectScript::Instance>("Instance");
+}
 
 void DontDestroyObjectScript::on_create() {
     if (Instance.claim_if_empty(this))

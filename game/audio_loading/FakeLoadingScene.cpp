@@ -8,8 +8,8 @@ namespace game {
 HOST_REGISTER(FakeLoadingScene) {
     r.field<&FakeLoadingScene::filBar>("filBar");
     r.field<&FakeLoadingScene::sceneName>("sceneName");
-    r.field<&FakeLoadingScene::oneTime>("oneTime");
-    r.field<&FakeLoadingScene::medium>("medium");
+    r.state<&FakeLoadingScene::oneTime>("oneTime").copied();
+    r.state<&FakeLoadingScene::medium>("medium").copied();
 }
 
 void FakeLoadingScene::on_enable() {

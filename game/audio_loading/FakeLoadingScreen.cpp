@@ -9,8 +9,8 @@ namespace game {
 HOST_REGISTER(FakeLoadingScreen) {
     r.field<&FakeLoadingScreen::filBar>("filBar");
     r.field<&FakeLoadingScreen::Screen>("Screen");
-    r.field<&FakeLoadingScreen::oneTime>("oneTime");
-    r.field<&FakeLoadingScreen::medium>("medium");
+    r.state<&FakeLoadingScreen::oneTime>("oneTime").copied();
+    r.state<&FakeLoadingScreen::medium>("medium").copied();
 }
 
 void FakeLoadingScreen::on_enable() {

@@ -11,6 +11,7 @@ namespace game {
 host::ClassValue<std::string> LoadScene::SceneName;
 
 HOST_REGISTER(LoadScene) {
+    r.value<&LoadScene::SceneName>("SceneName");
     r.field<&LoadScene::ProgressText>("ProgressText");
     r.field<&LoadScene::loadingslider>("loadingslider");
     r.field<&LoadScene::ContinueButton>("ContinueButton");

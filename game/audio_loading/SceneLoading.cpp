@@ -8,6 +8,7 @@ namespace game {
 host::ClassSlot<SceneLoading> SceneLoading::instance;
 
 HOST_REGISTER(SceneLoading) {
+    r.slot<&SceneLoading::instance>("instance");
     r.field<&SceneLoading::m_Text>("m_Text");
     r.field<&SceneLoading::LoadingFiller>("LoadingFiller");
     r.field<&SceneLoading::sceneName>("sceneName");

@@ -9,6 +9,7 @@ namespace game {
 host::ClassSlot<SoundCall> SoundCall::instance;
 
 HOST_REGISTER(SoundCall) {
+    r.slot<&SoundCall::instance>("instance");
     r.field<&SoundCall::SlideSound>("SlideSound");
     r.field<&SoundCall::BackSound>("BackSound");
     r.field<&SoundCall::StartSound>("StartSound");
@@ -22,6 +23,7 @@ HOST_REGISTER(SoundCall) {
     r.field<&SoundCall::NextSound>("NextSound");
     r.field<&SoundCall::ClickSound>("ClickSound");
     r.field<&SoundCall::EnemyDown>("EnemyDown");
+    r.state<&SoundCall::audios>("audios");
     r.op<&SoundCall::PlaySoundNamed>("PlaySound");
 }
 

@@ -21,6 +21,7 @@ void coin_step_cue() {
 }  // namespace
 
 HOST_REGISTER(SoundHandlerScript) {
+    r.slot<&SoundHandlerScript::Insatnce>("Insatnce");
     r.field<&SoundHandlerScript::bgSource>("bgSource");
     r.field<&SoundHandlerScript::otherSource>("otherSource");
     r.field<&SoundHandlerScript::danceMusicSource>("danceMusicSource");

@@ -11,6 +11,7 @@ namespace game {
 host::ClassSlot<SoundsManager> SoundsManager::instance;
 
 HOST_REGISTER(SoundsManager) {
+    r.slot<&SoundsManager::instance>("instance");
     r.field<&SoundsManager::musicBGmm>("musicBGmm");
     r.field<&SoundsManager::musicBGgp>("musicBGgp");
     r.field<&SoundsManager::soundNextScene>("soundNextScene");

@@ -20,6 +20,7 @@ namespace game {
 host::ClassSlot<MMHandler> MMHandler::instance;
 
 HOST_REGISTER(MMHandler) {
+    r.slot<&MMHandler::instance>("instance");
     r.field<&MMHandler::screen>("screen");
     r.field<&MMHandler::logo>("logo");
     r.field<&MMHandler::coinsCounter>("coinsCounter");
@@ -56,6 +57,8 @@ HOST_REGISTER(MMHandler) {
     r.field<&MMHandler::multiModeT>("multiModeT");
     r.field<&MMHandler::btnBack>("btnBack");
     r.field<&MMHandler::btnWatchVideo>("btnWatchVideo");
+    r.state<&MMHandler::msh_>("msh");
+    r.state<&MMHandler::selectedFlagID_>("selectedFlagID");
 
     r.op<&MMHandler::BtnHomeClick>("BtnHomeClick");
     r.op<&MMHandler::BtnOnMapClick>("BtnOnMapClick");

@@ -7,6 +7,7 @@ namespace game {
 host::ClassSlot<BoolChecking> BoolChecking::instance;
 
 HOST_REGISTER(BoolChecking) {
+    r.slot<&BoolChecking::instance>("instance");
     r.field<&BoolChecking::isFirstTime>("isFirstTime");
 }
 

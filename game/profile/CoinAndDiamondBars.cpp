@@ -8,6 +8,7 @@ namespace game {
 host::ClassSlot<CoinAndDiamondBars> CoinAndDiamondBars::instance;
 
 HOST_REGISTER(CoinAndDiamondBars) {
+    r.slot<&CoinAndDiamondBars::instance>("instance");
     r.field<&CoinAndDiamondBars::coinText>("coinText");
     r.field<&CoinAndDiamondBars::diamondText>("diamondText");
 }

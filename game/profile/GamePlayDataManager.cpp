@@ -7,6 +7,7 @@
 namespace game {
 
 HOST_REGISTER(GamePlayDataManager) {
+    r.state<&GamePlayDataManager::cash_>("cash");
     r.op<&GamePlayDataManager::updateCash>("updateCash");
 }
 

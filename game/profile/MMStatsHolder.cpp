@@ -17,7 +17,25 @@ HOST_RECORD(_LevelStats) {
     r.field<&_LevelStats::levelType>("levelType");
 }
 
+HOST_RECORD(PlayerInfo) {
+    r.field<&PlayerInfo::playerID>("playerID");
+    r.field<&PlayerInfo::playerName>("playerName");
+    r.field<&PlayerInfo::playerFlagSprite>("playerFlagSprite");
+    // Counted by the squad match.
+    r.state<&PlayerInfo::playerKills>("playerKills");
+    r.state<&PlayerInfo::playerDeaths>("playerDeaths");
+}
+
+HOST_RECORD(PlayerRankInfo) {
+    r.field<&PlayerRankInfo::playerID>("playerID");
+    r.field<&PlayerRankInfo::playerName>("playerName");
+    r.field<&PlayerRankInfo::playerFlagID>("playerFlagID");
+    r.field<&PlayerRankInfo::playerKills>("playerKills");
+    r.field<&PlayerRankInfo::playerHeadshots>("playerHeadshots");
+}
+
 HOST_REGISTER(MMStatsHolder) {
+    r.slot<&MMStatsHolder::Instance>("Instance");
     r.field<&MMStatsHolder::selectedPlayerID>("selectedPlayerID");
     r.field<&MMStatsHolder::selectedLevelID>("selectedLevelID");
     r.field<&MMStatsHolder::selectedEnvID>("selectedEnvID");
@@ -30,6 +48,7 @@ HOST_REGISTER(MMStatsHolder) {
     r.field<&MMStatsHolder::TeamAFlagSprites>("TeamAFlagSprites");
     r.field<&MMStatsHolder::TeamBFlagSprites>("TeamBFlagSprites");
     r.field<&MMStatsHolder::LevelsData>("LevelsData");
+    r.state<&MMStatsHolder::shs>("shs");
     r.op<&MMStatsHolder::ReductAmountM>("ReductAmountM");
 }
 
@@ -38,7 +57,10 @@ void MMStatsHolder::on_create() {
         host::keep_across_loads(&object());
     } else if (Instance.get() != this) {
         host::remove(&object());
+        return;
     }
+    if (const host::ClassInfo* router = host::Registry::get().find("SoundHandlerScript"))
+        shs = world().find_object_of_type(*router);
 }
 
 const _LevelStats* MMStatsHolder::Level(int index) const {

@@ -41,6 +41,7 @@ struct _LevelStats {
 
 // One squad member.
 struct PlayerInfo {
+    HOST_RECORD_DECL
     int playerID = 0;
     std::string playerName;
     const host::Picture* playerFlagSprite = nullptr;
@@ -61,6 +62,7 @@ struct PlayerInfo {
 
 // One rank board entry.
 struct PlayerRankInfo {
+    HOST_RECORD_DECL
     int playerID = 0;
     std::string playerName;
     int playerFlagID = 0;
@@ -97,6 +99,9 @@ public:
     std::vector<const host::Picture*> TeamAFlagSprites;
     std::vector<const host::Picture*> TeamBFlagSprites;
     std::vector<_LevelStats> LevelsData;
+    // The scene's arena sound router, found when the holder is created. The profile subsystem knows no
+    // router class, so it is held as a component found by class name; it goes empty with the menu scene.
+    host::Ref<host::Component> shs;
 
     void on_create() override;
 

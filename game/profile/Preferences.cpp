@@ -13,10 +13,42 @@ host::ClassValue<std::shared_ptr<Preferences>>& record() {
 }
 }  // namespace
 
+HOST_RECORD(Preferences) {
+    r.field<&Preferences::_sound>("_sound");
+    r.field<&Preferences::_soundVolume>("_soundVolume");
+    r.field<&Preferences::_music>("_music");
+    r.field<&Preferences::_musicVolume>("_musicVolume");
+    r.field<&Preferences::_graphicSelection>("_graphicSelection");
+    r.field<&Preferences::_Levels>("_Levels");
+    r.field<&Preferences::_LevelUnlockCareerMode>("_LevelUnlockCareerMode");
+    r.field<&Preferences::_totalKill>("_totalKill");
+    r.field<&Preferences::_shirtID>("_shirtID");
+    r.field<&Preferences::_TshirtID>("_TshirtID");
+    r.field<&Preferences::_PantID>("_PantID");
+    r.field<&Preferences::_ShoesID>("_ShoesID");
+    r.field<&Preferences::_score>("_score");
+    r.field<&Preferences::_medKit>("_medKit");
+    r.field<&Preferences::_guns>("_guns");
+    r.field<&Preferences::_diamond>("_diamond");
+    r.field<&Preferences::_Mode>("_Mode");
+    r.field<&Preferences::_MegaLevel>("_MegaLevel");
+    r.field<&Preferences::_Greanade>("_Greanade");
+    r.field<&Preferences::_Weather>("_Weather");
+    r.field<&Preferences::_isGunUnlocked>("_isGunUnlocked");
+}
+
+HOST_STATICS(Preferences) {
+    r.value_at<&Preferences::IfCreated>("Instance");
+}
+
 Preferences& Preferences::Instance() {
     auto& r = record();
     if (!r.get()) r = std::make_shared<Preferences>();
     return *r.get();
+}
+
+Preferences* Preferences::IfCreated() {
+    return record().get().get();
 }
 
 bool Preferences::IsCreated() {

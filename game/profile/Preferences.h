@@ -2,13 +2,18 @@
 
 #include <memory>
 
+#include "host/Registry.h"
+
 namespace game {
 
 // The cached record of the city, stunt and settings keys. Every setter writes the whole record back.
 class Preferences {
 public:
+    HOST_RECORD_DECL
     // The run's record, loaded from the store at its first use.
     static Preferences& Instance();
+    // The record if Instance() has made it this run, else null (the runner reads it without making it).
+    static Preferences* IfCreated();
     // True once Instance() has created the record this run.
     static bool IsCreated();
     // Reads every field from the store again (after the store was wiped underneath the record).

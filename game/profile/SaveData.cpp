@@ -8,10 +8,30 @@
 
 namespace game {
 
+namespace {
+host::ClassValue<std::shared_ptr<SaveData>>& slot() {
+    static host::ClassValue<std::shared_ptr<SaveData>> s;
+    return s;
+}
+}  // namespace
+
+HOST_RECORD(SaveData) {
+    r.field<&SaveData::CurrentLevel>("CurrentLevel");
+    r.field<&SaveData::CurrentPlayer>("CurrentPlayer");
+}
+
+HOST_STATICS(SaveData) {
+    r.value_at<&SaveData::IfCreated>("instance");
+}
+
 SaveData& SaveData::instance() {
-    static host::ClassValue<std::shared_ptr<SaveData>> slot;
-    if (!slot.get()) slot = std::make_shared<SaveData>();
-    return *slot.get();
+    auto& s = slot();
+    if (!s.get()) s = std::make_shared<SaveData>();
+    return *s.get();
+}
+
+SaveData* SaveData::IfCreated() {
+    return slot().get().get();
 }
 
 int SaveData::Coins() const {

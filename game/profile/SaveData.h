@@ -1,14 +1,18 @@
 #pragma once
 
 #include "host/Event.h"
+#include "host/Registry.h"
 
 namespace game {
 
 // Typed accessors over a few keys; every access reads or writes the store (nothing cached).
 class SaveData {
 public:
+    HOST_RECORD_DECL
     // The run's object, made the first time the class is used.
     static SaveData& instance();
+    // The object if instance() has made it this run, else null.
+    static SaveData* IfCreated();
 
     int CurrentLevel = 1;
     int CurrentPlayer = 0;

@@ -10,11 +10,13 @@
 namespace game {
 
 HOST_REGISTER(AiRunning) {
-    r.field<&AiRunning::isMoving>("isMoving");
-    r.field<&AiRunning::dead>("dead");
-    r.field<&AiRunning::win>("win");
+    r.state<&AiRunning::isMoving>("isMoving").copied();
+    r.state<&AiRunning::dead>("dead").copied();
+    r.state<&AiRunning::win>("win").copied();
     r.field<&AiRunning::mainObject>("mainObject");
     r.field<&AiRunning::ragDoll>("ragDoll");
+    r.state<&AiRunning::runningSound>("runningSound");
+    r.state<&AiRunning::path>("path");
     r.op<&AiRunning::startRun>("startRun");
     r.op<&AiRunning::StopAIByDelay>("StopAIByDelay");
 }

@@ -18,23 +18,24 @@ namespace game {
 host::ClassSlot<CandyManager> CandyManager::instance;
 
 HOST_REGISTER(CandyManager) {
+    r.slot<&CandyManager::instance>("instance");
     r.field<&CandyManager::touchToGameStart>("touchToGameStart");
     r.field<&CandyManager::gameplayStart>("gameplayStart");
     r.field<&CandyManager::squidMan_Anim>("squidMan_Anim");
     r.field<&CandyManager::cameraAnimation>("cameraAnimation");
     r.field<&CandyManager::_jarCap>("_jarCap");
-    r.field<&CandyManager::time>("time").range(-max_clock_seconds, max_clock_seconds);
+    r.state<&CandyManager::time>("time").range(-max_clock_seconds, max_clock_seconds).copied();
     r.field<&CandyManager::timerText>("timerText");
-    r.field<&CandyManager::oneTimeFail>("oneTimeFail");
-    r.field<&CandyManager::levelCompleted>("levelCompleted");
+    r.state<&CandyManager::oneTimeFail>("oneTimeFail").copied();
+    r.state<&CandyManager::levelCompleted>("levelCompleted").copied();
     r.field<&CandyManager::playerHandCandies>("playerHandCandies");
     r.field<&CandyManager::levels>("levels");
     r.field<&CandyManager::levelCompletedDialogue>("levelCompletedDialogue");
     r.field<&CandyManager::levelFailedDialogue>("levelFailedDialogue");
     r.field<&CandyManager::levelCompleteParticles>("levelCompleteParticles");
     r.field<&CandyManager::candyJar>("candyJar");
-    r.field<&CandyManager::startBreak>("startBreak");
-    r.field<&CandyManager::start>("start");
+    r.state<&CandyManager::startBreak>("startBreak").copied();
+    r.state<&CandyManager::start>("start").copied();
     r.op<&CandyManager::onGameStart>("onGameStart");
     r.op<&CandyManager::squidFire>("squidFire");
     r.op<&CandyManager::levelComplete>("levelComplete");

@@ -13,9 +13,10 @@ namespace game {
 HOST_REGISTER(CharacterAi) {
     r.field<&CharacterAi::Blood>("Blood");
     r.field<&CharacterAi::text>("text");
-    r.field<&CharacterAi::dead>("dead");
-    r.field<&CharacterAi::canbekilled>("canbekilled");
+    r.state<&CharacterAi::dead>("dead").copied();
+    r.state<&CharacterAi::canbekilled>("canbekilled").copied();
     r.field<&CharacterAi::walkSpeed>("walkSpeed").range(0.0, 100.0);
+    r.state<&CharacterAi::game>("game");
     r.op<&CharacterAi::StartMove>("StartMove");
     r.op<&CharacterAi::StopMove>("StopMove");
     r.op<&CharacterAi::CheckKill>("CheckKill");

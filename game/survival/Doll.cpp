@@ -22,6 +22,7 @@ HOST_REGISTER(Doll) {
     r.field<&Doll::rotateback>("rotateback");
     r.field<&Doll::rotateforward>("rotateforward");
     r.field<&Doll::canKill>("canKill");
+    r.state<&Doll::audios_>("audios");
     r.op<&Doll::Count>("Count");
     r.op<&Doll::rotatingHead>("rotatingHead");
 }

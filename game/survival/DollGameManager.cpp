@@ -15,19 +15,20 @@ namespace game {
 host::ClassSlot<DollGameManager> DollGameManager::instance;
 
 HOST_REGISTER(DollGameManager) {
+    r.slot<&DollGameManager::instance>("instance");
     r.field<&DollGameManager::holdTostart>("holdTostart");
     r.field<&DollGameManager::gameplayStart>("gameplayStart");
     r.field<&DollGameManager::mainPlayer>("mainPlayer");
     r.field<&DollGameManager::AiPlayers>("AiPlayers");
-    r.field<&DollGameManager::time>("time").range(-max_clock_seconds, max_clock_seconds);
+    r.state<&DollGameManager::time>("time").range(-max_clock_seconds, max_clock_seconds).copied();
     r.field<&DollGameManager::timerText>("timerText");
     r.field<&DollGameManager::playerMain>("playerMain");
     r.field<&DollGameManager::ragDoll>("ragDoll");
-    r.field<&DollGameManager::playerMove>("playerMove");
-    r.field<&DollGameManager::red>("red");
-    r.field<&DollGameManager::green>("green");
-    r.field<&DollGameManager::playerDead>("playerDead");
-    r.field<&DollGameManager::playerWin>("playerWin");
+    r.state<&DollGameManager::playerMove>("playerMove").copied();
+    r.state<&DollGameManager::red>("red").copied();
+    r.state<&DollGameManager::green>("green").copied();
+    r.state<&DollGameManager::playerDead>("playerDead").copied();
+    r.state<&DollGameManager::playerWin>("playerWin").copied();
     r.field<&DollGameManager::winParticle>("winParticle");
     r.field<&DollGameManager::levelFailed>("levelFailed");
     r.field<&DollGameManager::levelCompleted>("levelCompleted");

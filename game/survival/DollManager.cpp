@@ -7,6 +7,7 @@ namespace game {
 host::ClassSlot<DollManager> DollManager::instance;
 
 HOST_REGISTER(DollManager) {
+    r.slot<&DollManager::instance>("instance");
     r.field<&DollManager::dollBack>("dollBack");
     r.field<&DollManager::dollFront>("dollFront");
     r.field<&DollManager::backPosition>("backPosition");

@@ -21,14 +21,14 @@ HOST_REGISTER(Gameplay) {
     r.field<&Gameplay::completePosition>("completePosition");
     r.field<&Gameplay::CounterText>("CounterText");
     r.field<&Gameplay::characters>("characters");
-    r.field<&Gameplay::playersQuantity>("playersQuantity");
+    r.state<&Gameplay::playersQuantity>("playersQuantity").copied();
     r.field<&Gameplay::position>("position");
     r.field<&Gameplay::LevelComplete>("LevelComplete");
     r.field<&Gameplay::LevelFailed>("LevelFailed");
     r.field<&Gameplay::OnStart>("OnStart");
-    r.field<&Gameplay::counter>("counter").range(-max_clock_seconds, max_clock_seconds);
-    r.field<&Gameplay::completed>("completed");
-    r.field<&Gameplay::started>("started");
+    r.state<&Gameplay::counter>("counter").range(-max_clock_seconds, max_clock_seconds).copied();
+    r.state<&Gameplay::completed>("completed").copied();
+    r.state<&Gameplay::started>("started").copied();
     r.op<&Gameplay::PlayersLeft>("PlayersLeft");
     r.op<&Gameplay::Positioning>("Positioning");
     r.op<&Gameplay::LevelCompleted>("LevelCompleted");

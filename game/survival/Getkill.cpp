@@ -12,8 +12,10 @@ namespace game {
 HOST_REGISTER(Getkill) {
     r.field<&Getkill::Blood>("Blood");
     r.field<&Getkill::Ai>("Ai");
-    r.field<&Getkill::dead>("dead");
+    r.state<&Getkill::dead>("dead").copied();
     r.field<&Getkill::walkSpeed>("walkSpeed").range(0.0, 100.0);
+    r.state<&Getkill::Rb>("Rb");
+    r.state<&Getkill::game>("game");
     r.op<&Getkill::StartWalk>("StartWalk");
     r.op<&Getkill::StopWalk>("StopWalk");
     r.op<&Getkill::Kill>("Kill");

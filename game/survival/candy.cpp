@@ -7,9 +7,10 @@ namespace game {
 host::ClassSlot<candy> candy::instance;
 
 HOST_REGISTER(candy) {
+    r.slot<&candy::instance>("instance");
     r.field<&candy::allObjects>("allObjects");
     r.field<&candy::winObjects>("winObjects").range(0, 1e6);
-    r.field<&candy::countBreak>("countBreak");
+    r.state<&candy::countBreak>("countBreak").copied();
     r.op<&candy::levelCompleted>("levelCompleted");
 }
 

@@ -9,7 +9,7 @@ namespace game {
 
 HOST_REGISTER(candyBreak) {
     r.field<&candyBreak::failObj>("failObj");
-    r.field<&candyBreak::oneTime>("oneTime");
+    r.state<&candyBreak::oneTime>("oneTime").copied();
     r.field<&candyBreak::noWin>("noWin");
     r.op<&candyBreak::Break>("Break");
 }

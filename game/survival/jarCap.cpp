@@ -6,9 +6,9 @@
 namespace game {
 
 HOST_REGISTER(jarCap) {
-    r.field<&jarCap::gameStart>("gameStart");
+    r.state<&jarCap::gameStart>("gameStart").copied();
     r.field<&jarCap::cap>("cap");
-    r.field<&jarCap::oneTime>("oneTime");
+    r.state<&jarCap::oneTime>("oneTime").copied();
     r.op<&jarCap::OnMouseUp>("OnMouseUp");
 }
 

@@ -1,4 +1,5 @@
 #include <unordered_map>
+#include <vector>
 
 #include "host/World.h"
 #include "host/log.h"
@@ -20,11 +21,26 @@ public:
     }
 };
 
-// Copies every registered field of src (its class and its bases) into dst.
+// Copies the registered fields of src (its class and its bases) into dst; run-time state that is not marked
+// copied keeps dst's default.
 void copy_fields(Component& dst, const Component& src, const Remap& remap) {
     for (const ClassInfo* k = &src.class_info(); k; k = k->base)
         for (const FieldInfo& f : k->fields)
-            f.type->copy(f.addr(&dst), f.addr(const_cast<Component*>(&src)), remap);
+            if (f.copied) f.type->copy(f.addr(&dst), f.addr(const_cast<Component*>(&src)), remap);
+}
+
+// The objects a copy makes (children being removed are left out), counted up to just past the cap.
+std::size_t copy_size(const Object& original) {
+    std::size_t n = 0;
+    std::vector<const Object*> stack{&original};
+    while (!stack.empty() && n <= max_objects_per_load) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        ++n;
+        for (const Object* c : o->children())
+            if (!c->pending_removal()) stack.push_back(c);
+    }
+    return n;
 }
 }  // namespace
 
@@ -39,6 +55,13 @@ Object* World::instantiate(const Object& original, const Pose& pose, Object* par
 Object* World::instantiate_at(const Object& original, const Pose* pose, Object* parent) {
     if (original.pending_ && !original.template_) {
         log_error("[host] instantiate: " + original.path() + " is being removed");
+        return nullptr;
+    }
+    if (copy_size(original) > max_objects_per_load) {
+        log_error("[host] instantiate: a copy of " +
+                  (original.template_ ? "template \"" + original.name_ + "\"" : original.path()) +
+                  " would make more than the " + std::to_string(max_objects_per_load) +
+                  " objects one copy may make");
         return nullptr;
     }
     if (parent && (parent->template_ || parent->pending_ || !owns(*parent, "instantiate"))) parent = nullptr;

@@ -1,6 +1,7 @@
 #include "host/Registry.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "host/Component.h"
 #include "host/Event.h"
@@ -157,6 +158,18 @@ const FieldInfo* ClassInfo::find_field(std::string_view key) const {
     return nullptr;
 }
 
+const StaticInfo* ClassInfo::find_static(std::string_view key) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const auto& s : c->statics)
+            if (s.key == key) return &s;
+    return nullptr;
+}
+
+void ClassInfo::all_static_names(std::vector<std::string>& out) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const auto& s : c->statics) out.push_back(s.key);
+}
+
 void ClassInfo::find_ops(std::string_view n, std::vector<const OpInfo*>& out) const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (const auto& o : c->ops)
@@ -196,6 +209,42 @@ const ClassInfo* Registry::find(std::string_view name) const {
     if (name == "Object") return &object_class();
     return nullptr;
 }
+
+void Registry::add_plain(const ClassInfo& c) {
+    if (find_with_statics(c.name)) return;
+    plain_.push_back(&c);
+}
+
+const ClassInfo* Registry::find_with_statics(std::string_view name) const {
+    for (const ClassInfo* c : classes_)
+        if (c->name == name) return c;
+    for (const ClassInfo* c : plain_)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+std::vector<std::string> Registry::names_with_statics() const {
+    std::vector<std::string> names;
+    for (const auto* list : {&classes_, &plain_})
+        for (const ClassInfo* c : *list) {
+            std::vector<std::string> keys;
+            c->all_static_names(keys);
+            if (!keys.empty()) names.push_back(c->name);
+        }
+    return names;
+}
+
+namespace detail {
+PlainRegistrar::PlainRegistrar(const char* name, void (*describe)(StaticsBuilder&)) {
+    // Plain classes are described once, at static initialisation, and live as long as the registry.
+    static std::deque<ClassInfo> plain;
+    ClassInfo& c = plain.emplace_back();
+    c.name = name;
+    StaticsBuilder b(c.statics);
+    describe(b);
+    Registry::get().add_plain(c);
+}
+}  // namespace detail
 
 const ClassInfo& Registry::object_class() const {
     static const ClassInfo info = [] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "SceneLoader.h"
@@ -15,9 +16,19 @@ namespace fs = std::filesystem;
 namespace host {
 
 namespace {
+// Templates placed in templates, so deep at most: each level is a nested build, and the trees they make
+// are walked by recursion.
+constexpr std::size_t max_template_nesting = 32;
+
 template <typename A>
 using Shelf = std::unordered_map<std::string, std::unique_ptr<A>>;
 }  // namespace
+
+struct SceneLibrary::TemplateSource {
+    std::string file, ptr;    // ptr: where a scene's own "templates" section holds it
+    detail::DocumentPtr doc;  // null when it does not parse
+    std::string error;
+};
 
 struct SceneLibrary::Impl {
     std::string data_root;
@@ -33,7 +44,39 @@ struct SceneLibrary::Impl {
     std::unordered_map<std::string, Ref<Object>> templates;
     // Scene documents parsed when a scene was added (to read its name), used by its next load.
     std::unordered_map<std::string, detail::DocumentPtr> parsed;
-    std::vector<std::string> loading_templates;  // the chain being built, to refuse a template inside itself
+    // The runner's map sections as JSON text: assets.json's, and each scene's as its last build found it.
+    MapSection assets_map;
+    std::unordered_map<std::string, MapSection> scene_maps;
+    // The load in progress: a scene, a template asked for by code or a checked file, with the templates
+    // built inside it.
+    struct Load {
+        int depth = 0;
+        std::size_t made = 0;                     // objects made so far
+        bool over = false;                        // the cap was passed and reported
+        std::vector<std::string> chain;           // templates being built, outermost first
+        std::vector<std::string> built;           // templates this load built: they go when it is refused
+        std::unordered_set<std::string> refused;  // reported once
+        struct Size {
+            std::uint64_t objects;
+            std::string heaviest;
+            std::vector<std::string> uses;
+        };
+        std::unordered_map<std::string, Size> sizes;
+        std::vector<std::string> sizing;  // templates being counted, so that a cycle counts nothing
+        struct Depth {
+            std::size_t levels;
+            std::string deepest;  // the template named that nests deepest
+        };
+        std::unordered_map<std::string, Depth> depths;
+        std::unordered_map<std::string, TemplateSource> sources;
+        // A template's text changed: what was read and counted of it (and so of those naming it) goes.
+        void forget(const std::string& name) {
+            sizes.clear();
+            depths.clear();
+            sources.erase(name);
+            refused.erase(name);
+        }
+    } load;
     Shelf<Clip> clips;
     Shelf<Picture> pictures;
     Shelf<Material> materials;
@@ -116,6 +159,7 @@ bool SceneLibrary::load_data(std::vector<std::string>* errors) {
         } else {
             detail::BuildReport report;
             detail::read_assets(world_, *this, assets_file, *doc, report);
+            d.assets_map = {assets_file, detail::document_section(*doc, "map")};
             errs.insert(errs.end(), report.errors.begin(), report.errors.end());
         }
     }
@@ -191,16 +235,30 @@ bool SceneLibrary::build_scene(const std::string& name, detail::BuiltScene& out,
         return false;
     }
     detail::BuildReport report;
-    if (!detail::build_scene(world_, *this, file, *doc, out, report)) {
+    begin_load();
+    const bool ok = detail::build_scene(world_, *this, file, *doc, out, report);
+    end_load(ok);
+    if (!ok) {
         errors.insert(errors.end(), report.errors.begin(), report.errors.end());
         return false;
     }
     for (const auto& w : report.warnings) log_warning(w);
+    d.scene_maps[name] = {file, detail::document_section(*doc, "map")};
     out.document = std::move(doc);
     return true;
 }
 
+const MapSection& SceneLibrary::assets_map_section() const {
+    return impl_->assets_map;
+}
+
+MapSection SceneLibrary::scene_map_section(std::string_view scene) const {
+    auto it = impl_->scene_maps.find(std::string(scene));
+    return it == impl_->scene_maps.end() ? MapSection{} : it->second;
+}
+
 void SceneLibrary::add_template_text(std::string name, std::string text) {
+    impl_->load.forget(name);
     impl_->template_texts[std::move(name)] = std::move(text);
 }
 
@@ -212,6 +270,7 @@ void SceneLibrary::add_template_source(std::string name, std::string text, std::
     if (t != d.template_texts.end() && t->second == text && o != d.template_origins.end() &&
         o->second.file == file)
         return;  // the same scene loaded again
+    d.load.forget(name);
     d.templates.erase(name);
     d.template_origins[name] = Impl::Origin{std::move(file), std::move(ptr)};
     d.template_texts[std::move(name)] = std::move(text);
@@ -226,13 +285,16 @@ bool SceneLibrary::add_template_file(std::string name, const std::string& path,
         return false;
     }
     detail::BuildReport report;
+    begin_load();
     detail::check_document(world_, *this, path, *doc, true, report);
+    end_load(report.errors.empty());
     for (const auto& w : report.warnings) log_warning(w);
     if (!report.errors.empty()) {
         errors.insert(errors.end(), report.errors.begin(), report.errors.end());
         return false;
     }
     Impl& d = *impl_;
+    d.load.forget(name);
     d.templates.erase(name);
     d.template_texts.erase(name);
     d.template_origins.erase(name);
@@ -247,45 +309,289 @@ std::vector<std::string> SceneLibrary::template_names() const {
     return names;
 }
 
-Object* SceneLibrary::load_template(std::string_view name_view) {
+namespace {
+// "A → B → C", shortened in the middle when long.
+std::string chain_text(const std::vector<std::string>& names) {
+    constexpr std::size_t keep = 8;
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names.size() > 2 * keep && i == keep) {
+            out += " → …";
+            i = names.size() - keep;
+        }
+        out += (out.empty() ? "" : " → ") + names[i];
+    }
+    return out;
+}
+}  // namespace
+
+void SceneLibrary::begin_load() {
+    if (impl_->load.depth++ > 0) return;
+    impl_->load = Impl::Load{};
+    impl_->load.depth = 1;
+}
+
+void SceneLibrary::end_load(bool ok) {
     Impl& d = *impl_;
-    const std::string name(name_view);
+    if (--d.load.depth > 0) return;
+    if (!ok || d.load.over) {
+        // Refused whole: the templates built for it go too, so that trying again makes nothing more.
+        for (const auto& name : d.load.built) {
+            auto it = d.templates.find(name);
+            if (it == d.templates.end()) continue;
+            if (Object* t = it->second.get()) world_.destroy_tree(t);
+            d.templates.erase(it);
+        }
+    }
+    d.load = Impl::Load{};
+}
+
+std::string SceneLibrary::chain_through(const std::string& placed) const {
+    const Impl::Load& l = impl_->load;
+    std::vector<std::string> names = l.chain;
+    // Below the template placed, the templates it copies that add the most.
+    std::string next = placed;
+    while (!next.empty() && names.size() < l.chain.size() + 4096 &&
+           std::find(names.begin() + static_cast<std::ptrdiff_t>(l.chain.size()), names.end(), next) ==
+               names.end()) {
+        names.push_back(next);
+        auto it = l.sizes.find(next);
+        next = it == l.sizes.end() ? std::string() : it->second.heaviest;
+    }
+    return names.empty() ? std::string() : " (template chain " + chain_text(names) + ")";
+}
+
+bool SceneLibrary::make_objects(std::size_t n, const std::string& placed, std::string& why) {
+    Impl::Load& l = impl_->load;
+    if (l.over) return false;
+    if (n <= max_objects_per_load - l.made) {
+        l.made += n;
+        return true;
+    }
+    l.over = true;
+    why = "too many objects: more than the " + std::to_string(max_objects_per_load) + " one load may make" +
+          chain_through(placed);
+    return false;
+}
+
+std::uint64_t SceneLibrary::template_objects(const std::string& name) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
+    if (auto it = l.sizes.find(name); it != l.sizes.end()) return it->second.objects;
+    if (auto it = d.templates.find(name); it != d.templates.end())
+        if (const Object* t = it->second.get()) {
+            std::uint64_t n = 0;
+            std::vector<const Object*> stack{t};
+            while (!stack.empty()) {
+                const Object* o = stack.back();
+                stack.pop_back();
+                ++n;
+                for (const Object* c : o->children())
+                    if (!c->pending_removal()) stack.push_back(c);
+            }
+            l.sizes[name] = {n, "", {}};
+            return n;
+        }
+    // Inside a cycle, or nested too deep, nothing is counted; the build refuses either.
+    if (l.sizing.size() > max_template_nesting ||
+        std::find(l.sizing.begin(), l.sizing.end(), name) != l.sizing.end())
+        return 0;
+    const TemplateSource* src = template_source(name);
+    if (!src || !src->doc) return 0;  // the build says why where the template is named
+    l.sizing.push_back(name);
+    const detail::ObjectCount c = detail::count_template_objects(
+        *src->doc, [this](const std::string& n) { return template_objects(n); });
+    l.sizing.pop_back();
+    l.sizes[name] = {c.objects, c.heaviest, c.uses};
+    return c.objects;
+}
+
+std::uint64_t SceneLibrary::objects_built_with(const std::string& name) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
+    auto built = [&](const std::string& t) {
+        auto it = d.templates.find(t);
+        return it != d.templates.end() && it->second.get();
+    };
+    std::uint64_t n = 0;
+    std::unordered_set<std::string> seen(l.chain.begin(), l.chain.end());
+    seen.insert(name);
+    std::vector<std::string> todo{name};
+    while (!todo.empty()) {
+        const std::string t = std::move(todo.back());
+        todo.pop_back();
+        auto it = l.sizes.find(t);
+        if (it == l.sizes.end()) continue;
+        for (const std::string& u : std::vector<std::string>(it->second.uses)) {
+            if (built(u) || !seen.insert(u).second) continue;
+            const std::uint64_t m = template_objects(u);
+            n = m > UINT64_MAX - n ? UINT64_MAX : n + m;
+            todo.push_back(u);
+        }
+    }
+    return n;
+}
+
+SceneLibrary::TemplateSource* SceneLibrary::template_source(const std::string& name) {
+    Impl& d = *impl_;
+    auto& sources = d.load.sources;
+    if (auto it = sources.find(name); it != sources.end()) return &it->second;
+    TemplateSource fresh;
+    if (auto t = d.template_texts.find(name); t != d.template_texts.end()) {
+        fresh.file = "template " + name;
+        if (auto o = d.template_origins.find(name); o != d.template_origins.end()) {
+            fresh.file = o->second.file;
+            fresh.ptr = o->second.ptr;
+        }
+        fresh.doc = detail::parse_document(fresh.file, t->second, fresh.error);
+    } else if (auto f = d.template_files.find(name); f != d.template_files.end()) {
+        fresh.file = f->second;
+        fresh.doc = detail::read_document(fresh.file, fresh.error);
+    } else {
+        return nullptr;
+    }
+    return &sources.emplace(name, std::move(fresh)).first->second;
+}
+
+std::size_t SceneLibrary::template_depth(const std::string& root) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
+    if (auto it = l.depths.find(root); it != l.depths.end()) return it->second.levels;
+    // Walked with a stack of its own: the chain may be far deeper than recursion allows.
+    struct Frame {
+        std::string name;
+        std::vector<std::string> uses;
+        std::size_t next = 0;
+        Impl::Load::Depth below{0, ""};
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<std::string> open;
+    auto push = [&](const std::string& name) {
+        const TemplateSource* src = template_source(name);
+        stack.push_back({name, src && src->doc ? detail::count_template_objects(*src->doc, nullptr).uses
+                                               : std::vector<std::string>{}});
+        open.insert(name);
+    };
+    auto consider = [](Frame& f, const std::string& name, std::size_t levels) {
+        if (levels > f.below.levels) f.below = {levels, name};
+    };
+    push(root);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < f.uses.size()) {
+            const std::string u = f.uses[f.next++];
+            // A built template is copied, which builds nothing; a cycle is refused by the build.
+            if (auto t = d.templates.find(u); (t != d.templates.end() && t->second.get()) || open.count(u))
+                continue;
+            if (auto m = l.depths.find(u); m != l.depths.end())
+                consider(f, u, m->second.levels);
+            else
+                push(u);
+            continue;
+        }
+        const std::string name = f.name;
+        const Impl::Load::Depth depth{f.below.levels + 1, f.below.deepest};
+        l.depths[name] = depth;
+        open.erase(name);
+        stack.pop_back();
+        if (!stack.empty()) consider(stack.back(), name, depth.levels);
+    }
+    return l.depths[root].levels;
+}
+
+Object* SceneLibrary::use_template(const std::string& name, std::vector<std::string>& errors,
+                                   std::vector<std::string>& warnings, std::string& why) {
+    Impl& d = *impl_;
+    Impl::Load& l = d.load;
     if (auto it = d.templates.find(name); it != d.templates.end())
         if (Object* o = it->second.get()) return o;
-    if (std::find(d.loading_templates.begin(), d.loading_templates.end(), name) !=
-        d.loading_templates.end()) {
-        log_error("[host] template \"" + name + "\" refers to itself");
+    if (auto c = std::find(l.chain.begin(), l.chain.end(), name); c != l.chain.end()) {
+        std::vector<std::string> cycle(c, l.chain.end());
+        cycle.push_back(name);
+        why = "template cycle: " + chain_text(cycle);
         return nullptr;
     }
-    std::string file, ptr, err;
-    detail::DocumentPtr doc;
-    if (auto t = d.template_texts.find(name); t != d.template_texts.end()) {
-        file = "template " + name;
-        if (auto o = d.template_origins.find(name); o != d.template_origins.end()) {
-            file = o->second.file;
-            ptr = o->second.ptr;
+    if (l.refused.count(name)) {
+        why = "template \"" + name + "\" was refused";
+        return nullptr;
+    }
+    if (!d.template_texts.count(name) && !d.template_files.count(name)) {
+        why = "template \"" + name + "\" not found" + suggest(name, template_names());
+        return nullptr;
+    }
+    if (l.over) return nullptr;  // the cap was reported where the load passed it
+    if (l.chain.size() + template_depth(name) > max_template_nesting) {
+        l.refused.insert(name);
+        std::vector<std::string> chain = l.chain;
+        for (std::string t = name; !t.empty() && chain.size() <= l.chain.size() + l.depths.size();) {
+            chain.push_back(t);
+            auto it = l.depths.find(t);
+            t = it == l.depths.end() ? std::string() : it->second.deepest;
         }
-        doc = detail::parse_document(file, t->second, err);
-    } else if (auto f = d.template_files.find(name); f != d.template_files.end()) {
-        file = f->second;
-        doc = detail::read_document(file, err);
-    } else {
-        err = "[host] no template \"" + name + "\"";
-    }
-    if (!doc) {
-        log_error(err);
+        why = "templates nested too deep: " + std::to_string(max_template_nesting) +
+              " levels at most (template chain " + chain_text(chain) + ")";
         return nullptr;
     }
-    d.loading_templates.push_back(name);
+    // Counted from the documents before anything is made, with the templates it builds, so that templates
+    // that copy templates geometrically are refused at once and a refusal costs no building.
+    const std::uint64_t n = template_objects(name), with = objects_built_with(name);
+    const std::uint64_t left = max_objects_per_load - l.made;
+    if (n > left || with > left - n) {
+        l.refused.insert(name);
+        auto count = [](std::uint64_t c) {
+            return c == UINT64_MAX ? "more than " + std::to_string(c - 1) : std::to_string(c);
+        };
+        std::vector<std::string> parts{"template \"" + name + "\" makes " + count(n)};
+        if (with) parts.push_back("the templates built for it " + count(with) + " more");
+        if (l.made) parts.push_back("this load has made " + std::to_string(l.made) + " already");
+        why = "too many objects: " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            why += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        why += ", more than the " + std::to_string(max_objects_per_load) + " one load may make" +
+               chain_through(name);
+        return nullptr;
+    }
+    TemplateSource* read = template_source(name);  // already read by template_objects
+    if (!read) {
+        why = "template \"" + name + "\" not found";
+        return nullptr;
+    }
+    TemplateSource src = std::move(*read);
+    l.sources.erase(name);
+    l.refused.insert(name);  // until it is built
+    if (!src.doc) {
+        errors.push_back(src.error);
+        why = "template \"" + name + "\" was refused";
+        return nullptr;
+    }
+    l.chain.push_back(name);
     detail::BuildReport report;
-    Object* root = detail::build_template(world_, *this, file, *doc, report, ptr);
-    d.loading_templates.pop_back();
-    for (const auto& w : report.warnings) log_warning(w);
+    Object* root = detail::build_template(world_, *this, src.file, *src.doc, report, src.ptr);
+    l.chain.pop_back();
+    errors.insert(errors.end(), report.errors.begin(), report.errors.end());
+    warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());
     if (!root) {
-        for (const auto& e : report.errors) log_error(e);
+        why = l.over && report.errors.empty() ? std::string() : "template \"" + name + "\" was refused";
         return nullptr;
     }
+    l.refused.erase(name);
     d.templates[name] = Ref<Object>(root);
+    l.built.push_back(name);
+    return root;
+}
+
+Object* SceneLibrary::load_template(std::string_view name_view) {
+    const std::string name(name_view);
+    if (auto it = impl_->templates.find(name); it != impl_->templates.end())
+        if (Object* o = it->second.get()) return o;
+    begin_load();
+    std::vector<std::string> errors, warnings;
+    std::string why;
+    Object* root = use_template(name, errors, warnings, why);
+    for (const auto& w : warnings) log_warning(w);
+    for (const auto& e : errors) log_error(e);
+    if (!root && !why.empty() && errors.empty()) log_error("[host] load_template: " + why);
+    end_load(root != nullptr);
     return root;
 }
 
@@ -336,7 +642,9 @@ int SceneLibrary::check_file(const std::string& path, std::vector<std::string>& 
     const bool is_template =
         path.find("/templates/") != std::string::npos || detail::looks_like_template(*doc);
     detail::BuildReport report;
+    begin_load();
     detail::check_document(world_, *this, path, *doc, is_template, report);
+    end_load(report.errors.empty());
     errors.insert(errors.end(), report.errors.begin(), report.errors.end());
     warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());
     return static_cast<int>(report.errors.size());
@@ -353,7 +661,18 @@ int SceneLibrary::check_data(std::vector<std::string>& errors, std::vector<std::
         if (build_index(name) < 0)
             warnings.push_back(f + ": scene \"" + name + "\" is not in the build list");
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (const auto& [name, f] : files) check_file(f, errors, warnings);
+    // A scene reports the faults of the templates it places, which their own files report too: once each.
+    for (const auto& [name, f] : files) {
+        std::vector<std::string> errs, warns;
+        check_file(f, errs, warns);
+        for (auto& e : errs)
+            if (std::find(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end(), e) ==
+                errors.end())
+                errors.push_back(std::move(e));
+        for (auto& w : warns)
+            if (std::find(warnings.begin(), warnings.end(), w) == warnings.end())
+                warnings.push_back(std::move(w));
+    }
     return static_cast<int>(errors.size() - before);
 }
 

@@ -2,6 +2,8 @@
 // library's full header.
 #include "SceneLoader.h"
 
+#include "json_pointer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -115,18 +117,6 @@ bool parse_json(const std::string& file, std::string_view text, json& out, std::
     }
 }
 
-std::string pointer_escape(std::string_view key) {
-    std::string s;
-    for (char ch : key) {
-        if (ch == '~')
-            s += "~0";
-        else if (ch == '/')
-            s += "~1";
-        else
-            s += ch;
-    }
-    return s;
-}
 }  // namespace
 
 namespace detail {
@@ -150,11 +140,15 @@ public:
             if (it.key() == "generated_by") {
                 if (!it->is_string())
                     error("/generated_by", "", "\"generated_by\" names the script that wrote the file");
+            } else if (it.key() == "map") {
+                // The runner's map of the scene: read by the runner, only its shape is checked here.
+                if (!it->is_object()) error("/map", "", "\"map\" must be an object");
             } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets" &&
                        it.key() != "templates") {
-                error("/" + pointer_escape(it.key()), "",
-                      "unknown key \"" + it.key() + "\"" +
-                          suggest(it.key(), {"name", "objects", "assets", "templates", "generated_by"}));
+                error(
+                    "/" + detail::json_pointer_escape(it.key()), "",
+                    "unknown key \"" + it.key() + "\"" +
+                        suggest(it.key(), {"name", "objects", "assets", "templates", "map", "generated_by"}));
             }
         }
         auto n = doc.find("name");
@@ -176,14 +170,14 @@ public:
             }
         }
         resolve();
-        return errors.empty();
+        return errors.empty() && !failed_;
     }
 
     Object* build_template(const json& doc, const std::string& ptr = "") {
         Object* o = build_object(doc, ptr, nullptr, nullptr);
         if (o) roots.push_back(o);
         resolve();
-        return errors.empty() ? o : nullptr;
+        return errors.empty() && !failed_ ? o : nullptr;
     }
 
     // A scene's own templates, by name: each joins the run's templates (ahead of a bundled one of that
@@ -195,31 +189,41 @@ public:
         for (auto it = t.begin(); it != t.end(); ++it)
             if (it->is_object() && !it.key().empty())
                 lib_.add_template_source(it.key(), it->dump(), file_,
-                                         "/templates/" + pointer_escape(it.key()));
+                                         "/templates/" + detail::json_pointer_escape(it.key()));
         for (auto it = t.begin(); it != t.end(); ++it) {
-            const std::string p = "/templates/" + pointer_escape(it.key());
+            const std::string p = "/templates/" + detail::json_pointer_escape(it.key());
             if (it.key().empty()) {
                 error(p, "", "a template needs a name");
                 continue;
             }
-            SceneBuilder sub(w_, lib_, file_, true);
-            sub.build_template(*it, p);
-            errors.insert(errors.end(), sub.errors.begin(), sub.errors.end());
-            warnings.insert(warnings.end(), sub.warnings.begin(), sub.warnings.end());
-            sub.discard();
+            if (!it->is_object()) {
+                error(p, "", "an object is a JSON object with a \"name\"");
+                continue;
+            }
+            // Built for the run as the scene's objects would build it: its faults are reported once.
+            const std::size_t before = errors.size();
+            std::string why;
+            if (!lib_.use_template(it.key(), errors, warnings, why) && errors.size() == before) {
+                if (why.empty())
+                    failed_ = true;
+                else
+                    error(p, "", why);
+            }
         }
     }
 
     void read_assets(const json& a, const std::string& ptr) {
         if (!a.is_object()) return void(error(ptr, "", "\"assets\" must be an object"));
         for (auto it = a.begin(); it != a.end(); ++it) {
-            const std::string p = ptr + "/" + pointer_escape(it.key());
+            const std::string p = ptr + "/" + detail::json_pointer_escape(it.key());
             if (!it->is_object()) {
                 error(p, "", "must be an object of named assets");
                 continue;
             }
+            // The runner's map legend (assets.json): read by the runner.
+            if (it.key() == "map") continue;
             for (auto e = it->begin(); e != it->end(); ++e) {
-                const std::string ep = p + "/" + pointer_escape(e.key());
+                const std::string ep = p + "/" + detail::json_pointer_escape(e.key());
                 const json& v = *e;
                 if (!v.is_object()) {
                     error(ep, "", "an asset is an object of its properties");
@@ -235,7 +239,8 @@ public:
                     }
                     for (auto k = v.begin(); k != v.end(); ++k)
                         if (k.key() != "length")
-                            error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
+                            error(ep + "/" + detail::json_pointer_escape(k.key()), "",
+                                  "unknown key \"" + k.key() + "\"");
                     lib_.add_asset(Clip{e.key(), len});
                 } else if (it.key() == "pictures") {
                     if (!v.empty()) error(ep, "", "a picture takes no properties");
@@ -250,7 +255,7 @@ public:
                 } else {
                     error(p, "",
                           "unknown asset kind \"" + it.key() + "\"" +
-                              suggest(it.key(), {"clips", "pictures", "materials"}));
+                              suggest(it.key(), {"clips", "pictures", "materials", "map"}));
                     break;
                 }
             }
@@ -287,6 +292,8 @@ private:
     bool template_;
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
+    // Refused without a message of its own: the load passed its object cap, which was reported once.
+    bool failed_ = false;
 
     bool fail(const std::string& ptr, const std::string& what, const std::string& msg) {
         error(ptr, what, msg);
@@ -299,6 +306,43 @@ private:
     void warning(const std::string& ptr, const std::string& what, const std::string& msg) {
         warnings.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) +
                            (what.empty() ? "" : " (" + what + ")") + ": " + msg);
+    }
+
+    // Counts the objects about to be made against the load's cap.
+    bool make(std::size_t n, const std::string& ptr, const std::string& placed) {
+        std::string why;
+        if (lib_.make_objects(n, placed, why)) return true;
+        if (why.empty())
+            failed_ = true;
+        else
+            error(ptr, "", why);
+        return false;
+    }
+
+    Object* use_template(const std::string& name, const std::string& ptr, const std::string& what) {
+        std::string why;
+        Object* t = lib_.use_template(name, errors, warnings, why);
+        if (!t) {
+            if (why.empty())
+                failed_ = true;
+            else
+                error(ptr, what, why);
+        }
+        return t;
+    }
+
+    // The objects a copy of the tree makes (the copier skips children being removed).
+    static std::size_t tree_size(const Object& root) {
+        std::size_t n = 0;
+        std::vector<const Object*> stack{&root};
+        while (!stack.empty()) {
+            const Object* o = stack.back();
+            stack.pop_back();
+            ++n;
+            for (const Object* c : o->children_)
+                if (!c->pending_) stack.push_back(c);
+        }
+        return n;
     }
 
     void free_tree(Object* o) {
@@ -374,6 +418,7 @@ private:
             if (!o) return nullptr;
             if (!name.empty()) o->name_ = name;
         } else {
+            if (!make(1, ptr, "")) return nullptr;
             o = w_.new_object(name, false);
             if (parent) {
                 o->parent_ = parent;
@@ -384,7 +429,7 @@ private:
         const std::string what = path_of(o);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + pointer_escape(k);
+            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             const json& v = *it;
             if (k == "name" || k == "template") continue;
             if (k == "generated_by" && template_ && ptr.empty()) {
@@ -463,17 +508,19 @@ private:
     }
 
     Object* build_inline_template(const std::string& name, const std::string& ptr, Object* parent) {
-        Object* src = lib_.load_template(name);
-        if (!src) {
-            error(ptr + "/template", "",
-                  "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
-            return nullptr;
-        }
+        Object* src = use_template(name, ptr + "/template", "");
+        if (!src || !make(tree_size(*src), ptr + "/template", name)) return nullptr;
         // A copy of the template's built tree, made without running anything.
         return w_.copy_tree(*src, parent, template_);
     }
 
     static std::string path_of(const Object* o) { return o->path(); }
+
+    static std::string run_time_refusal(const FieldInfo& f) {
+        std::string msg = "\"" + f.key + "\" is run-time state, set by the game, not by scene data";
+        if (!f.instead.empty()) msg += "; scene data gives \"" + f.instead + "\"";
+        return msg;
+    }
 
     void build_component(const json& j, const std::string& ptr, Object& o, Object* scope) {
         const std::string what = path_of(&o);
@@ -498,7 +545,7 @@ private:
         const std::string cwhat = what + ", " + type;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + pointer_escape(k);
+            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             if (k == "type") continue;
             if (k == "enabled") {
                 if (it->is_boolean())
@@ -515,6 +562,10 @@ private:
                 continue;
             }
             const std::string what_field = cwhat + "." + k;
+            if (f->run_time) {
+                error(p, what_field, run_time_refusal(*f));
+                continue;
+            }
             read_value(*it, Slot{*f->type, f, f->addr(comp), p, o, scope, what_field});
         }
         std::vector<FieldFault> faults;
@@ -674,11 +725,8 @@ private:
         if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
             return expected(s, v, "{\"template\": NAME}");
         const std::string name = v["template"].get<std::string>();
-        Object* root = lib_.load_template(name);
-        if (!root)
-            return error(
-                s.ptr, s.what,
-                "template \"" + name + "\" not found or refused" + suggest(name, lib_.template_names()));
+        Object* root = use_template(name, s.ptr, s.what);
+        if (!root) return;
         auto& tr = *static_cast<TemplateRef*>(s.addr);
         tr.name = name;
         tr.root = Ref<Object>(root);
@@ -746,7 +794,7 @@ private:
         if (!v.is_object()) return expected(s, v, "an object of named entries");
         const TypeDesc& et = *s.type.elem();
         for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string ptr = s.ptr + "/" + detail::json_pointer_escape(it.key());
             const std::string what = s.what + "[\"" + it.key() + "\"]";
             read_value(*it,
                        Slot{et, s.field, s.type.map_insert(s.addr, it.key()), ptr, s.holder, s.scope, what});
@@ -771,7 +819,7 @@ private:
             const FieldInfo* rf = nullptr;
             for (const auto& x : t.fields)
                 if (x.key == it.key()) rf = &x;
-            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string ptr = s.ptr + "/" + detail::json_pointer_escape(it.key());
             if (!rf) {
                 std::vector<std::string> names;
                 for (const auto& x : t.fields) names.push_back(x.key);
@@ -780,6 +828,10 @@ private:
                 continue;
             }
             const std::string what = s.what + "." + it.key();
+            if (rf->run_time) {
+                error(ptr, what, run_time_refusal(*rf));
+                continue;
+            }
             read_value(*it, Slot{*rf->type, rf, rf->addr(s.addr), ptr, s.holder, s.scope, what});
         }
         if (inline_binding && !binding_keys.empty())
@@ -932,7 +984,7 @@ private:
             return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
-                return error(pb.ptr + "/" + pointer_escape(it.key()), pb.what,
+                return error(pb.ptr + "/" + detail::json_pointer_escape(it.key()), pb.what,
                              "unknown key \"" + it.key() + "\"" +
                                  suggest(it.key(), {"target", "component", "op", "args"}));
         // Without a target the call goes to the object holding the binding.
@@ -1026,6 +1078,13 @@ DocumentPtr read_document(const std::string& path, std::string& error) {
     return parse_document(path, text, error);
 }
 
+std::string document_section(const Document& d, std::string_view key) {
+    if (!d.doc.is_object()) return {};
+    auto it = d.doc.find(std::string(key));
+    if (it == d.doc.end() || !it->is_object()) return {};
+    return it->dump();
+}
+
 std::optional<std::string> document_name(const Document& d) {
     if (!d.doc.is_object()) return std::nullopt;
     auto n = d.doc.find("name");
@@ -1035,6 +1094,58 @@ std::optional<std::string> document_name(const Document& d) {
 
 bool looks_like_template(const Document& d) {
     return d.doc.is_object() && !d.doc.contains("objects") && d.doc.contains("components");
+}
+
+namespace {
+std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// A template field's value is {"template": NAME}.
+void field_templates(const json& v, std::vector<std::string>& uses) {
+    if (v.is_object()) {
+        if (auto t = v.find("template"); v.size() == 1 && t != v.end() && t->is_string()) {
+            uses.push_back(t->get<std::string>());
+            return;
+        }
+        for (const json& x : v) field_templates(x, uses);
+    } else if (v.is_array()) {
+        for (const json& x : v) field_templates(x, uses);
+    }
+}
+
+// Follows build_object: an entry that is not an object makes nothing; a template entry makes the
+// template's objects, and its children are made on top.
+void count_entry(const json& j, const std::function<std::uint64_t(const std::string&)>& placed,
+                 ObjectCount& out, std::uint64_t& heaviest) {
+    if (!j.is_object()) return;
+    if (auto t = j.find("template"); t != j.end()) {
+        if (!t->is_string()) return;
+        const std::string& name = t->get_ref<const std::string&>();
+        out.uses.push_back(name);
+        const std::uint64_t n = placed ? placed(name) : 0;
+        out.objects = add_saturating(out.objects, n);
+        if (n > heaviest) {
+            heaviest = n;
+            out.heaviest = name;
+        }
+    } else {
+        out.objects = add_saturating(out.objects, 1);
+    }
+    if (auto c = j.find("components"); c != j.end()) field_templates(*c, out.uses);
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+        for (const json& child : *c) count_entry(child, placed, out, heaviest);
+}
+}  // namespace
+
+ObjectCount count_template_objects(const Document& d,
+                                   const std::function<std::uint64_t(const std::string&)>& placed) {
+    ObjectCount out;
+    std::uint64_t heaviest = 0;
+    count_entry(d.doc, placed, out, heaviest);
+    std::sort(out.uses.begin(), out.uses.end());
+    out.uses.erase(std::unique(out.uses.begin(), out.uses.end()), out.uses.end());
+    return out;
 }
 
 bool read_build_list(const Document& d, std::vector<std::optional<std::string>>& entries) {

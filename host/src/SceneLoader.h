@@ -2,6 +2,8 @@
 
 // Reading scene data: files to documents, documents to objects. The JSON library stays inside
 // SceneLoader.cpp; everything else sees a document only through these functions.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,11 +30,25 @@ DocumentPtr read_document(const std::string& path, std::string& error);
 DocumentPtr parse_document(const std::string& file, std::string_view text, std::string& error);
 // The document's "name" when it is a string.
 std::optional<std::string> document_name(const Document& d);
+// The JSON text of an object-valued top-level section ("map"); empty when there is none.
+std::string document_section(const Document& d, std::string_view key);
 // Read as a template when its path does not say: a root object with components and no "objects".
 bool looks_like_template(const Document& d);
 // build.json, {"scenes": [NAME, …]}: an entry per element, empty where it is not a string. False when the
 // document does not have that shape.
 bool read_build_list(const Document& d, std::vector<std::optional<std::string>>& entries);
+
+// The objects one copy of a template document makes: its own, and for each template placed in it what
+// `placed` says that template makes (saturating). `heaviest` is the placed template that adds the most;
+// `uses` every template it names, placed or in a template field (those are built with it). Without
+// `placed`, placed templates count nothing (for `uses` alone).
+struct ObjectCount {
+    std::uint64_t objects = 0;
+    std::string heaviest;
+    std::vector<std::string> uses;
+};
+ObjectCount count_template_objects(const Document& d,
+                                   const std::function<std::uint64_t(const std::string&)>& placed);
 
 // What building reports: one message per fault, each naming the file, the place and the field.
 struct BuildReport {

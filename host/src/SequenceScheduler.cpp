@@ -252,6 +252,13 @@ bool SequenceScheduler::running(std::uint64_t id) const {
     return t && !t->dead && !t->stop_requested;
 }
 
+std::size_t SequenceScheduler::running_count() const {
+    std::size_t n = 0;
+    for (const auto& t : tasks_)
+        if (!t->dead && !t->stop_requested) ++n;
+    return n;
+}
+
 void SequenceScheduler::run_due() {
     using W = Step::Wait;
     // The frame waits come first, as they are; sequences parked during this phase join the next frame's list

@@ -4,7 +4,14 @@
 
 namespace pkg::shooter {
 
+HOST_RECORD(ActionRequest) {
+    r.field<&ActionRequest::state>("state");
+    r.field<&ActionRequest::end_time>("endTime");
+}
+
 HOST_REGISTER(GenericAction) {
+    r.state<&GenericAction::action_>("action");
+    r.state<&GenericAction::requests_>("requests");
     r.op<&GenericAction::PlayAction>("PlayAction");
 }
 

@@ -7,14 +7,18 @@
 
 namespace pkg::shooter {
 
+// An animation state to play on demand, and the time it ends at.
+struct ActionRequest {
+    HOST_RECORD_DECL
+    std::string state;
+    float end_time = 0.0f;
+};
+
 // Plays a named animation state on demand (a dance, a taunt) on the character's animator.
 class GenericAction : public host::Behaviour {
     HOST_COMPONENT(GenericAction, host::Behaviour)
 public:
-    struct Request {
-        std::string state;
-        float end_time = 0.0f;
-    };
+    using Request = ActionRequest;
 
     // Chooses the action that the next play_action() plays.
     void set_action(std::string state, float end_time);

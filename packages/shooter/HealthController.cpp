@@ -10,6 +10,7 @@ namespace pkg::shooter {
 host::ClassSlot<HealthController> HealthController::instance;
 
 HOST_REGISTER(HealthController) {
+    r.slot<&HealthController::instance>("instance");
     r.field<&HealthController::max_health>("maxHealth").range(1, 1000000000);
     r.field<&HealthController::shootByID>("shootByID");
     r.field<&HealthController::shooterID>("shooterID");

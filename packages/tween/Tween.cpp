@@ -11,18 +11,11 @@ HOST_REGISTER(Tween) {
     r.field<&Tween::duration>("duration").range(0.0, 1e6);
     r.field<&Tween::autoPlay>("autoPlay");
     r.field<&Tween::loop>("loop");
-    r.field<Tween::playing_member()>("playing");
-    r.field<Tween::progress_member()>("progress");
-    r.check<&Tween::check_scene_data>();
+    r.state<Tween::playing_member()>("playing").copied().instead("autoPlay");
+    r.state<Tween::progress_member()>("progress").copied();
     r.op<&Tween::Play>("Play");
     r.op<&Tween::Pause>("Pause");
     r.op<&Tween::Restart>("Restart");
-}
-
-void Tween::check_scene_data(const Tween& t, std::vector<host::FieldFault>& out) {
-    if (t.playing_readout_)
-        out.push_back({"/playing", "playing", "\"playing\" is read-only; scene data gives \"autoPlay\""});
-    if (t.progress_readout_ != 0.0f) out.push_back({"/progress", "progress", "\"progress\" is read-only"});
 }
 
 float Tween::progress() const {

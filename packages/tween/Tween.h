@@ -40,7 +40,6 @@ public:
     // Read-outs for the runner (`playing`, `progress`); scene data may not set them.
     static constexpr auto playing_member() { return &Tween::playing_readout_; }
     static constexpr auto progress_member() { return &Tween::progress_readout_; }
-    static void check_scene_data(const Tween& t, std::vector<host::FieldFault>& out);
 
 protected:
     // Called when a run begins from the start (first play, restart).

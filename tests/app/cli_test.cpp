@@ -359,7 +359,7 @@ TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
               "/Canvas/Home/Volume  slider 0.5 (0..1)\n"
               "/Canvas/Home/Music  toggle on\n"
               "/Canvas/Home/PlayerName  input \"\"\n"
-              "/Canvas/Hint  text \"touch me\"\n");
+              "/Canvas/Hint  control \"touch me\"\n");
     const auto tree = run_moxie({"tree", "--data", MOXIE_DATA_DIR, "--scene", scene});
     EXPECT_EQ(tree.code, 0);
     EXPECT_NE(tree.out.find("  Loadout (hidden)\n    Heading (hidden by a parent)  [Text]\n"),
@@ -370,6 +370,83 @@ TEST(LookAndTree, PrintTheSceneAfterOneFrame) {
     const auto nope = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", "NoSuchScene"});
     EXPECT_EQ(nope.code, 3);
     EXPECT_NE(nope.err.find("scene \"NoSuchScene\" is not in the build list"), std::string::npos);
+}
+
+// An unwritable report or recording names the file system's own reason, so that a read-only disk is not
+// taken for a missing folder; a recording that stops being written mid-session is reported, not lost.
+TEST(Run, FilesThatCannotBeWrittenSayWhy) {
+    TempDir dir;
+    dir.write("s.txt", "frames 1\n");
+    const struct {
+        std::string target, cause;
+    } cases[] = {
+        {dir.path, "Is a directory"},
+        {dir.file("missing/out.txt"), "No such file or directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const std::string want = "moxie: cannot write " + c.target + ": " + c.cause + "\n";
+        const auto junit =
+            run_moxie({"run", "--data", MOXIE_DATA_DIR, "--junit", c.target, "s.txt"}, "", dir.path);
+        EXPECT_EQ(junit.code, 70) << c.target;
+        EXPECT_EQ(junit.err, want);
+        const auto record = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", c.target}, "frames 1\n");
+        EXPECT_EQ(record.code, c.target == "/dev/full" ? 70 : 64) << c.target;
+        EXPECT_EQ(record.err, want);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The screen with the world's map, compared with a golden file: the snapshot stays stable from run to
+// run. (Regenerate with `moxie look --map --scene scenarios/fixtures/live_arena.json` after a wanted change.)
+TEST(LookMap, MatchesTheGoldenSnapshotAndPlainLookLeavesTheMapOut) {
+    const std::string scene = repo_path("scenarios/fixtures/live_arena.json");
+    const auto look = run_moxie({"look", "--map", "--data", MOXIE_DATA_DIR, "--scene", scene});
+    EXPECT_EQ(look.code, 0) << look.err;
+    TempDir dir;
+    std::string golden;
+    {
+        std::ifstream in(repo_path("tests/app/golden/live_arena_look.txt"));
+        golden.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(look.out, golden);
+    const auto plain = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", scene});
+    EXPECT_EQ(plain.out, golden.substr(0, golden.find("map  ")));
+
+    // A map section that does not fit is reported with its file and place, and the rest still draws.
+    dir.write("bad.json",
+              "{\"name\": \"Bad\", \"map\": {\"rows\": 1, \"glyphs\": [{\"tag\": \"Player\"}, {\"class\": "
+              "\"Nope\", "
+              "\"glyph\": \"n\"}], \"watch\": [{\"label\": \"x\", \"field\": \"NoClass.f\"}], \"zoom\": 2},"
+              " \"objects\": [{\"name\": \"P\", \"tag\": \"Player\"}]}");
+    const auto bad = run_moxie({"look", "--map", "--data", MOXIE_DATA_DIR, "--scene", dir.file("bad.json")});
+    EXPECT_EQ(bad.code, 0) << bad.err;
+    for (const char* want : {"bad.json: /map/rows: a whole number from 3 to 200",
+                             "bad.json: /map/glyphs/0: needs a \"glyph\" (or \"skip\": true)",
+                             "bad.json: /map/glyphs/1/class: no class \"Nope\"",
+                             "bad.json: /map/watch/0/field: no class \"NoClass\"",
+                             "bad.json: /map/zoom: unknown key \"zoom\"", "legend:  @ you"})
+        EXPECT_NE(bad.out.find(want), std::string::npos) << want << "\n" << bad.out;
+    dir.write("notobj.json", "{\"name\": \"Bad2\", \"map\": [1], \"objects\": []}");
+    const auto refused = run_moxie({"look", "--data", MOXIE_DATA_DIR, "--scene", dir.file("notobj.json")});
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_NE(refused.err.find("/map: \"map\" must be an object"), std::string::npos) << refused.err;
+}
+
+TEST(Scenes, ListsTheBuildListAndMarksTheActiveScene) {
+    TempDir dir;
+    const auto ok = run_moxie({"play", "--data", MOXIE_DATA_DIR, "--step", "--seed", "1", "--no-map",
+                               "--scene", "SurvivalMenu", "--profile", dir.file("p.db")},
+                              "scenes\nload CandyChallenge\nquit\n");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_NE(ok.out.find("  0 MM\n"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("* 8 SurvivalMenu\n"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("scene CandyChallenge"), std::string::npos) << ok.out;
+    EXPECT_EQ(ok.out.find("map  "), std::string::npos) << ok.out;
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "fixture.h"
 #include "host/Event.h"
@@ -42,6 +46,16 @@ HOST_REGISTER(Trigger) {
     r.field<&Trigger::onCount>("onCount");
     r.field<&Trigger::probes>("probes");
     r.field<&Trigger::probe>("probe");
+}
+
+// Holds a template, so that scene data can name one through a field.
+struct Spawner : host::Component {
+    HOST_COMPONENT(Spawner, host::Component)
+public:
+    host::TemplateRef spawn;
+};
+HOST_REGISTER(Spawner) {
+    r.field<&Spawner::spawn>("spawn");
 }
 
 bool has_error(const std::vector<std::string>& errors, const std::string& text) {
@@ -273,6 +287,203 @@ TEST(SceneLoader, UnknownSceneNamesAreLoggedAndNeverBecomePaths) {
     ASSERT_NE(op, nullptr);
     EXPECT_FALSE(op->done());
     EXPECT_EQ(op->progress(), 0.0f);
+}
+
+// F0 … F(depth): each template holds two copies of the next, so F0 makes 2^(depth+1) - 1 objects from a few
+// lines of data.
+void add_fan_out(Fixture& f, int depth) {
+    for (int i = 0; i < depth; ++i) {
+        const std::string me = "F" + std::to_string(i), next = "F" + std::to_string(i + 1);
+        f.add_template(me, R"({"name": ")" + me + R"(", "children": [{"template": ")" + next +
+                               R"("}, {"template": ")" + next + R"("}]})");
+    }
+    f.add_template("F" + std::to_string(depth), R"({"name": "Leaf"})");
+}
+
+std::size_t tree_size(const host::Object& o) {
+    std::size_t n = 1;
+    for (const host::Object* c : o.children()) n += tree_size(*c);
+    return n;
+}
+
+TEST(SceneLoader, TemplatesThatCopyTemplatesGeometricallyAreRefusedBeforeAnythingIsMade) {
+    Fixture f;
+    f.load(R"({"name": "Good", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    journal().clear();
+    add_fan_out(f, 20);
+    const std::string why =
+        "too many objects: template \"F0\" makes 2097151 and the templates built for it 2097130 more, more "
+        "than the 100000 one load may make (template chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → … → F13 → "
+        "F14 → F15 → F16 → F17 → F18 → F19 → F20)";
+    EXPECT_EQ(f.try_load(R"({"name": "S", "objects": [{"name": "Root", "template": "F0"}]})"),
+              std::vector<std::string>{"scene S: /objects/0/template: " + why});
+    EXPECT_EQ(f.world.active_scene_name(), "Good");
+    EXPECT_NE(f.find("/A"), nullptr);
+    EXPECT_TRUE(journal().empty());
+    // Asked for by code: the same refusal, logged.
+    EXPECT_EQ(f.world.load_template("F0"), nullptr);
+    EXPECT_TRUE(f.logged("[host] load_template: " + why));
+    // Deep inside the chain the count is the same, and what lies below the cap still loads.
+    EXPECT_FALSE(f.try_load(R"({"name": "S", "objects": [{"template": "F3"}]})").empty());
+    f.load(R"({"name": "S", "objects": [{"name": "Root", "template": "F10"}]})");
+    EXPECT_EQ(tree_size(*f.find("/Root")), 2047u);
+}
+
+TEST(SceneLoader, TheCapCountsTheTemplatesALoadBuildsAndARefusedLoadKeepsNoneOfThem) {
+    {
+        // F0 makes 65,535 objects, under the cap, but building it builds F1 … F15 too.
+        Fixture f;
+        add_fan_out(f, 15);
+        EXPECT_EQ(
+            f.try_load(R"({"name": "S", "objects": [{"template": "F0"}]})"),
+            std::vector<std::string>{
+                "scene S: /objects/0/template: too many objects: template \"F0\" makes 65535 and the "
+                "templates built for it 65519 more, more than the 100000 one load may make (template chain "
+                "F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14 → F15)"});
+    }
+    // Building F0 (32,767 objects) and F1 … F14 and one copy fit; the second copy does not.
+    Fixture f;
+    add_fan_out(f, 14);
+    const std::vector<std::string> refused = {
+        "scene S: /objects/1/template: too many objects: more than the 100000 one load may make (template "
+        "chain F0 → F1 → F2 → F3 → F4 → F5 → F6 → F7 → F8 → F9 → F10 → F11 → F12 → F13 → F14)"};
+    const std::string twice = R"({"name": "S", "objects": [{"template": "F0"}, {"template": "F0"}]})";
+    EXPECT_EQ(f.try_load(twice), refused);
+    // Had the templates been kept, this attempt would only copy them, and would load.
+    EXPECT_EQ(f.try_load(twice), refused);
+    EXPECT_TRUE(f.world.roots().empty());
+    f.load(R"({"name": "S", "objects": [{"name": "Once", "template": "F0"}]})");
+    EXPECT_EQ(tree_size(*f.find("/Once")), 32767u);
+}
+
+TEST(SceneLoader, ACopyOverTheCapIsRefusedAndMakesNothing) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [{"name": "Big"}]})");
+    host::Object* big = f.find("/Big");
+    for (int i = 0; i < 100000; ++i) f.world.create_object("Part", big);
+    EXPECT_EQ(f.world.instantiate(*big), nullptr);
+    EXPECT_TRUE(f.logged(
+        "[host] instantiate: a copy of /Big would make more than the 100000 objects one copy may make"));
+    EXPECT_EQ(f.world.roots().size(), 1u);
+    EXPECT_EQ(big->children().size(), 100000u);
+    ASSERT_NE(f.world.instantiate(*big->children().front()), nullptr);
+    EXPECT_EQ(f.world.roots().size(), 2u);
+}
+
+TEST(SceneLoader, TemplateCyclesAreNamedAsCycles) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> templates;
+        const char* scene;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {{{"CycA", R"({"name": "CycA", "children": [{"template": "CycB"}]})"},
+          {"CycB", R"({"name": "CycB", "children": [{"template": "CycA"}]})"}},
+         R"({"name": "S", "objects": [{"template": "CycA"}]})",
+         {"template CycB: /children/0/template: template cycle: CycA → CycB → CycA",
+          "template CycA: /children/0/template: template \"CycB\" was refused",
+          "scene S: /objects/0/template: template \"CycA\" was refused"}},
+        {{{"Loop", R"({"name": "Loop", "children": [{"name": "In", "children": [{"template": "Loop"}]}]})"}},
+         R"({"name": "S", "objects": [{"template": "Loop"}]})",
+         {"template Loop: /children/0/children/0/template: template cycle: Loop → Loop",
+          "scene S: /objects/0/template: template \"Loop\" was refused"}},
+        {{{"Gun", R"({"name": "Gun", "components": [{"type": "Spawner", "spawn": {"template": "Gun"}}]})"}},
+         R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Spawner", "spawn": {"template": "Gun"}}]}]})",
+         {"template Gun: /components/0/spawn (/Gun, Spawner.spawn): template cycle: Gun → Gun",
+          "scene S: /objects/0/components/0/spawn (/A, Spawner.spawn): template \"Gun\" was refused"}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        for (const auto& [name, text] : c.templates) f.add_template(name, text);
+        EXPECT_EQ(f.try_load(c.scene), c.errors);
+    }
+}
+
+TEST(SceneLoader, TemplatesNestedTooDeepAreRefusedBeforeTheirBuildsRecurse) {
+    // D0 places D1 … places D(n-1), each inside `levels` objects of its own.
+    auto chain = [](Fixture& f, int n, int levels) {
+        for (int i = 0; i < n; ++i) {
+            std::string t = R"({"name": "D)" + std::to_string(i) + "\"", close = "}";
+            for (int k = 0; k < levels; ++k) {
+                t += R"(, "children": [{"name": "L")";
+                close += "]}";
+            }
+            if (i + 1 < n) t += R"(, "children": [{"template": "D)" + std::to_string(i + 1) + "\"}]";
+            f.add_template("D" + std::to_string(i), t + close);
+        }
+    };
+    const std::string scene = R"({"name": "S", "objects": [{"name": "Top", "template": "D0"}]})";
+    {
+        Fixture f;
+        chain(f, 32, 0);
+        f.load(scene);
+        EXPECT_NE(f.find("/Top/D1/D2"), nullptr);
+    }
+    const struct {
+        int templates, levels;
+        const char* last;
+    } cases[] = {
+        {33, 0, "D25 → D26 → D27 → D28 → D29 → D30 → D31 → D32"},
+        // 93,000 objects, 93,000 deep: within the object cap, but past what recursion can walk.
+        {3000, 30, "D2992 → D2993 → D2994 → D2995 → D2996 → D2997 → D2998 → D2999"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        chain(f, c.templates, c.levels);
+        EXPECT_EQ(
+            f.try_load(scene),
+            std::vector<std::string>{"scene S: /objects/0/template: templates nested too deep: 32 levels at "
+                                     "most (template chain D0 → D1 → D2 → D3 → D4 → D5 → D6 → D7 → … → " +
+                                     std::string(c.last) + ")"});
+    }
+}
+
+TEST(SceneLoader, ARefusedTemplateSaysWhyOnceAndOnlyUnknownNamesGetANearMiss) {
+    Fixture f;
+    f.add_template("Bad", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
+    const std::string fault = "template Bad: /components/0 (/Bad): unknown component type \"Nope\"";
+    EXPECT_EQ(f.try_load(R"({"name": "S", "objects": [{"template": "Bad"}, {"template": "Bad"},
+                                                      {"template": "Bda"}, {"template": "Zzz"}]})"),
+              (std::vector<std::string>{fault, "scene S: /objects/0/template: template \"Bad\" was refused",
+                                        "scene S: /objects/1/template: template \"Bad\" was refused",
+                                        "scene S: /objects/2/template: template \"Bda\" not found (did you "
+                                        "mean \"Bad\"?)",
+                                        "scene S: /objects/3/template: template \"Zzz\" not found"}));
+    EXPECT_EQ(f.log_count(fault), 1u);
+    EXPECT_EQ(f.world.load_template("Bad"), nullptr);
+    EXPECT_EQ(f.log_count(fault), 2u);  // a new load says it again, once
+    EXPECT_EQ(f.world.load_template("Bda"), nullptr);
+    EXPECT_TRUE(f.logged("[host] load_template: template \"Bda\" not found (did you mean \"Bad\"?)"));
+    // A scene's own template too, though the scene both holds it and places it.
+    EXPECT_EQ(
+        f.try_load(R"({"name": "S", "templates": {"Own": {"name": "Own", "components": [{"type": "Nope"}]}},
+                            "objects": [{"template": "Own"}]})"),
+        (std::vector<std::string>{
+            "scene S: /templates/Own/components/0 (/Own): unknown component type \"Nope\"",
+            "scene S: /objects/0/template: template \"Own\" was refused"}));
+}
+
+TEST(SceneLoader, CheckingTheDataReportsATemplatesFaultOnceThoughAScenePlacesIt) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "moxie-check-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    fs::create_directories(fs::path(dir) / "scenes");
+    fs::create_directories(fs::path(dir) / "templates");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(fs::path(dir) / file) << text;
+    };
+    write("build.json", R"({"scenes": ["S"]})");
+    write("scenes/S.json", R"({"name": "S", "objects": [{"template": "Bad"}]})");
+    write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
+    Fixture f;
+    f.world.set_data_root(dir);
+    std::vector<std::string> errors, warnings;
+    f.world.check_data(errors, warnings);
+    const std::string tfile = (fs::path(dir) / "templates/Bad.json").string();
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{tfile + ": /components/0 (/Bad): unknown component type \"Nope\"",
+                                        (fs::path(dir) / "scenes/S.json").string() +
+                                            ": /objects/0/template: template \"Bad\" was refused"}));
+    fs::remove_all(dir);
 }
 
 TEST(SceneLoader, AsyncLoadMovesProgressAndWaitsAtNinetyPercentWhileHeld) {

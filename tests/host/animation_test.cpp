@@ -527,11 +527,10 @@ TEST(AnimatorTransitions, ABadStateMachineIsALoadErrorNamingFileObjectAndState) 
     std::remove(path.c_str());
 
     // The live read-outs are not scene data.
-    EXPECT_EQ(
-        f.try_load(machine(R"("state": "Idle", "states": {"Idle": {"length": 1}})")),
-        (std::vector<std::string>{where("/state", "state") +
-                                  "\"state\" is the animator's current state and is read-only; scene data "
-                                  "gives \"defaultState\""}));
+    EXPECT_EQ(f.try_load(machine(R"("state": "Idle", "states": {"Idle": {"length": 1}})")),
+              (std::vector<std::string>{where("/state", "state") +
+                                        "\"state\" is run-time state, set by the game, not by scene data; "
+                                        "scene data gives \"defaultState\""}));
 }
 
 TEST(LegacyAnimation, PlaysListedClipsForTheirLength) {
@@ -622,8 +621,8 @@ TEST(Renderer, AMaterialsTextureShowsOnEveryRendererThatDrawsIt) {
         Fixture().try_load(R"({"name": "T", "assets": {"pictures": {"p": {}}}, "objects": [
         {"name": "R", "components": [{"type": "Renderer", "textures": [{"_MainTex": "p"}]}]}]})"),
         (std::vector<std::string>{
-            "scene T: /objects/0/components/0/textures (/R, Renderer.textures): \"textures\" is what the "
-            "materials show and is read-only; scene data gives \"materials\""}));
+            "scene T: /objects/0/components/0/textures (/R, Renderer.textures): \"textures\" is run-time "
+            "state, set by the game, not by scene data; scene data gives \"materials\""}));
 }
 
 TEST(ParticleSystem, PlaysAreRecordedWithTheirPositionAndEndAfterTheDuration) {

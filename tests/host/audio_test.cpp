@@ -170,7 +170,8 @@ TEST(Audio, TheRegisteredReadOutsFollowTheSource) {
         f.try_load(R"({"name": "T", "objects": [{"name": "A", "components": [
         {"type": "AudioSource", "isPlaying": true}]}]})"),
         (std::vector<std::string>{"scene T: /objects/0/components/0/isPlaying (/A, AudioSource.isPlaying): "
-                                  "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""}));
+                                  "\"isPlaying\" is run-time state, set by the game, not by scene data; "
+                                  "scene data gives \"playOnAwake\""}));
 }
 
 }  // namespace

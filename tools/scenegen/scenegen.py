@@ -161,8 +161,83 @@ def animator(default=None, states=None, **fields):
 
 # ---- files ---------------------------------------------------------------------------------------------
 
-def scene(name, *objects):
-    return {"name": name, "objects": list(objects)}
+def scene(name, *objects, map=None):
+    """A scene; `map` is its section for the runner's map (map_view below)."""
+    s = {"name": name, "objects": list(objects)}
+    if map:
+        s["map"] = map
+    return s
+
+
+# ---- the runner's map ----------------------------------------------------------------------------------
+# A scene's "map" section tells the runner (moxie look --map, the play screen, live play) how to draw it from
+# above and what a player reads off the 3D view. The glyphs every scene shares are in data/assets.json.
+
+def map_view(glyphs=(), watch=(), controls=None, **view):
+    """`view`: rows, cols, cell (metres a row), center [x, z] or follow PATH, offset [x, z]. `glyphs` come
+    before the shared ones (glyph() below); `watch` is a list of watched facts; `controls` from controls()."""
+    m = dict(view)
+    if glyphs:
+        m["glyphs"] = list(glyphs)
+    if watch:
+        m["watch"] = list(watch)
+    if controls:
+        m["controls"] = controls
+    return m
+
+
+def glyph(char, what, tag=None, cls=None, name=None, when=None, **flags):
+    """Draws the objects of a tag, a class or a path as one character; `when` is "CLASS.FIELD OP VALUE"
+    or a list of them; flags: heading, extent, character, control, skip."""
+    g = {}
+    for key, value in (("tag", tag), ("class", cls), ("name", name)):
+        if value is not None:
+            g[key] = value
+    if when is not None:
+        g["when"] = when
+    if char is not None:
+        g["glyph"] = char
+    if what:
+        g["what"] = what
+    g.update(flags)
+    return g
+
+
+def watch_field(label, field, values=None):
+    """A registered field, `[PATH] CLASS.FIELD`; `values` names what its values mean."""
+    w = {"label": label, "field": field}
+    if values:
+        w["values"] = values
+    return w
+
+
+def watch_distance(label, a, b, axis=None):
+    w = {"label": label, "distance": [a, b]}
+    if axis:
+        w["axis"] = axis
+    return w
+
+
+def watch_count(label, what, when=None):
+    """Shown objects of a class (or `tag:NAME`) for which every `when` holds."""
+    w = {"label": label, "count": what}
+    if when:
+        w["when"] = when
+    return w
+
+
+def controls(move=None, primary=None, keys=()):
+    """`move`: the movement axis (a name, or CLASS.FIELD holding it); `primary`: what space does in live
+    play, {"key": …} or {"control": PATH} with "does" (and "latch": true to toggle); `keys`: others to
+    list, [{"key"|"axis": NAME, "does": …}]."""
+    c = {}
+    if move:
+        c["move"] = move
+    if primary:
+        c["primary"] = primary
+    if keys:
+        c["keys"] = list(keys)
+    return c
 
 
 def scene_path(name):

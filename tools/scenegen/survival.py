@@ -150,6 +150,22 @@ def red_light_green_light():
         obj("Crowd", component("Renderer", materials=["rlgl_crowd"]),
             component("CrowdAnimation", crowdMaterial="rlgl_crowd",
                       crowdTexture=[f"rlgl_crowd_{i}" for i in range(4)])),
+        map=sg.map_view(
+            glyphs=[sg.glyph("D", "doll", name="/Doll", heading=True),
+                    sg.glyph("=", "finish line", name="/FinishLine", extent=True),
+                    sg.glyph(None, None, name="/Crowd", skip=True)],
+            watch=[sg.watch_field("light", "DollGameManager.red",
+                                  {"true": "RED - stand still", "false": "green - run"}),
+                   # The doll's light grows for the last two seconds of green: whoever still runs when it
+                   # turns red is shot.
+                   sg.watch_field("warning", "/Doll/Light TweenScale.playing",
+                                  {"true": "RED IS COMING - stop now", "false": "-"}),
+                   sg.watch_field("doll", "DollManager.dollBack",
+                                  {"true": "turned away", "false": "looking at the field"}),
+                   sg.watch_distance("to the line", "/Player", "/FinishLine", axis="z"),
+                   sg.watch_field("eliminated", "DollGameManager.playerDead")],
+            controls=sg.controls(primary={"control": "/Canvas/Gameplay/Run", "does": "run", "latch": True}),
+            rows=23, cell=3, center=[0, 30]),
     )
 
 
@@ -229,6 +245,18 @@ def candy_challenge():
             obj("Candies", children=levels),
         ], shown=False),
         obj("Confetti", component("ParticleSystem"), shown=False),
+        map=sg.map_view(
+            glyphs=[sg.glyph("o", "piece to break", cls="candyBreak",
+                             when=["candyBreak.failObj == false", "candyBreak.oneTime == false"], control=True),
+                    sg.glyph("X", "the shape: leave it", cls="candyBreak",
+                             when=["candyBreak.failObj == true", "candyBreak.oneTime == false"]),
+                    sg.glyph(".", "broken off", cls="candyBreak"),
+                    sg.glyph(None, None, tag="Player", skip=True),
+                    sg.glyph(None, None, name="/Guard", skip=True)],
+            watch=[sg.watch_count("pieces left", "candyBreak",
+                                  ["candyBreak.failObj == false", "candyBreak.oneTime == false"]),
+                   sg.watch_field("guard", "/Guard Animator.state")],
+            rows=9, cols=41, cell=0.5, center=[-0.5, 0.5]),
     )
 
 
@@ -280,6 +308,15 @@ def race_to_the_line():
         *[race_runner(name, kinematic(), component("CharacterAi", Blood="./Blood", text="./Number", walkSpeed=8),
                       label("Number", "000"), position=[x, 0, 0])
           for name, x in zip(bots, RACE_BOTS)],
+        map=sg.map_view(
+            glyphs=[sg.glyph("D", "doll", name="/Doll", heading=True),
+                    sg.glyph("b", "bot", cls="CharacterAi", character=True)],
+            watch=[sg.watch_field("doll can see", "Doll.canKill",
+                                  {"true": "yes - stand still", "false": "no - walk"}),
+                   sg.watch_distance("to the line", "/Player", "/FinishLine", axis="z"),
+                   sg.watch_field("out", "Getkill.dead")],
+            controls=sg.controls(primary={"control": "/Canvas/Walk", "does": "walk", "latch": True}),
+            rows=23, cell=3, center=[0, 22]),
     )
 
 

@@ -104,6 +104,22 @@ struct FieldInfo {
     void* (*addr)(void* owner) = nullptr;
     bool has_range = false;
     double lo = 0, hi = 0;
+    // Run-time state: the game sets it and the runner reads and sets it like any field, but scene data may
+    // not ("instead" names the scene-data field that gives it, for the message).
+    bool run_time = false;
+    std::string instead;
+    // Whether a copy (instantiate, a template placed in a scene) takes the original's value; otherwise the
+    // copy starts from the member's own default. Scene-data fields are always copied.
+    bool copied = true;
+};
+
+// A class-level slot or value (`MMStatsHolder::Instance`, `LoadScene::SceneName`), which the runner names
+// `CLASS::NAME`. `addr` gives where it lives now, or null while there is nothing there (a shared record not
+// made yet).
+struct StaticInfo {
+    std::string key;
+    const TypeDesc* type = nullptr;
+    void* (*addr)() = nullptr;
 };
 
 struct TypeDesc {
@@ -330,6 +346,13 @@ public:
         t_.fields.push_back(std::move(f));
         return *this;
     }
+    // A member the game fills, refused in scene data. Records are values: a copy takes every member.
+    template <auto M>
+    RecordBuilder& state(const char* key) {
+        field<M>(key);
+        t_.fields.back().run_time = true;
+        return *this;
+    }
     RecordBuilder& range(double lo, double hi) {
         t_.fields.back().has_range = true;
         t_.fields.back().lo = lo;
@@ -520,6 +543,7 @@ struct ClassInfo {
     std::uint32_t hooks = 0;
     Component* (*factory)() = nullptr;
     std::vector<FieldInfo> fields;
+    std::vector<StaticInfo> statics;
     std::vector<OpInfo> ops;
     void (*check)(const Component&, std::vector<FieldFault>&) = nullptr;
 
@@ -530,6 +554,9 @@ struct ClassInfo {
     }
     // Searches this class and then its bases.
     const FieldInfo* find_field(std::string_view key) const;
+    // A class-level slot or value: this class's own first, then its bases'.
+    const StaticInfo* find_static(std::string_view key) const;
+    void all_static_names(std::vector<std::string>& out) const;
     // Every operation of that name, this class's first.
     void find_ops(std::string_view name, std::vector<const OpInfo*>& out) const;
     const OpInfo* find_op(std::string_view name, std::span<const Value> args) const;
@@ -544,6 +571,13 @@ public:
     void add(const ClassInfo& c);
     const ClassInfo* find(std::string_view name) const;
     const std::vector<const ClassInfo*>& classes() const { return classes_; }
+    // Classes that are not components but have class-level slots or values (`Preferences::Instance`):
+    // they carry only `name` and `statics`, and find() does not return them.
+    void add_plain(const ClassInfo& c);
+    // A component class or else a plain class, by name: the classes `CLASS::NAME` may name.
+    const ClassInfo* find_with_statics(std::string_view name) const;
+    // Every class that has a class-level slot or value, for suggestions.
+    std::vector<std::string> names_with_statics() const;
     std::uint32_t next_id() { return id_counter_++; }
     std::uint32_t class_count() const { return id_counter_; }
     // The host's own object operations (`"component": "Object"`).
@@ -551,13 +585,88 @@ public:
 
 private:
     std::vector<const ClassInfo*> classes_;
+    std::vector<const ClassInfo*> plain_;
     std::uint32_t id_counter_ = 0;
 };
 
-template <typename T>
-class ClassBuilder {
+namespace detail {
+template <typename S>
+struct StaticOf;
+template <typename U>
+struct StaticOf<ClassSlot<U>> {
+    using type = Ref<U>;
+    // The slot keeps its handle behind a read-only accessor; the slot itself is a mutable static.
+    static void* addr(ClassSlot<U>& s) { return const_cast<Ref<U>*>(&s.ref()); }
+};
+template <typename V>
+struct StaticOf<ClassValue<V>> {
+    using type = V;
+    static void* addr(ClassValue<V>& v) { return &v.mut(); }
+};
+template <typename S>
+inline constexpr bool is_slot = false;
+template <typename U>
+inline constexpr bool is_slot<ClassSlot<U>> = true;
+}  // namespace detail
+
+// Registers class-level slots and values. For a component class, the same calls sit in its HOST_REGISTER
+// (`r.slot<&MMStatsHolder::Instance>("Instance")`); a class that is not a component uses HOST_STATICS.
+class StaticsBuilder {
 public:
-    explicit ClassBuilder(ClassInfo& c) : c_(c) {}
+    explicit StaticsBuilder(std::vector<StaticInfo>& out) : out_(out) {}
+    // `static ClassSlot<T> Instance;`: the runner reads through it into the held component's fields.
+    template <auto* S>
+    StaticsBuilder& slot(const char* key) {
+        using Slot = std::remove_cv_t<std::remove_pointer_t<decltype(S)>>;
+        static_assert(detail::is_slot<Slot>,
+                      "slot<> takes a static ClassSlot<T>; a ClassValue goes through value<>");
+        return add<S>(key);
+    }
+    // `static ClassValue<V> Name;`.
+    template <auto* S>
+    StaticsBuilder& value(const char* key) {
+        using Slot = std::remove_cv_t<std::remove_pointer_t<decltype(S)>>;
+        static_assert(!detail::is_slot<Slot>,
+                      "value<> takes a static ClassValue<V>; a ClassSlot goes through slot<>");
+        return add<S>(key);
+    }
+    // A class-level value made on first use: F returns a pointer to it, or null while it is not made (the
+    // runner then finds nothing there rather than making it).
+    template <auto F>
+    StaticsBuilder& value_at(const char* key) {
+        using V = std::remove_pointer_t<decltype(F())>;
+        StaticInfo s;
+        s.key = key;
+        s.type = &type_of<V>();
+        s.addr = []() -> void* { return F(); };
+        out_.push_back(std::move(s));
+        return *this;
+    }
+
+private:
+    template <auto* S>
+    StaticsBuilder& add(const char* key) {
+        using Slot = std::remove_cv_t<std::remove_pointer_t<decltype(S)>>;
+        using Of = detail::StaticOf<Slot>;
+        StaticInfo s;
+        s.key = key;
+        s.type = &type_of<typename Of::type>();
+        s.addr = []() -> void* { return Of::addr(*S); };
+        out_.push_back(std::move(s));
+        return *this;
+    }
+
+    std::vector<StaticInfo>& out_;
+};
+
+// The two forms of a field:
+//   r.field<&MMHandler::coinsCounter>("coinsCounter");             scene data (copies take it)
+//   r.state<&LevelSelectionHandler::btnLevels>("btnLevels");       run-time state (scene data may not set
+//                                                                  it; copies start from the default)
+template <typename T>
+class ClassBuilder : public StaticsBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& c) : StaticsBuilder(c.statics), c_(c) {}
     template <auto M>
     ClassBuilder& field(const char* key) {
         using F = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
@@ -566,6 +675,25 @@ public:
         f.type = &type_of<F>();
         f.addr = [](void* o) -> void* { return &(static_cast<T*>(static_cast<Component*>(o))->*M); };
         c_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Run-time state: filled by the game while it plays, readable and settable by the runner, refused in
+    // scene data. A copy does not take it unless `.copied()` follows.
+    template <auto M>
+    ClassBuilder& state(const char* key) {
+        field<M>(key);
+        c_.fields.back().run_time = true;
+        c_.fields.back().copied = false;
+        return *this;
+    }
+    // The copy of a live object takes this run-time state too (an animator's current state).
+    ClassBuilder& copied() {
+        c_.fields.back().copied = true;
+        return *this;
+    }
+    // Names the scene-data field that gives this run-time state, for the loader's message.
+    ClassBuilder& instead(const char* scene_field) {
+        c_.fields.back().instead = scene_field;
         return *this;
     }
     // Values outside [lo, hi] are clamped with a warning when scene data is read.
@@ -617,28 +745,43 @@ struct ClassRegistrar {
 };
 }  // namespace detail
 
-// Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`.
-#define HOST_COMPONENT(T, BaseT)                           \
-public:                                                    \
-    using base_type = BaseT;                               \
-    static const ::host::ClassInfo& static_class();        \
-    const ::host::ClassInfo& class_info() const override { \
-        return static_class();                             \
-    }                                                      \
-                                                           \
+// Inside a component class: `HOST_COMPONENT(MMHandler, host::Behaviour)`. The class's registration may
+// name its private members (run-time state kept as `msh_`, registered as "msh").
+#define HOST_COMPONENT(T, BaseT)                               \
+public:                                                        \
+    using base_type = BaseT;                                   \
+    static const ::host::ClassInfo& static_class();            \
+    const ::host::ClassInfo& class_info() const override {     \
+        return static_class();                                 \
+    }                                                          \
+    friend void host_describe_##T(::host::ClassBuilder<T>& r); \
+                                                               \
 private:
 
 // In the class's source file, inside its namespace:
 //   HOST_REGISTER(MMHandler) { r.field<&MMHandler::coinsCounter>("coinsCounter");
 //   r.op<&MMHandler::OnBtnPlayClick>("OnBtnPlayClick"); }
 #define HOST_REGISTER_AS(T, NAME)                                                                      \
-    static void host_describe_##T(::host::ClassBuilder<T>& r);                                         \
+    void host_describe_##T(::host::ClassBuilder<T>& r);                                                \
     const ::host::ClassInfo& T::static_class() {                                                       \
         static const ::host::ClassInfo info = ::host::detail::make_class<T>(NAME, &host_describe_##T); \
         return info;                                                                                   \
     }                                                                                                  \
     [[maybe_unused]] static const ::host::detail::ClassRegistrar host_registrar_##T{&T::static_class}; \
-    static void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
+    void host_describe_##T([[maybe_unused]] ::host::ClassBuilder<T>& r)
 #define HOST_REGISTER(T) HOST_REGISTER_AS(T, #T)
+
+namespace detail {
+struct PlainRegistrar {
+    PlainRegistrar(const char* name, void (*describe)(StaticsBuilder&));
+};
+}  // namespace detail
+
+// The class-level slots and values of a class that is not a component, in its source file:
+//   HOST_STATICS(Preferences) { r.value_at<&Preferences::IfCreated>("Instance"); }
+#define HOST_STATICS(T)                                                                                 \
+    static void host_statics_##T(::host::StaticsBuilder& r);                                            \
+    [[maybe_unused]] static const ::host::detail::PlainRegistrar host_plain_##T{#T, &host_statics_##T}; \
+    static void host_statics_##T([[maybe_unused]] ::host::StaticsBuilder& r)
 
 }  // namespace host

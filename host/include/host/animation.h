@@ -108,7 +108,7 @@ public:
     static constexpr auto ints_member() { return &Animator::ints_; }
     static constexpr auto floats_member() { return &Animator::floats_; }
     static constexpr auto triggers_member() { return &Animator::triggers_; }
-    // Read-outs for the runner; scene data may not set them.
+    // Read-outs for the runner, registered as run-time state.
     static constexpr auto state_member() { return &Animator::current_; }
     static constexpr auto normalized_time_member() { return &Animator::normalized_; }
 
@@ -211,7 +211,6 @@ public:
     // Reads the slots' textures again from their materials.
     void refresh_textures();
 
-    static void check_scene_data(const Renderer& r, std::vector<FieldFault>& out);
     static constexpr auto textures_member() { return &Renderer::textures_; }
 
 private:
@@ -240,7 +239,6 @@ public:
 
     // Read-out for the runner (`isPlaying`); scene data may not set it.
     static constexpr auto is_playing_member() { return &ParticleSystem::is_playing_readout_; }
-    static void check_scene_data(const ParticleSystem& p, std::vector<FieldFault>& out);
 
 private:
     double time_ = 0.0;

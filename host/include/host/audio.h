@@ -51,7 +51,6 @@ public:
     // them.
     static constexpr auto is_playing_member() { return &AudioSource::is_playing_readout_; }
     static constexpr auto time_member() { return &AudioSource::time_readout_; }
-    static void check_scene_data(const AudioSource& a, std::vector<FieldFault>& out);
 
 private:
     struct Voice {

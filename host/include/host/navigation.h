@@ -79,7 +79,6 @@ public:
     static constexpr auto path_pending_member() { return &NavAgent::pending_readout_; }
     static constexpr auto has_path_member() { return &NavAgent::has_path_readout_; }
     static constexpr auto is_stopped_member() { return &NavAgent::stopped_readout_; }
-    static void check_scene_data(const NavAgent& a, std::vector<FieldFault>& out);
 
 private:
     friend class NavigationService;

@@ -5,6 +5,7 @@
 #include "host/animation.h"
 #include "host/log.h"
 #include "host/suggest.h"
+#include "json_pointer.h"
 
 namespace host {
 
@@ -44,8 +45,8 @@ HOST_REGISTER(Animator) {
     r.field<Animator::ints_member()>("ints");
     r.field<Animator::floats_member()>("floats");
     r.field<Animator::triggers_member()>("triggers");
-    r.field<Animator::state_member()>("state");
-    r.field<Animator::normalized_time_member()>("normalizedTime");
+    r.state<Animator::state_member()>("state").copied().instead("defaultState");
+    r.state<Animator::normalized_time_member()>("normalizedTime").copied();
     r.check<&Animator::check_scene_data>();
     r.op<static_cast<void (Animator::*)(std::string_view)>(&Animator::play)>("Play");
     r.op<static_cast<void (Animator::*)()>(&Animator::play)>("Play");
@@ -60,19 +61,6 @@ HOST_REGISTER(Animator) {
 namespace {
 // A frame that spans more passes of a looping state than this fires the events of the last ones only.
 constexpr long long max_passes_per_frame = 64;
-
-std::string pointer_key(std::string_view key) {
-    std::string s;
-    for (char ch : key) {
-        if (ch == '~')
-            s += "~0";
-        else if (ch == '/')
-            s += "~1";
-        else
-            s += ch;
-    }
-    return s;
-}
 
 bool compare(double have, AnimConditionOp op, double want) {
     switch (op) {
@@ -367,13 +355,6 @@ bool Animator::get_trigger(std::string_view name) const {
 // ---- scene data ------------------------------------------------------------------------------------
 
 void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out) {
-    if (!a.current_.empty())
-        out.push_back({"/state", "state",
-                       "\"state\" is the animator's current state and is read-only; "
-                       "scene data gives \"defaultState\""});
-    if (a.normalized_ != 0.0f)
-        out.push_back({"/normalizedTime", "normalizedTime", "\"normalizedTime\" is read-only"});
-
     std::vector<std::string> state_names;
     for (const auto& [name, s] : a.states) state_names.push_back(name);
     std::vector<std::string> param_names;
@@ -385,7 +366,7 @@ void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out)
                 param_names.push_back(name);
                 continue;
             }
-            out.push_back({std::string("/") + key + "/" + pointer_key(name),
+            out.push_back({std::string("/") + key + "/" + detail::json_pointer_escape(name),
                            std::string(key) + "[\"" + name + "\"]",
                            "parameter \"" + name + "\" is declared as " + a_kind(it->second) + " and as " +
                                a_kind(kind)});
@@ -441,7 +422,8 @@ void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out)
     };
     for (const auto& [name, s] : a.states)
         for (std::size_t i = 0; i < s.transitions.size(); ++i)
-            check(s.transitions[i], "/states/" + pointer_key(name) + "/transitions/" + std::to_string(i),
+            check(s.transitions[i],
+                  "/states/" + detail::json_pointer_escape(name) + "/transitions/" + std::to_string(i),
                   "states[\"" + name + "\"].transitions[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < a.any_state.size(); ++i)
         check(a.any_state[i], "/anyState/" + std::to_string(i), "anyState[" + std::to_string(i) + "]");

@@ -7,16 +7,9 @@ HOST_REGISTER(ParticleSystem) {
     r.field<&ParticleSystem::play_on_awake>("playOnAwake");
     r.field<&ParticleSystem::duration>("duration").range(0, 1e7);
     r.field<&ParticleSystem::loop>("loop");
-    r.field<ParticleSystem::is_playing_member()>("isPlaying");
-    r.check<&ParticleSystem::check_scene_data>();
+    r.state<ParticleSystem::is_playing_member()>("isPlaying").copied().instead("playOnAwake");
     r.op<&ParticleSystem::play>("Play");
     r.op<&ParticleSystem::stop>("Stop");
-}
-
-void ParticleSystem::check_scene_data(const ParticleSystem& p, std::vector<FieldFault>& out) {
-    if (p.is_playing_readout_)
-        out.push_back(
-            {"/isPlaying", "isPlaying", "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""});
 }
 
 void ParticleSystem::on_create() {

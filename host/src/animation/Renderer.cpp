@@ -8,20 +8,12 @@ namespace host {
 
 HOST_REGISTER(Renderer) {
     r.field<&Renderer::materials>("materials");
-    r.field<Renderer::textures_member()>("textures");
-    r.check<&Renderer::check_scene_data>();
+    r.state<Renderer::textures_member()>("textures").copied().instead("materials");
 }
 
 void Renderer::on_create() {
     animation().add(*this);
     refresh_textures();
-}
-
-void Renderer::check_scene_data(const Renderer& r, std::vector<FieldFault>& out) {
-    if (!r.textures_.empty())
-        out.push_back({"/textures", "textures",
-                       "\"textures\" is what the materials show and is read-only; "
-                       "scene data gives \"materials\""});
 }
 
 void Renderer::refresh_textures() {

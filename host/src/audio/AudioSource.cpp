@@ -14,9 +14,8 @@ HOST_REGISTER(AudioSource) {
     r.field<&AudioSource::loop>("loop");
     r.field<&AudioSource::play_on_awake>("playOnAwake");
     r.field<&AudioSource::ignore_listener_pause>("ignoreListenerPause");
-    r.field<AudioSource::is_playing_member()>("isPlaying");
-    r.field<AudioSource::time_member()>("time");
-    r.check<&AudioSource::check_scene_data>();
+    r.state<AudioSource::is_playing_member()>("isPlaying").copied().instead("playOnAwake");
+    r.state<AudioSource::time_member()>("time").copied();
     r.op<&AudioSource::play>("Play");
     r.op<&AudioSource::stop>("Stop");
     r.op<&AudioSource::pause>("Pause");
@@ -28,13 +27,6 @@ float unit(float v) {
     return std::isnan(v) ? 0.0f : clamp01(v);
 }
 }  // namespace
-
-void AudioSource::check_scene_data(const AudioSource& a, std::vector<FieldFault>& out) {
-    if (a.is_playing_readout_)
-        out.push_back(
-            {"/isPlaying", "isPlaying", "\"isPlaying\" is read-only; scene data gives \"playOnAwake\""});
-    if (a.time_readout_ != 0.0f) out.push_back({"/time", "time", "\"time\" is read-only"});
-}
 
 void AudioSource::note_state() {
     is_playing_readout_ = is_playing();

@@ -10,6 +10,9 @@ constexpr float arrive_epsilon = 1e-4f;
 }  // namespace
 
 void NavAgent::on_enable() {
+    // Path room made when the agent comes in, so that an agent copied in mid-match plans without growing.
+    corners_.reserve(32);
+    planned_.reserve(32);
     world().ensure_service<NavigationService>().attach(world());
     note_state();
 }
@@ -21,18 +24,6 @@ void NavAgent::note_state() {
     pending_readout_ = pending_;
     has_path_readout_ = has_path_;
     stopped_readout_ = stopped_;
-}
-
-void NavAgent::check_scene_data(const NavAgent& a, std::vector<FieldFault>& out) {
-    auto refuse = [&](bool set, const char* key) {
-        if (set) out.push_back({std::string("/") + key, key, std::string("\"") + key + "\" is read-only"});
-    };
-    refuse(!(a.destination_readout_ == Vec3{}), "destination");
-    refuse(!(a.velocity_readout_ == Vec3{}), "velocity");
-    refuse(a.remaining_readout_ != 0.0f, "remainingDistance");
-    refuse(a.pending_readout_, "pathPending");
-    refuse(a.has_path_readout_, "hasPath");
-    refuse(a.stopped_readout_, "isStopped");
 }
 
 bool NavAgent::set_destination(Vec3 target) {
@@ -169,13 +160,12 @@ HOST_REGISTER(NavAgent) {
     r.field<&NavAgent::radius>("radius").range(0.0, 1e6);
     r.field<&NavAgent::auto_braking>("autoBraking");
     r.field<&NavAgent::update_rotation>("updateRotation");
-    r.field<NavAgent::destination_member()>("destination");
-    r.field<NavAgent::path_pending_member()>("pathPending");
-    r.field<NavAgent::has_path_member()>("hasPath");
-    r.field<NavAgent::is_stopped_member()>("isStopped");
-    r.field<NavAgent::remaining_distance_member()>("remainingDistance");
-    r.field<NavAgent::velocity_member()>("velocity");
-    r.check<&NavAgent::check_scene_data>();
+    r.state<NavAgent::destination_member()>("destination").copied();
+    r.state<NavAgent::path_pending_member()>("pathPending").copied();
+    r.state<NavAgent::has_path_member()>("hasPath").copied();
+    r.state<NavAgent::is_stopped_member()>("isStopped").copied();
+    r.state<NavAgent::remaining_distance_member()>("remainingDistance").copied();
+    r.state<NavAgent::velocity_member()>("velocity").copied();
 }
 
 }  // namespace host

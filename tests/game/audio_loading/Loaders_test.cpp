@@ -12,18 +12,14 @@
 
 namespace loaders_test {
 
-// A façade that records the banner calls and never shows an ad.
+// A façade that records the medium banner calls and never shows an ad.
 class LoadersTestHandler : public game::Handler {
     HOST_COMPONENT(LoadersTestHandler, game::Handler)
 public:
-    void ShowRewardedAdsBoth(RewardUserDelegate) override {}
     void ShowMediumBanner(game::AdPosition pos) override {
         calls.push_back(pos == game::AdPosition::BottomLeft ? "show bottom-left" : "show");
     }
     void HideMediumBannerEvent() override { calls.push_back("hide"); }
-    void ShowInterstitial(AfterLoading) override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
     std::vector<std::string> calls;
 };
 HOST_REGISTER(LoadersTestHandler) {}

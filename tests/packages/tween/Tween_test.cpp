@@ -90,7 +90,7 @@ TEST_F(TweenTest, TheRegisteredReadOutsFollowTheTween) {
         f.try_load(R"({"name": "T", "objects": [{"name": "A", "components": [
         {"type": "TweenScale", "progress": 0.5}]}]})"),
         (std::vector<std::string>{"scene T: /objects/0/components/0/progress (/A, TweenScale.progress): "
-                                  "\"progress\" is read-only"}));
+                                  "\"progress\" is run-time state, set by the game, not by scene data"}));
 }
 
 TEST_F(TweenTest, RestartGoesBackToTheStart) {

@@ -1,0 +1,7 @@
+#include "game/ads/Banner2Request.h"
+
+namespace game {
+
+HOST_REGISTER(Banner2Request) {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ads/ShowInterstitial.h"
+
+namespace game {
+
+HOST_REGISTER(ShowInterstitial) {}
+
+}  // namespace game
