@@ -115,6 +115,7 @@ Object* World::new_object(std::string name, bool attach) {
     p->store_index_ = store_.size();
     store_.push_back(std::move(o));
     if (attach) {
+        searches_changed();
         p->attached_ = true;
         index_object(*p);
     }
@@ -186,6 +187,7 @@ void World::on_component_added(Component& c) {
 }
 
 void World::index_component(Component& c) {
+    searches_changed();
     for (const ClassInfo* k = &c.class_info(); k; k = k->base) {
         if (k->id >= by_class_.size()) by_class_.resize(k->id + 16);
         list_insert(by_class_[k->id], &c);
@@ -194,6 +196,7 @@ void World::index_component(Component& c) {
 
 void World::unindex_component(Component& c) {
     if (!c.object_->attached_) return;
+    searches_changed();
     for (const ClassInfo* k = &c.class_info(); k; k = k->base)
         if (k->id < by_class_.size()) list_erase(by_class_[k->id], &c);
     list_erase(frame_list_, &c);
@@ -227,6 +230,7 @@ void World::list_erase(std::vector<Component*>& list, Component* c) {
 
 void World::attach_tree(Object& o) {
     if (!o.attached_) {
+        searches_changed();
         o.attached_ = true;
         index_object(o);
         for (auto& c : o.components_) index_component(*c);
@@ -316,6 +320,7 @@ void World::set_component_enabled(Component& c, bool e) {
 // ---- removal ---------------------------------------------------------------------------------------
 
 void World::flag_pending(Object& o) {
+    searches_changed();
     o.pending_ = true;
     // The frame walks read it from the component (and the sequences from themselves), so that a walk
     // touches no object.
@@ -349,6 +354,7 @@ void World::remove(Object* o, double delay_seconds) {
 void World::remove(Component* c) {
     if (!c || c->pending_ || !owns(*c->object_, "remove")) return;
     c->pending_ = true;
+    searches_changed();
     if (c->seq_first_) sequences_->owner_removing(*c);
     pending_components_.push_back(Ref<Component>(c));
 }
@@ -358,8 +364,10 @@ void World::destroy_tree(Object* o) {
     if (o->shown()) {
         const bool was = o->shown_self_;
         o->shown_self_ = false;  // so that hooks see the tree as going away
+        searches_changed();
         deactivate_tree(*o);
         o->shown_self_ = was;
+        searches_changed();
     } else {
         // A hidden tree has no active components, but may still own sequences started before hiding.
         std::vector<Object*> stack{o};
@@ -403,6 +411,7 @@ void World::destroy_tree(Object* o) {
 
 void World::free_doomed() {
     if (doomed_.empty()) return;
+    searches_changed();
     // One pass over each index instead of one erase per component.
     for (Object* o : doomed_) o->dying_ = true;
     auto dying = [](const Component* c) { return c->object_->dying_; };
@@ -476,9 +485,32 @@ const std::vector<Component*>& World::all_of_type(const ClassInfo& cls) const {
 }
 
 Component* World::find_object_of_type(const ClassInfo& cls) const {
+    if (cls.id >= first_found_.size())
+        first_found_.resize(std::max<std::size_t>(by_class_.size(), cls.id + 1));
+    FirstFound& f = first_found_[cls.id];
+    if (f.epoch != search_epoch_) {
+        f.first = nullptr;
+        for (Component* c : all_of_type(cls))
+            if (findable(c)) {
+                f.first = c;
+                break;
+            }
+        f.epoch = search_epoch_;
+    }
+#ifndef NDEBUG
+    // The cached answer must be the one a walk gives: a change that moves it and does not call
+    // searches_changed() is caught here, in the tests.
+    Component* walked = nullptr;
     for (Component* c : all_of_type(cls))
-        if (findable(c)) return c;
-    return nullptr;
+        if (findable(c)) {
+            walked = c;
+            break;
+        }
+    HOST_CONTRACT(walked == f.first,
+                  "find_object_of_type: the cached answer for " + cls.name +
+                      " is stale; a change to what searches find missed searches_changed()");
+#endif
+    return f.first;
 }
 
 void World::find_objects_of_type(const ClassInfo& cls, std::vector<Component*>& out) const {
@@ -550,6 +582,7 @@ void World::keep_across_loads(Object* o) {
 }
 
 void World::resort_lists() {
+    searches_changed();
     auto by_order = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     for (auto& l : by_class_) std::sort(l.begin(), l.end(), by_order);
     for (auto* l : {&frame_list_, &late_list_, &physics_list_}) {
@@ -864,8 +897,10 @@ void World::unload_scene() {
                 flag_pending(*o);
                 const bool was = o->shown_self_;
                 o->shown_self_ = false;
+                searches_changed();
                 deactivate_tree(*o);
                 o->shown_self_ = was;
+                searches_changed();
             }
         batch_free_ = true;
         for (auto& r : refs)

@@ -325,6 +325,16 @@ private:
     std::vector<Object*> doomed_;
 
     std::vector<std::vector<Component*>> by_class_;
+    // find_object_of_type's answer per class, good while nothing that decides what a search finds (shown
+    // flags, parents, removals, the indexes) has changed since: a search is then one read, whatever the
+    // hidden instances ahead of the first shown one.
+    struct FirstFound {
+        std::uint64_t epoch = 0;
+        Component* first = nullptr;
+    };
+    mutable std::vector<FirstFound> first_found_;
+    std::uint64_t search_epoch_ = 1;
+    void searches_changed() { ++search_epoch_; }
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
