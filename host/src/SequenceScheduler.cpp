@@ -39,6 +39,8 @@ bool by_id(const SeqTask* a, const SeqTask* b) {
 
 SequenceScheduler::~SequenceScheduler() {
     clear();
+    // The chunks destroy every slot, the ended ones too.
+    for (auto& c : chunks_) MOXIE_UNPOISON(c.get(), sizeof(SeqTask) * task_chunk);
 }
 
 SeqTask* SequenceScheduler::new_task() {
