@@ -3,6 +3,7 @@
 // ratio and `budget_met` (1 or 0) as counters.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <chrono>
 #include <coroutine>
@@ -487,24 +488,39 @@ const std::string& load_text(int& objects) {
     return text;
 }
 
+// The allocator defers part of the work of freeing many small blocks to a later large request: the
+// memory the last run (or document) left is merged back here, outside the measured time, so that each
+// side pays for its own work only.
+void settle_heap() {
+    malloc_trim(0);
+}
+
 // One load into a fresh run (the run is made and destroyed outside the measured time).
 double timed_load(const std::string& text) {
-    auto world = std::make_unique<host::World>();
-    std::vector<std::string> errors;
-    // Adding the scene parses it (for its name); loading builds it from that parse.
-    const auto t0 = Clock::now();
-    const auto name = world->add_scene_text("BenchLoad", text, &errors);
-    const bool ok = name && world->load_scene_now(*name, &errors);
-    const double s = seconds_since(t0);
-    if (!ok) std::abort();
+    double s = 0.0;
+    {
+        auto world = std::make_unique<host::World>();
+        std::vector<std::string> errors;
+        // Adding the scene parses it (for its name); loading builds it from that parse.
+        const auto t0 = Clock::now();
+        const auto name = world->add_scene_text("BenchLoad", text, &errors);
+        const bool ok = name && world->load_scene_now(*name, &errors);
+        s = seconds_since(t0);
+        if (!ok) std::abort();
+    }
+    settle_heap();
     return s;
 }
 
 double timed_parse(const std::string& text) {
-    const auto t0 = Clock::now();
-    auto doc = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as the loader reads
-    benchmark::DoNotOptimize(doc.size());
-    const double s = seconds_since(t0);
+    double s = 0.0;
+    {
+        const auto t0 = Clock::now();
+        auto doc = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as the loader reads
+        benchmark::DoNotOptimize(doc.size());
+        s = seconds_since(t0);
+    }
+    settle_heap();
     return s;
 }
 
