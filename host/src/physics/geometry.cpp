@@ -158,9 +158,18 @@ float max_abs(Vec3 v) {
 // Box against segment-with-radius; the normal points from the box towards the capsule.
 bool box_capsule(const ColliderShape& box, const ColliderShape& cap, Contact* out) {
     BoxAxes A = axes_of(box);
-    Vec3 la = to_local(box, A, cap.a), lb = to_local(box, A, cap.b);
+    // A sphere is a capsule of one point: the segment's tests below reduce to the point's, which are
+    // taken directly (same answers, bit for bit).
+    const bool point = cap.a == cap.b;
+    Vec3 la = to_local(box, A, cap.a), lb = point ? la : to_local(box, A, cap.b);
     const Vec3 half = box.half;
-    const bool deep = segment_hits_box(la, lb, half);
+    const bool deep = point ? !(la.x < -half.x || la.x > half.x || la.y < -half.y || la.y > half.y ||
+                                la.z < -half.z || la.z > half.z)
+                            : segment_hits_box(la, lb, half);
+    if (!out && !deep && point && cap.radius >= 0.0f) {
+        const float reach = cap.radius + contact_slop;
+        return !(sqr_length(clamp_local(la, half) - la) > reach * reach);
+    }
     if (!out && !deep) {
         // Only whether they touch: decided from the exact distance, unless it lies so near the reach that
         // the search below could judge it otherwise (its answer is then the one given).
