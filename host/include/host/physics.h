@@ -73,6 +73,7 @@ struct ColliderShape {
     Vec3 a, b;      // capsule segment
     float radius = 0.0f;
     Bounds aabb;
+    Vec3 axes[3];  // a box's own axes in world space, made once from its rotation (the tests need them)
 };
 }  // namespace detail
 

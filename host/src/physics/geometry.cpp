@@ -12,7 +12,7 @@ struct BoxAxes {
 };
 
 BoxAxes axes_of(const ColliderShape& s) {
-    return {{s.rotation * Vec3::right(), s.rotation * Vec3::up(), s.rotation * Vec3::forward()}};
+    return {{s.axes[0], s.axes[1], s.axes[2]}};
 }
 
 // The box-local coordinates of a world point.
@@ -330,6 +330,9 @@ ColliderShape make_box(Vec3 center, Quat rotation, Vec3 half) {
     s.kind = ColliderShape::Kind::Box;
     s.center = center;
     s.rotation = rotation;
+    s.axes[0] = rotation * Vec3::right();
+    s.axes[1] = rotation * Vec3::up();
+    s.axes[2] = rotation * Vec3::forward();
     s.half = half;
     s.aabb = shape_bounds(s);
     return s;
