@@ -543,10 +543,13 @@ private:
         o.components_.push_back(std::move(c));
         w_.on_component_added(*comp);
         const std::string cwhat = what + ", " + type;
+        // One buffer each for the field's pointer and name, reused from field to field: the readers take
+        // them for the call only.
+        std::string p, what_field;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             if (k == "type") continue;
+            p.assign(ptr).append("/").append(detail::json_pointer_escape(k));
             if (k == "enabled") {
                 if (it->is_boolean())
                     comp->enabled_ = it->get<bool>();
@@ -561,7 +564,7 @@ private:
                 error(p, cwhat, "unknown field \"" + k + "\" of " + type + suggest(k, names));
                 continue;
             }
-            const std::string what_field = cwhat + "." + k;
+            what_field.assign(cwhat).append(".").append(k);
             if (f->run_time) {
                 error(p, what_field, run_time_refusal(*f));
                 continue;
