@@ -788,9 +788,11 @@ private:
         if (!v.is_array()) return expected(s, v, "an array");
         const TypeDesc& et = *s.type.elem();
         s.type.list_resize(s.addr, v.size());
+        std::string ptr, what;  // one buffer each for all the elements
         for (std::size_t i = 0; i < v.size(); ++i) {
-            const std::string ptr = s.ptr + "/" + std::to_string(i);
-            const std::string what = s.what + "[" + std::to_string(i) + "]";
+            const std::string index = std::to_string(i);
+            ptr.assign(s.ptr).append("/").append(index);
+            what.assign(s.what).append("[").append(index).append("]");
             read_value(v[i], Slot{et, s.field, s.type.list_at(s.addr, i), ptr, s.holder, s.scope, what});
         }
     }
