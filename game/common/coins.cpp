@@ -38,8 +38,10 @@ int CoinStep(int amount) {
 }
 
 host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kind, std::string balance_key) {
-    const bool gain = kind != CoinCount::loss;
-    if (gain) {
+    const bool credit = kind == CoinCount::gain || kind == CoinCount::gain_if_positive;
+    const bool gain = credit || kind == CoinCount::shown_gain;
+    const bool sound = kind != CoinCount::quiet_loss;
+    if (credit) {
         host::log("T_TC ");
         if (kind == CoinCount::gain_if_positive && amount <= 0) co_return;
         host::Prefs& p = host::prefs();
@@ -51,7 +53,7 @@ host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kin
         if (gain) host::log("T_TC IN");
         co_await host::wait_real(0.05);
         if (host::Text* t = label.get()) t->text = host::str(AddCoins(ParseCoins(t->text), signed_step));
-        if (step_cue) step_cue();
+        if (sound && step_cue) step_cue();
     }
 }
 
