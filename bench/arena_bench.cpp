@@ -1,12 +1,15 @@
-// Budgets of a real arena match. A whole solo level and a whole squad match (eight fighters) played by
-// autoplay must each run at least 500 times faster than real time; a steady match frame (everyone alive,
-// moving and shooting) allocates nothing, except in a frame where the game makes a copy.
+// Budgets of a real arena match. A whole solo level played by autoplay must run at least 3,000 times
+// faster than real time and a whole squad match (eight fighters) 1,000 times; a steady match frame
+// (everyone alive, moving and shooting) takes at most 5 µs and allocates nothing, except in a frame where
+// the game makes a copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,9 +30,41 @@ std::uint64_t allocations();  // counted by the operator new in host_bench.cpp
 namespace {
 
 const std::string kRoot = std::filesystem::path(MOXIE_DATA_DIR).parent_path().string();
-constexpr double kRealtimeBudget = 500.0;
+constexpr double kSoloRealtimeBudget = 3000.0;
+constexpr double kSquadRealtimeBudget = 1000.0;
+constexpr double kMatchFrameBudgetUs = 5.0;
 
-void run_whole_match(benchmark::State& state, const std::string& scenario) {
+// The scenario's fresh profile goes in the temporary folder. With memory=1 that is a memory file system,
+// so that the figure is the game's and not the disk's: the profile is flushed at the end of every frame
+// that changed it, and each flush waits for the disk (the profile's own benchmarks measure that).
+class TempDirOnMemory {
+public:
+    explicit TempDirOnMemory(bool on) {
+        if (!on || !std::filesystem::is_directory("/dev/shm")) return;
+        if (const char* t = std::getenv("TMPDIR")) saved_ = t;
+        had_ = std::getenv("TMPDIR") != nullptr;
+        setenv("TMPDIR", "/dev/shm", 1);
+        active_ = true;
+    }
+    ~TempDirOnMemory() {
+        if (!active_) return;
+        if (had_)
+            setenv("TMPDIR", saved_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TempDirOnMemory(const TempDirOnMemory&) = delete;
+    TempDirOnMemory& operator=(const TempDirOnMemory&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool had_ = false;
+    bool active_ = false;
+};
+
+void run_whole_match(benchmark::State& state, const std::string& scenario, double budget) {
+    const TempDirOnMemory temp(state.range(0) != 0);
     moxie::app::RunConfig cfg;
     cfg.data_dir = MOXIE_DATA_DIR;
     const std::string file = kRoot + "/scenarios/bench/" + scenario;
@@ -51,19 +86,29 @@ void run_whole_match(benchmark::State& state, const std::string& scenario) {
     state.counters["simulated_seconds"] = simulated / runs;
     state.counters["wall_seconds"] = wall / runs;
     state.counters["x_realtime"] = x;
-    state.counters["budget_met"] = x >= kRealtimeBudget ? 1 : 0;
+    if (temp.active()) state.counters["budget_met"] = x >= budget ? 1 : 0;
 }
 
 void BM_SoloLevelAutoplay(benchmark::State& state) {
-    run_whole_match(state, "arena_solo_autoplay.txt");
+    run_whole_match(state, "arena_solo_autoplay.txt", kSoloRealtimeBudget);
 }
-BENCHMARK(BM_SoloLevelAutoplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SoloLevelAutoplay)
+    ->ArgName("memory_profile")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // From the menu through the lobby to the squad results: the player, three mates and four enemies.
 void BM_SquadMatchAutoplay(benchmark::State& state) {
-    run_whole_match(state, "arena_squad_autoplay.txt");
+    run_whole_match(state, "arena_squad_autoplay.txt", kSquadRealtimeBudget);
 }
-BENCHMARK(BM_SquadMatchAutoplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SquadMatchAutoplay)
+    ->ArgName("memory_profile")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Every object of the scene, shown or not; copies are the objects that a frame leaves behind and that
 // were not there before it (shots are made and removed inside their frame, so they are not copies).
@@ -85,37 +130,64 @@ bool made_copies(const std::vector<const host::Object*>& before,
     });
 }
 
-// `bots_walk`: whether the steady state has the bots walking (chasing the player), or standing at their
-// range while they fight.
-void steady_frame_allocations(benchmark::State& state, const std::string& scenario, bool bots_walk) {
+// A match from `scenario` with nobody able to die, after a minute of fighting: the engine's reused buffers
+// (physics cells, contact candidates) have grown to the most this match needs. Null, after skipping the
+// benchmark, when the scenario does not get there.
+std::unique_ptr<moxie::app::Session> steady_match(benchmark::State& state, std::ostringstream& out,
+                                                  const std::string& scenario) {
     moxie::app::SessionOptions so;
     so.data_dir = MOXIE_DATA_DIR;
     so.seed = 11;
     so.base_dir = kRoot + "/scenarios/bench";
-    std::ostringstream out;
-    moxie::app::Session s(so, out);
+    auto s = std::make_unique<moxie::app::Session>(so, out);
     std::vector<std::string> errors;
     const moxie::app::Scenario sc = moxie::app::load_scenario(kRoot + "/scenarios/bench/" + scenario, errors);
     if (!errors.empty()) {
         state.SkipWithError(errors.front().c_str());
-        return;
+        return nullptr;
     }
     for (const moxie::app::Step& step : sc.steps) {
-        if (!s.execute(step).ok) {
+        if (!s->execute(step).ok) {
             state.SkipWithError(("setup step failed: " + step.text).c_str());
-            return;
+            return nullptr;
         }
     }
-    host::World& w = s.world();
-    // Nobody can die, so the fight goes on for as long as the bench runs.
+    host::World& w = s->world();
     for (host::Component* c : w.all_of_type(pkg::shooter::HealthController::static_class()))
         static_cast<pkg::shooter::HealthController*>(c)->set_max_health(1000000000);
+    w.step_frames(3600);
+    return s;
+}
+
+// The time of a steady match frame: the player and three bots moving, aiming and shooting.
+void BM_MatchFrame(benchmark::State& state) {
+    const TempDirOnMemory temp(true);
+    std::ostringstream out;
+    auto s = steady_match(state, out, "arena_match_steady.txt");
+    if (!s) return;
+    host::World& w = s->world();
+    const auto bots = host::find_objects_of_type<pkg::shooter::AIShooter>();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) w.step();
+    const double us = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e6 /
+                      static_cast<double>(state.iterations());
+    state.counters["us"] = us;
+    state.counters["bots"] = static_cast<double>(bots.size());
+    state.counters["budget_met"] = us <= kMatchFrameBudgetUs ? 1 : 0;
+}
+BENCHMARK(BM_MatchFrame)->Iterations(30000)->Unit(benchmark::kMicrosecond);
+
+// `bots_walk`: whether the steady state has the bots walking (chasing the player), or standing at their
+// range while they fight.
+void steady_frame_allocations(benchmark::State& state, const std::string& scenario, bool bots_walk) {
+    const TempDirOnMemory temp(true);
+    std::ostringstream out;
+    auto session = steady_match(state, out, scenario);
+    if (!session) return;
+    host::World& w = session->world();
     std::vector<const host::Object*> before, after;
     before.reserve(4096);
     after.reserve(4096);
-    // A minute of fighting first: the engine's reused buffers (physics cells, contact candidates) grow to
-    // the most this match needs, which takes longer than the first few seconds.
-    w.step_frames(3600);
 
     auto* motor = host::find_object_of_type<pkg::shooter::CharacterMotor>();
     std::vector<pkg::shooter::AIShooter*> bots = host::find_objects_of_type<pkg::shooter::AIShooter>();

@@ -3,6 +3,7 @@
 // ratio and `budget_met` (1 or 0) as counters.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <chrono>
 #include <coroutine>
@@ -247,8 +248,10 @@ struct PlainFrame {
     std::vector<std::unique_ptr<PlainWaiter>> waiters;
     std::int64_t now_us = 0;
     std::int64_t step_us;  // how far a due time moves after a resume
+    bool bare = false;     // every coroutine resumed each frame, with no due time at all
 
-    PlainFrame(int n, bool resume_every_frame) : step_us(resume_every_frame ? 0 : 1'000'000'000'000'000) {
+    PlainFrame(int n, bool resume_every_frame, bool bare_resumes = false)
+        : step_us(resume_every_frame ? 0 : 1'000'000'000'000'000), bare(bare_resumes) {
         for (int i = 0; i < n; ++i) {
             objects.push_back(std::make_unique<PlainTicker>());
             auto w = std::make_unique<PlainWaiter>();
@@ -264,6 +267,10 @@ struct PlainFrame {
     void step() {
         now_us += 16667;
         for (auto& o : objects) o->on_frame();
+        if (bare) {
+            for (auto& w : waiters) w->h.resume();
+            return;
+        }
         for (auto& w : waiters)
             if (now_us >= w->due_us) {
                 w->h.resume();
@@ -274,7 +281,8 @@ struct PlainFrame {
 
 constexpr int kFrameObjects = 1000;
 constexpr double kFrameBudgetUs = 100.0;
-constexpr double kFrameRatioBudget = 2.0;
+constexpr double kFrameRatioBudget = 1.3;     // sequences waiting, against the plain loop
+constexpr double kResumingRatioBudget = 2.0;  // sequences resuming, against bare resumes
 
 void BM_Frame(benchmark::State& state) {
     FrameScene scene(kFrameObjects, state.range(0) != 0);
@@ -290,13 +298,24 @@ void BM_FramePlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePlainLoop)->ArgName("resuming")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The budget: 1,000 ticking components and 1,000 waiting sequences, against the plain loop.
-// With resuming=1 every sequence resumes each frame instead (reported, no budget).
+// The virtual calls and 1,000 bare coroutine resumes: the least a frame of resuming sequences can cost.
+void BM_FramePlainResumes(benchmark::State& state) {
+    PlainFrame plain(kFrameObjects, true, true);
+    for (auto _ : state) plain.step();
+    benchmark::DoNotOptimize(plain.objects.front().get());
+}
+BENCHMARK(BM_FramePlainResumes)->Unit(benchmark::kMicrosecond);
+
+// The budgets: 1,000 ticking components and 1,000 waiting sequences, against the plain loop (resuming=0);
+// every sequence resuming each frame, against the virtual calls and bare resumes (resuming=1, which also
+// reports the ratio to the plain loop that checks due times).
 void BM_FrameVsPlainLoop(benchmark::State& state) {
     const bool resuming = state.range(0) != 0;
-    FrameScene scene(kFrameObjects, resuming);
+    // The baselines first, so that where their objects land does not depend on what the engine allocated.
     PlainFrame plain(kFrameObjects, resuming);
-    double frame_s = 0, plain_s = 0;
+    PlainFrame bare(kFrameObjects, true, true);
+    FrameScene scene(kFrameObjects, resuming);
+    double frame_s = 0, plain_s = 0, bare_s = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         scene.world.step();
@@ -304,15 +323,29 @@ void BM_FrameVsPlainLoop(benchmark::State& state) {
         t0 = Clock::now();
         plain.step();
         plain_s += seconds_since(t0);
+        if (resuming) {
+            t0 = Clock::now();
+            bare.step();
+            bare_s += seconds_since(t0);
+        }
     }
     benchmark::DoNotOptimize(plain.objects.front().get());
+    benchmark::DoNotOptimize(bare.objects.front().get());
     const double n = static_cast<double>(state.iterations());
     const double frame_us = frame_s / n * 1e6, plain_us = plain_s / n * 1e6;
-    const double ratio = plain_s > 0 ? frame_s / plain_s : 0;
     state.counters["frame_us"] = frame_us;
     state.counters["plain_us"] = plain_us;
+    if (!resuming) {
+        const double ratio = plain_s > 0 ? frame_s / plain_s : 0;
+        state.counters["ratio"] = ratio;
+        report_budget(state, ratio <= kFrameRatioBudget && frame_us < kFrameBudgetUs);
+        return;
+    }
+    const double ratio = bare_s > 0 ? frame_s / bare_s : 0;
+    state.counters["bare_us"] = bare_s / n * 1e6;
     state.counters["ratio"] = ratio;
-    if (!resuming) report_budget(state, ratio <= kFrameRatioBudget && frame_us < kFrameBudgetUs);
+    state.counters["ratio_to_plain_loop"] = plain_s > 0 ? frame_s / plain_s : 0;
+    report_budget(state, ratio <= kResumingRatioBudget && frame_us < kFrameBudgetUs);
 }
 BENCHMARK(BM_FrameVsPlainLoop)->ArgName("resuming")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -455,24 +488,39 @@ const std::string& load_text(int& objects) {
     return text;
 }
 
+// The allocator defers part of the work of freeing many small blocks to a later large request: the
+// memory the last run (or document) left is merged back here, outside the measured time, so that each
+// side pays for its own work only.
+void settle_heap() {
+    malloc_trim(0);
+}
+
 // One load into a fresh run (the run is made and destroyed outside the measured time).
 double timed_load(const std::string& text) {
-    auto world = std::make_unique<host::World>();
-    std::vector<std::string> errors;
-    // Adding the scene parses it (for its name); loading builds it from that parse.
-    const auto t0 = Clock::now();
-    const auto name = world->add_scene_text("BenchLoad", text, &errors);
-    const bool ok = name && world->load_scene_now(*name, &errors);
-    const double s = seconds_since(t0);
-    if (!ok) std::abort();
+    double s = 0.0;
+    {
+        auto world = std::make_unique<host::World>();
+        std::vector<std::string> errors;
+        // Adding the scene parses it (for its name); loading builds it from that parse.
+        const auto t0 = Clock::now();
+        const auto name = world->add_scene_text("BenchLoad", text, &errors);
+        const bool ok = name && world->load_scene_now(*name, &errors);
+        s = seconds_since(t0);
+        if (!ok) std::abort();
+    }
+    settle_heap();
     return s;
 }
 
 double timed_parse(const std::string& text) {
-    const auto t0 = Clock::now();
-    auto doc = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as the loader reads
-    benchmark::DoNotOptimize(doc.size());
-    const double s = seconds_since(t0);
+    double s = 0.0;
+    {
+        const auto t0 = Clock::now();
+        auto doc = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as the loader reads
+        benchmark::DoNotOptimize(doc.size());
+        s = seconds_since(t0);
+    }
+    settle_heap();
     return s;
 }
 

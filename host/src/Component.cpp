@@ -5,7 +5,14 @@
 
 namespace host {
 
-Component::~Component() = default;
+// The frame's walks read the flags beside the class's own first fields.
+static_assert(sizeof(Component) == 64, "Component's own members outgrew the first cache line");
+
+Component::~Component() {
+    // Its sequences were stopped when it stopped being shown or was removed; should one be left, it is never
+    // resumed without its owner.
+    if (seq_first_) world().sequences_orphaned(*this);
+}
 
 const ClassInfo& Component::static_class() {
     static const ClassInfo info = [] {
@@ -39,10 +46,11 @@ void Component::stop_all_sequences() {
 }
 
 Component::InvokeState& Component::invoke_state(const OpInfo* op) {
-    for (auto& s : invokes_)
+    if (!invokes_) invokes_ = std::make_unique<std::vector<InvokeState>>();
+    for (auto& s : *invokes_)
         if (s.op == op) return s;
-    invokes_.push_back(InvokeState{op, 0, 0});
-    return invokes_.back();
+    invokes_->push_back(InvokeState{op, 0, 0});
+    return invokes_->back();
 }
 
 namespace {
@@ -66,7 +74,8 @@ void Component::invoke_repeating(std::string_view name, double delay, double int
 }
 
 void Component::cancel_invoke(std::string_view name) {
-    for (auto& s : invokes_)
+    if (!invokes_) return;
+    for (auto& s : *invokes_)
         if (s.op->name == name) {
             ++s.generation;
             s.pending = 0;
@@ -74,20 +83,23 @@ void Component::cancel_invoke(std::string_view name) {
 }
 
 void Component::cancel_invoke() {
-    for (auto& s : invokes_) {
+    if (!invokes_) return;
+    for (auto& s : *invokes_) {
         ++s.generation;
         s.pending = 0;
     }
 }
 
 bool Component::is_invoking(std::string_view name) const {
-    for (const auto& s : invokes_)
+    if (!invokes_) return false;
+    for (const auto& s : *invokes_)
         if (s.op->name == name && s.pending > 0) return true;
     return false;
 }
 
 bool Component::is_invoking() const {
-    for (const auto& s : invokes_)
+    if (!invokes_) return false;
+    for (const auto& s : *invokes_)
         if (s.pending > 0) return true;
     return false;
 }

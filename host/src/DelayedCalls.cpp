@@ -38,9 +38,9 @@ std::size_t DelayedCalls::pending_count() const {
     for (const auto* list : {&heap_, &deferred_})
         for (const Invoke& inv : *list) {
             const Component* c = inv.target.get();
-            if (!c || c->removed()) continue;
+            if (!c || c->removed() || !c->invokes_) continue;
             // Read without invoke_state(), which would add an entry for an op never scheduled.
-            for (const auto& st : c->invokes_)
+            for (const auto& st : *c->invokes_)
                 if (st.op == inv.op && st.generation == inv.generation) ++n;
         }
     return n;

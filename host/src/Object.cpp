@@ -18,6 +18,7 @@ Handle handle_of(const Component* c) {
 }
 
 std::uint32_t HandleTable::acquire(void* ptr) {
+    if (slots_.empty()) slots_.push_back(Slot{});
     std::uint32_t i;
     if (!free_.empty()) {
         i = free_.back();
@@ -37,10 +38,6 @@ void HandleTable::release(std::uint32_t index) {
     free_.push_back(index);
 }
 
-HandleTable& handles() {
-    static HandleTable table;
-    return table;
-}
 }  // namespace detail
 
 // ---- transform -------------------------------------------------------------------------------------
@@ -134,6 +131,7 @@ void Object::set_shown(bool s) {
     if (shown_self_ == s) return;
     const bool parent_shown = !parent_ || parent_->shown();
     shown_self_ = s;
+    world_.searches_changed();
     if (pending_ || template_ || !attached_ || !parent_shown) return;
     if (s)
         world_.activate_tree(*this);
@@ -160,7 +158,11 @@ void Object::set_parent(Object* p, bool keep_world_pose) {
         std::erase(parent_->children_, this);
     else
         std::erase(world_.roots_, this);
+    for (Object* a = parent_; a && statics_below_; a = a->parent_) a->statics_below_ -= statics_below_;
+    for (Object* a = p; a && statics_below_; a = a->parent_) a->statics_below_ += statics_below_;
     parent_ = p;
+    ++world_.hierarchy_version_;
+    world_.searches_changed();
     if (p)
         p->children_.push_back(this);
     else
@@ -176,8 +178,10 @@ void Object::set_parent(Object* p, bool keep_world_pose) {
     if (was_shown && !now_shown) {
         const bool self = shown_self_;
         shown_self_ = false;
+        world_.searches_changed();
         world_.deactivate_tree(*this);
         shown_self_ = self;
+        world_.searches_changed();
     } else if (!was_shown && now_shown) {
         world_.activate_tree(*this);
     }

@@ -427,11 +427,12 @@ private:
             o->template_ = template_;
         }
         const std::string what = path_of(o);
+        std::string p;  // the key's pointer, one buffer for all keys
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             const json& v = *it;
             if (k == "name" || k == "template") continue;
+            p.assign(ptr).append("/").append(detail::json_pointer_escape(k));
             if (k == "generated_by" && template_ && ptr.empty()) {
                 // The root of a template file may name the script that wrote it.
                 if (!v.is_string()) error(p, what, "\"generated_by\" names the script that wrote the file");
@@ -492,7 +493,7 @@ private:
                     continue;
                 }
                 for (std::size_t i = 0; i < v.size(); ++i)
-                    build_component(v[i], p + "/" + std::to_string(i), *o, scope);
+                    build_component(v[i], p + "/" + std::to_string(i), *o, what, scope);
             } else if (k == "children") {
                 if (!v.is_array()) {
                     error(p, what, "\"children\" must be an array");
@@ -522,8 +523,9 @@ private:
         return msg;
     }
 
-    void build_component(const json& j, const std::string& ptr, Object& o, Object* scope) {
-        const std::string what = path_of(&o);
+    // `what` names the object in messages (its path).
+    void build_component(const json& j, const std::string& ptr, Object& o, const std::string& what,
+                         Object* scope) {
         if (!j.is_object()) return error(ptr, what, "a component is a JSON object with a \"type\"");
         auto t = j.find("type");
         if (t == j.end() || !t->is_string())
@@ -543,10 +545,13 @@ private:
         o.components_.push_back(std::move(c));
         w_.on_component_added(*comp);
         const std::string cwhat = what + ", " + type;
+        // One buffer each for the field's pointer and name, reused from field to field: the readers take
+        // them for the call only.
+        std::string p, what_field;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             if (k == "type") continue;
+            p.assign(ptr).append("/").append(detail::json_pointer_escape(k));
             if (k == "enabled") {
                 if (it->is_boolean())
                     comp->enabled_ = it->get<bool>();
@@ -561,7 +566,7 @@ private:
                 error(p, cwhat, "unknown field \"" + k + "\" of " + type + suggest(k, names));
                 continue;
             }
-            const std::string what_field = cwhat + "." + k;
+            what_field.assign(cwhat).append(".").append(k);
             if (f->run_time) {
                 error(p, what_field, run_time_refusal(*f));
                 continue;
@@ -783,9 +788,11 @@ private:
         if (!v.is_array()) return expected(s, v, "an array");
         const TypeDesc& et = *s.type.elem();
         s.type.list_resize(s.addr, v.size());
+        std::string ptr, what;  // one buffer each for all the elements
         for (std::size_t i = 0; i < v.size(); ++i) {
-            const std::string ptr = s.ptr + "/" + std::to_string(i);
-            const std::string what = s.what + "[" + std::to_string(i) + "]";
+            const std::string index = std::to_string(i);
+            ptr.assign(s.ptr).append("/").append(index);
+            what.assign(s.what).append("[").append(index).append("]");
             read_value(v[i], Slot{et, s.field, s.type.list_at(s.addr, i), ptr, s.holder, s.scope, what});
         }
     }

@@ -2,35 +2,30 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <functional>
 
 #include "host/Component.h"
 #include "host/Ref.h"
+#include "host/Sequence.h"
 
 namespace host::detail {
 
-// One started sequence: its outermost coroutine frame and the innermost frame to resume.
-struct SeqTask {
-    enum class Wait : std::uint8_t { None, Scaled, Real, Frame, Until, Task };
+// One started sequence: its outermost coroutine frame, and its step (the innermost frame to resume and what
+// it waits for). What a frame's walk reads of it comes first, in one cache line.
+struct alignas(64) SeqTask {
     std::uint64_t id = 0;
-    Ref<Component> owner;
-    Component* owner_ptr = nullptr;  // identity only, for stops; never dereferenced without `owner`
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> current;
-    Wait wait = Wait::None;
-    std::int64_t due_us = 0;
-    std::function<bool()> pred;
-    std::uint64_t wait_task = 0;
     std::int64_t suspend_frame = 0;
-    SeqTask* owner_prev = nullptr;  // the owner's list of its sequences
-    SeqTask* owner_next = nullptr;
-    bool in_heap = false;    // parked in a timed-wait heap
-    bool in_polled = false;  // parked in the list checked every frame
+    Ref<Component> owner;
+    bool owner_pending = false;  // its owner, or the owner's object, is being removed
+    bool in_heap = false;        // parked in a timed-wait heap
     bool running = false;
     bool stop_requested = false;
-    bool finished = false;
-    bool failed = false;
     bool dead = false;
+    Step step;
+    std::coroutine_handle<> root;
+    std::int64_t due_us = 0;
+    Component* owner_ptr = nullptr;  // identity only, for stops; never dereferenced without `owner`
+    SeqTask* owner_prev = nullptr;   // the owner's list of its sequences
+    SeqTask* owner_next = nullptr;
 };
 
 }  // namespace host::detail

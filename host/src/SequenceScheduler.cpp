@@ -9,96 +9,93 @@
 #include "host/contract.h"
 #include "host/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define MOXIE_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define MOXIE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define MOXIE_POISON(p, n) ((void)(p), (void)(n))
+#define MOXIE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace host::detail {
 
-namespace {
-SeqTask* g_task = nullptr;  // the sequence whose step is running
+void wait_outside_sequence() {
+    contract_breach(
+        "co_await on a host wait outside a running sequence: start the coroutine with start_sequence(...) "
+        "instead of resuming it by hand",
+        __FILE__, __LINE__);
+}
 
-// A wait awaited by a coroutine that the host did not start has no sequence to park.
-bool in_sequence(const SeqTask* t) {
-    return HOST_CONTRACT(t,
-                         "co_await on a host wait outside a running sequence: start the coroutine with "
-                         "start_sequence(...) instead of resuming it by hand");
-}
-}  // namespace
-
-// ---- the awaiters call these -----------------------------------------------------------------------
-
-SeqTask* current_task() {
-    return g_task;
-}
-void task_wait_scaled(SeqTask* t, double seconds) {
-    if (!in_sequence(t)) return;
-    World& w = World::current();
-    t->wait = SeqTask::Wait::Scaled;
-    t->due_us = w.now_us() + to_us(seconds);
-    t->suspend_frame = w.frame();
-}
-void task_wait_real(SeqTask* t, double seconds) {
-    if (!in_sequence(t)) return;
-    World& w = World::current();
-    t->wait = SeqTask::Wait::Real;
-    t->due_us = w.unscaled_now_us() + to_us(seconds);
-    t->suspend_frame = w.frame();
-}
-void task_wait_frame(SeqTask* t) {
-    if (!in_sequence(t)) return;
-    t->wait = SeqTask::Wait::Frame;
-    t->suspend_frame = World::current().frame();
-}
-void task_wait_until(SeqTask* t, std::function<bool()> pred) {
-    if (!in_sequence(t)) return;
-    t->wait = SeqTask::Wait::Until;
-    t->pred = std::move(pred);
-    t->suspend_frame = World::current().frame();
-}
-void task_wait_task(SeqTask* t, std::uint64_t id) {
-    if (!in_sequence(t)) return;
-    t->wait = SeqTask::Wait::Task;
-    t->wait_task = id;
-    t->suspend_frame = World::current().frame();
-}
-void task_set_current(SeqTask* t, std::coroutine_handle<> h) {
-    if (!in_sequence(t)) return;
-    t->current = h;
-}
-void task_finished(SeqTask* t, bool failed) {
-    if (!in_sequence(t)) return;
-    t->finished = true;
-    t->failed = failed;
-}
 void task_log_exception() {
     log_error("[host] a sequence ended with an exception");
 }
 
-// ---- the scheduler ---------------------------------------------------------------------------------
+namespace {
+bool by_id(const SeqTask* a, const SeqTask* b) {
+    return a->id < b->id;
+}
+}  // namespace
 
 SequenceScheduler::~SequenceScheduler() {
     clear();
+    // The chunks destroy every slot, the ended ones too.
+    for (auto& c : chunks_) MOXIE_UNPOISON(c.get(), sizeof(SeqTask) * task_chunk);
+}
+
+SeqTask* SequenceScheduler::new_task() {
+    SeqTask* t;
+    if (!free_tasks_.empty()) {
+        t = free_tasks_.back();
+        free_tasks_.pop_back();
+        MOXIE_UNPOISON(t, sizeof(SeqTask));
+        return t;
+    }
+    if (chunk_used_ == task_chunk) {
+        chunks_.push_back(std::make_unique<SeqTask[]>(task_chunk));
+        chunk_used_ = 0;
+    }
+    return &chunks_.back()[chunk_used_++];
+}
+
+void SequenceScheduler::free_task(SeqTask* t) {
+    *t = SeqTask{};
+    MOXIE_POISON(t, sizeof(SeqTask));  // a use after the end is the sanitizer's to report
+    free_tasks_.push_back(t);
 }
 
 SequenceHandle SequenceScheduler::start(Component& owner, Sequence s) {
-    auto t = std::make_unique<SeqTask>();
+    SeqTask* t = new_task();
     t->id = ++task_serial_;
     t->owner = Ref<Component>(&owner);
     t->owner_ptr = &owner;
     t->root = s.release();
-    t->current = t->root;
+    t->step.current = t->root;
     t->suspend_frame = w_.frame();
     SeqTask& ref = *t;
-    tasks_.push_back(std::move(t));
+    tasks_.push_back(t);
     link_task(owner, ref);
     resume_task(ref);
     return SequenceHandle{ref.id};
 }
 
 void SequenceScheduler::clear() {
-    for (auto& t : tasks_)
+    for (SeqTask* t : tasks_)
         if (!t->dead) destroy_task(*t);
     scaled_heap_.clear();
     real_heap_.clear();
+    next_frame_.clear();
+    next_frame_sorted_ = true;
+    last_parked_id_ = 0;
     polled_.clear();
+    for (SeqTask* t : tasks_) free_task(t);
     tasks_.clear();
+}
+
+SeqTask* SequenceScheduler::find(std::uint64_t id) const {
+    auto it = std::lower_bound(tasks_.begin(), tasks_.end(), id,
+                               [](const SeqTask* t, std::uint64_t v) { return t->id < v; });
+    return it != tasks_.end() && (*it)->id == id ? *it : nullptr;
 }
 
 void SequenceScheduler::link_task(Component& owner, SeqTask& t) {
@@ -118,56 +115,75 @@ void SequenceScheduler::unlink_task(SeqTask& t) {
 }
 
 void SequenceScheduler::park_task(SeqTask& t) {
-    using W = SeqTask::Wait;
-    if (t.wait == W::Scaled || t.wait == W::Real) {
-        auto& heap = t.wait == W::Scaled ? scaled_heap_ : real_heap_;
-        heap.emplace_back(t.due_us, &t);
-        std::push_heap(heap.begin(), heap.end(), std::greater<>{});
-        t.in_heap = true;
-    } else {
-        if (t.wait == W::Task) ++task_waits_;
-        polled_.push_back(&t);
-        t.in_polled = true;
+    using W = Step::Wait;
+    switch (t.step.wait) {
+        case W::Scaled:
+        case W::Real: {
+            auto& heap = t.step.wait == W::Scaled ? scaled_heap_ : real_heap_;
+            heap.emplace_back(t.due_us, &t);
+            std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+            t.in_heap = true;
+            return;
+        }
+        case W::Frame:
+        case W::None:
+            if (t.id < last_parked_id_) next_frame_sorted_ = false;
+            last_parked_id_ = t.id;
+            next_frame_.push_back(&t);
+            return;
+        case W::Task:
+            ++task_waits_;
+            [[fallthrough]];
+        case W::Until:
+            polled_.push_back(&t);
+            return;
     }
 }
 
 void SequenceScheduler::resume_task(SeqTask& t) {
-    SeqTask* saved = g_task;
-    g_task = &t;
+    Step* saved = g_step;
+    g_step = &t.step;
     t.running = true;
-    if (t.wait == SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
-    t.wait = SeqTask::Wait::None;
-    t.pred = nullptr;
-    t.current.resume();
+    if (t.step.wait == Step::Wait::Task && task_waits_ > 0) --task_waits_;
+    if (t.step.wait == Step::Wait::Until) t.step.pred = nullptr;
+    t.step.wait = Step::Wait::None;
+    t.step.current.resume();
     t.running = false;
-    g_task = saved;
-    if (t.finished) {
+    g_step = saved;
+    after_step(t);
+}
+
+void SequenceScheduler::after_step(SeqTask& t) {
+    if (t.step.finished) {
         finish_task(t);
     } else if (t.stop_requested) {
         destroy_task(t);
     } else {
+        // The step's wait starts now, on its clock.
+        t.suspend_frame = w_.frame();
+        if (t.step.wait == Step::Wait::Scaled) t.due_us = w_.now_us() + to_us(t.step.seconds);
+        if (t.step.wait == Step::Wait::Real) t.due_us = w_.unscaled_now_us() + to_us(t.step.seconds);
         park_task(t);
     }
 }
 
 void SequenceScheduler::finish_task(SeqTask& t) {
     const std::uint64_t id = t.id;
-    const bool failed = t.failed;
+    const bool failed = t.step.failed;
     destroy_task(t);
     if (task_waits_ == 0) return;
     // Sequences waiting on this one go on in this frame (or stop with it, if it failed).
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         SeqTask& w = *tasks_[i];
-        if (w.dead || w.running || w.wait != SeqTask::Wait::Task || w.wait_task != id) continue;
+        if (w.dead || w.running || w.step.wait != Step::Wait::Task || w.step.wait_task != id) continue;
         if (failed) {
             destroy_task(w);
         } else if (w.suspend_frame < w_.frame() && w.owner && !w.owner->object().pending_removal()) {
-            w.in_polled = false;  // leaves the polled list lazily
-            std::erase(polled_, &w);
+            std::erase(polled_, &w);  // leaves the polled list at once
             resume_task(w);
         } else {
             --task_waits_;
-            w.wait = SeqTask::Wait::Frame;
+            w.step.wait = Step::Wait::Frame;
         }
     }
 }
@@ -181,19 +197,35 @@ void SequenceScheduler::destroy_task(SeqTask& t) {
     t.dead = true;
     tasks_dirty_ = true;
     if (t.in_heap) ++dead_in_heaps_;
-    if (t.wait == SeqTask::Wait::Task && task_waits_ > 0) --task_waits_;
+    if (t.step.wait == Step::Wait::Task && task_waits_ > 0) --task_waits_;
     unlink_task(t);
     const std::uint64_t id = t.id;
-    const bool finished = t.finished;
+    const bool finished = t.step.finished;
     auto root = std::exchange(t.root, {});
-    t.pred = nullptr;
+    t.step.pred = nullptr;
     if (root) root.destroy();
     // A sequence waiting on one that was stopped is stopped with it.
     if (finished || task_waits_ == 0) return;
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         SeqTask& w = *tasks_[i];
-        if (!w.dead && w.wait == SeqTask::Wait::Task && w.wait_task == id) destroy_task(w);
+        if (!w.dead && w.step.wait == Step::Wait::Task && w.step.wait_task == id) destroy_task(w);
     }
+}
+
+void SequenceScheduler::owner_removing(Component& c) {
+    for (SeqTask* t = c.seq_first_; t; t = t->owner_next) t->owner_pending = true;
+}
+
+void SequenceScheduler::owner_destroyed(Component& c) {
+    log_error("[host] a component was destroyed with sequences still running; they stop unresumed");
+    for (SeqTask* t = c.seq_first_; t;) {
+        SeqTask* next = t->owner_next;
+        t->owner_pending = true;
+        t->owner_prev = t->owner_next = nullptr;
+        t->owner_ptr = nullptr;
+        t = next;
+    }
+    c.seq_first_ = nullptr;
 }
 
 void SequenceScheduler::stop(Component& owner, SequenceHandle h) {
@@ -218,9 +250,8 @@ void SequenceScheduler::stop_all(Component& c) {
 }
 
 bool SequenceScheduler::running(std::uint64_t id) const {
-    for (const auto& t : tasks_)
-        if (t->id == id) return !t->dead && !t->stop_requested;
-    return false;
+    const SeqTask* t = find(id);
+    return t && !t->dead && !t->stop_requested;
 }
 
 std::size_t SequenceScheduler::running_count() const {
@@ -231,9 +262,15 @@ std::size_t SequenceScheduler::running_count() const {
 }
 
 void SequenceScheduler::run_due() {
-    using W = SeqTask::Wait;
+    using W = Step::Wait;
+    // The frame waits come first, as they are; sequences parked during this phase join the next frame's list
+    // and so are not due before the next frame.
     due_now_.clear();
-    // Sequences parked during this phase are not due before the next frame.
+    due_now_.swap(next_frame_);
+    bool sorted = next_frame_sorted_;
+    next_frame_sorted_ = true;
+    last_parked_id_ = 0;
+    const std::size_t frame_waits = due_now_.size();
     for (auto* heap : {&scaled_heap_, &real_heap_}) {
         const std::int64_t now = heap == &scaled_heap_ ? w_.now_us() : w_.unscaled_now_us();
         while (!heap->empty() && heap->front().first <= now) {
@@ -248,49 +285,66 @@ void SequenceScheduler::run_due() {
             due_now_.push_back(t);
         }
     }
-    polled_scratch_.swap(polled_);
-    polled_.clear();
-    for (SeqTask* t : polled_scratch_) {
-        t->in_polled = false;
-        if (t->dead) continue;
-        bool due = false;
-        switch (t->wait) {
-            case W::Frame:
-            case W::None:
-                due = true;
-                break;
-            case W::Until:
-                due = !t->pred || t->pred();
-                break;
-            case W::Task:
-                due = !running(t->wait_task);
-                break;
-            default:
-                break;
+    if (!polled_.empty()) {
+        polled_scratch_.swap(polled_);
+        polled_.clear();
+        for (SeqTask* t : polled_scratch_) {
+            if (t->dead) continue;
+            const bool due = t->step.wait == W::Until  ? !t->step.pred || t->step.pred()
+                             : t->step.wait == W::Task ? !running(t->step.wait_task)
+                                                       : true;  // a frame wait left here by finish_task
+            if (due && !t->dead) {
+                if (t->step.wait == W::Task && task_waits_ > 0) --task_waits_;
+                if (t->step.wait == W::Until) t->step.pred = nullptr;
+                t->step.wait = W::Frame;  // already judged due; re-parks as a frame wait if it cannot run now
+                due_now_.push_back(t);
+            } else if (!t->dead) {
+                polled_.push_back(t);
+            }
         }
-        if (due && !t->dead) {
-            if (t->wait == W::Task && task_waits_ > 0) --task_waits_;
-            t->wait = W::Frame;  // already judged due; re-parks as a frame wait if it cannot run now
-            due_now_.push_back(t);
-        } else if (!t->dead) {
-            polled_.push_back(t);
-            t->in_polled = true;
-        }
+        polled_scratch_.clear();
     }
-    polled_scratch_.clear();
     // Several sequences due in one frame resume in start order.
-    std::sort(due_now_.begin(), due_now_.end(),
-              [](const SeqTask* a, const SeqTask* b) { return a->id < b->id; });
-    for (SeqTask* t : due_now_) {
-        if (t->dead || t->running) continue;
-        Component* owner = t->owner.get();
-        if (t->suspend_frame >= w_.frame() || !owner || owner->removed() ||
-            owner->object().pending_removal()) {
+    if (due_now_.size() > frame_waits) sorted = false;
+    if (!sorted) std::sort(due_now_.begin(), due_now_.end(), by_id);
+    const std::int64_t frame = w_.frame();
+    Step* const outer = g_step;
+    auto resume_due = [&](SeqTask* t) {
+        if (t->dead || t->running) return;
+        // A live sequence's owner exists: it stops them before it goes, and its destructor disowns any left.
+        if (t->suspend_frame >= frame || t->owner_pending) {
             park_task(*t);  // waits on: a removal destroys it at the end of the frame
-            continue;
+            return;
         }
-        resume_task(*t);
+        // resume_task, for a sequence due here (its wait was judged already). A step that waits for the next
+        // frame again goes straight back to the list.
+        g_step = &t->step;
+        t->running = true;
+        t->step.wait = W::None;
+        t->step.current.resume();
+        t->running = false;
+        g_step = outer;
+        if (t->step.wait == W::Frame && !t->step.finished && !t->stop_requested) [[likely]] {
+            t->suspend_frame = frame;
+            if (t->id < last_parked_id_) next_frame_sorted_ = false;
+            last_parked_id_ = t->id;
+            next_frame_.push_back(t);
+            return;
+        }
+        after_step(*t);
+    };
+    // Nothing adds to due_now_ meanwhile. The tasks and their frames are spread over the heap: fetch a few
+    // ahead.
+    SeqTask* const* due = due_now_.data();
+    const std::size_t n = due_now_.size();
+    constexpr std::size_t ahead = 6;
+    std::size_t i = 0;
+    for (; i + ahead < n; ++i) {
+        __builtin_prefetch(due[i + ahead]);
+        __builtin_prefetch(due[i + ahead / 2]->step.current.address());
+        resume_due(due[i]);
     }
+    for (; i < n; ++i) resume_due(due[i]);
     due_now_.clear();
     compact_tasks();
 }
@@ -309,8 +363,16 @@ void SequenceScheduler::compact_tasks() {
     }
     if (!tasks_dirty_) return;
     tasks_dirty_ = false;
-    std::erase_if(tasks_,
-                  [](const std::unique_ptr<SeqTask>& t) { return t->dead && !t->in_heap && !t->in_polled; });
+    // Dead sequences leave the lists first (in order, so a sorted list stays sorted); those in a heap stay
+    // allocated until the heap drops them.
+    auto dead = [](const SeqTask* t) { return t->dead; };
+    std::erase_if(next_frame_, dead);
+    std::erase_if(polled_, dead);
+    std::erase_if(tasks_, [this](SeqTask* t) {
+        if (!t->dead || t->in_heap) return false;
+        free_task(t);
+        return true;
+    });
 }
 
 }  // namespace host::detail

@@ -1,6 +1,7 @@
 #include "host/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "DelayedCalls.h"
@@ -26,6 +27,11 @@ std::string describe(const Component& c) {
 }
 
 }  // namespace
+
+std::size_t detail::next_service_kind() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool SequenceHandle::Awaiter::await_ready() const noexcept {
     World* w = World::current_or_null();
@@ -61,6 +67,7 @@ World::~World() {
     sequences_->clear();
     while (!store_.empty()) free_object(store_.back().get());
     if (prefs_) prefs_->flush();
+    service_cache_.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
     detail::reset_class_state();
@@ -108,6 +115,7 @@ Object* World::new_object(std::string name, bool attach) {
     p->store_index_ = store_.size();
     store_.push_back(std::move(o));
     if (attach) {
+        searches_changed();
         p->attached_ = true;
         index_object(*p);
     }
@@ -179,6 +187,7 @@ void World::on_component_added(Component& c) {
 }
 
 void World::index_component(Component& c) {
+    searches_changed();
     for (const ClassInfo* k = &c.class_info(); k; k = k->base) {
         if (k->id >= by_class_.size()) by_class_.resize(k->id + 16);
         list_insert(by_class_[k->id], &c);
@@ -187,6 +196,7 @@ void World::index_component(Component& c) {
 
 void World::unindex_component(Component& c) {
     if (!c.object_->attached_) return;
+    searches_changed();
     for (const ClassInfo* k = &c.class_info(); k; k = k->base)
         if (k->id < by_class_.size()) list_erase(by_class_[k->id], &c);
     list_erase(frame_list_, &c);
@@ -195,7 +205,16 @@ void World::unindex_component(Component& c) {
     std::erase(first_frame_queue_, &c);
 }
 
+void World::touch_list(std::vector<Component*>& list) {
+    // The walk in progress goes on over the list as it was before this change.
+    if (walking_ == &list && !walk_copied_) {
+        scratch_.assign(list.begin(), list.end());
+        walk_copied_ = true;
+    }
+}
+
 void World::list_insert(std::vector<Component*>& list, Component* c) {
+    touch_list(list);
     auto pos = std::lower_bound(list.begin(), list.end(), c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     if (pos != list.end() && *pos == c) return;
@@ -203,6 +222,7 @@ void World::list_insert(std::vector<Component*>& list, Component* c) {
 }
 
 void World::list_erase(std::vector<Component*>& list, Component* c) {
+    touch_list(list);
     auto pos = std::lower_bound(list.begin(), list.end(), c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     if (pos != list.end() && *pos == c) list.erase(pos);
@@ -210,6 +230,7 @@ void World::list_erase(std::vector<Component*>& list, Component* c) {
 
 void World::attach_tree(Object& o) {
     if (!o.attached_) {
+        searches_changed();
         o.attached_ = true;
         index_object(o);
         for (auto& c : o.components_) index_component(*c);
@@ -299,9 +320,14 @@ void World::set_component_enabled(Component& c, bool e) {
 // ---- removal ---------------------------------------------------------------------------------------
 
 void World::flag_pending(Object& o) {
+    searches_changed();
     o.pending_ = true;
-    // The frame walks read it from the component, so that a walk touches no object.
-    for (auto& c : o.components_) c->object_pending_ = true;
+    // The frame walks read it from the component (and the sequences from themselves), so that a walk
+    // touches no object.
+    for (auto& c : o.components_) {
+        c->object_pending_ = true;
+        if (c->seq_first_) sequences_->owner_removing(*c);
+    }
 }
 
 void World::mark_pending(Object& o) {
@@ -328,6 +354,8 @@ void World::remove(Object* o, double delay_seconds) {
 void World::remove(Component* c) {
     if (!c || c->pending_ || !owns(*c->object_, "remove")) return;
     c->pending_ = true;
+    searches_changed();
+    if (c->seq_first_) sequences_->owner_removing(*c);
     pending_components_.push_back(Ref<Component>(c));
 }
 
@@ -336,8 +364,10 @@ void World::destroy_tree(Object* o) {
     if (o->shown()) {
         const bool was = o->shown_self_;
         o->shown_self_ = false;  // so that hooks see the tree as going away
+        searches_changed();
         deactivate_tree(*o);
         o->shown_self_ = was;
+        searches_changed();
     } else {
         // A hidden tree has no active components, but may still own sequences started before hiding.
         std::vector<Object*> stack{o};
@@ -381,13 +411,15 @@ void World::destroy_tree(Object* o) {
 
 void World::free_doomed() {
     if (doomed_.empty()) return;
+    searches_changed();
     // One pass over each index instead of one erase per component.
     for (Object* o : doomed_) o->dying_ = true;
     auto dying = [](const Component* c) { return c->object_->dying_; };
     for (auto& l : by_class_) std::erase_if(l, dying);
-    std::erase_if(frame_list_, dying);
-    std::erase_if(late_list_, dying);
-    std::erase_if(physics_list_, dying);
+    for (auto* l : {&frame_list_, &late_list_, &physics_list_}) {
+        touch_list(*l);
+        std::erase_if(*l, dying);
+    }
     std::erase_if(first_frame_queue_, dying);
     for (auto& [tag, v] : by_tag_) std::erase_if(v, [](const Object* x) { return x->dying_; });
     std::erase_if(roots_, [](const Object* x) { return x->dying_; });
@@ -453,9 +485,32 @@ const std::vector<Component*>& World::all_of_type(const ClassInfo& cls) const {
 }
 
 Component* World::find_object_of_type(const ClassInfo& cls) const {
+    if (cls.id >= first_found_.size())
+        first_found_.resize(std::max<std::size_t>(by_class_.size(), cls.id + 1));
+    FirstFound& f = first_found_[cls.id];
+    if (f.epoch != search_epoch_) {
+        f.first = nullptr;
+        for (Component* c : all_of_type(cls))
+            if (findable(c)) {
+                f.first = c;
+                break;
+            }
+        f.epoch = search_epoch_;
+    }
+#ifndef NDEBUG
+    // The cached answer must be the one a walk gives: a change that moves it and does not call
+    // searches_changed() is caught here, in the tests.
+    Component* walked = nullptr;
     for (Component* c : all_of_type(cls))
-        if (findable(c)) return c;
-    return nullptr;
+        if (findable(c)) {
+            walked = c;
+            break;
+        }
+    HOST_CONTRACT(walked == f.first,
+                  "find_object_of_type: the cached answer for " + cls.name +
+                      " is stale; a change to what searches find missed searches_changed()");
+#endif
+    return f.first;
 }
 
 void World::find_objects_of_type(const ClassInfo& cls, std::vector<Component*>& out) const {
@@ -527,11 +582,13 @@ void World::keep_across_loads(Object* o) {
 }
 
 void World::resort_lists() {
+    searches_changed();
     auto by_order = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     for (auto& l : by_class_) std::sort(l.begin(), l.end(), by_order);
-    std::sort(frame_list_.begin(), frame_list_.end(), by_order);
-    std::sort(late_list_.begin(), late_list_.end(), by_order);
-    std::sort(physics_list_.begin(), physics_list_.end(), by_order);
+    for (auto* l : {&frame_list_, &late_list_, &physics_list_}) {
+        touch_list(*l);
+        std::sort(l->begin(), l->end(), by_order);
+    }
     for (auto& [tag, v] : by_tag_)
         std::stable_sort(v.begin(), v.end(), [](const Object* a, const Object* b) {
             return (a->survivor_ ? 0 : 1) != (b->survivor_ ? 0 : 1) ? a->survivor_ : a->serial_ < b->serial_;
@@ -563,6 +620,10 @@ void World::stop_sequence(Component& owner, SequenceHandle h) {
 
 void World::stop_sequences_of(Component& c) {
     sequences_->stop_all(c);
+}
+
+void World::sequences_orphaned(Component& c) {
+    sequences_->owner_destroyed(c);
 }
 
 bool World::sequence_running(std::uint64_t id) const {
@@ -616,13 +677,31 @@ void World::run_first_frames() {
     first_frame_queue_.clear();
 }
 
-void World::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
-    scratch_.assign(list.begin(), list.end());
-    for (Component* c : scratch_) {
-        // Removal is deferred, so a pointer in the snapshot stays valid for the whole walk.
-        if (!c->active_ || !c->started_ || c->pending_ || c->object_pending_) continue;
-        (c->*hook)();
+template <void (Component::*Hook)()>
+void World::run_hook_list(std::vector<Component*>& list) {
+    // The walk is over the list as it was when the walk began: a change to the list meanwhile copies it
+    // first (touch_list), and the walk goes on over the copy, which nothing changes.
+    walking_ = &list;
+    walk_copied_ = false;
+    Component* const* walked = list.data();
+    const std::size_t n = list.size();
+    bool on_copy = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {  // components are spread over the heap, and a hook may read past the first line
+            const char* ahead = reinterpret_cast<const char*>(walked[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        Component* c = walked[i];
+        // Removal is deferred, so a pointer in the walked list stays valid for the whole walk.
+        if (!(c->active_ & c->started_ & !c->pending_ & !c->object_pending_)) continue;
+        (c->*Hook)();
+        if (!on_copy && walk_copied_) [[unlikely]] {
+            walked = scratch_.data();
+            on_copy = true;
+        }
     }
+    walking_ = nullptr;
 }
 
 void World::run_physics() {
@@ -635,7 +714,7 @@ void World::run_physics() {
         physics_accum_us_ -= fixed_delta_us_;
         ++steps;
         in_physics_ = true;
-        run_hook_list(physics_list_, &Component::on_physics_step);
+        run_hook_list<&Component::on_physics_step>(physics_list_);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physics_step(fixed_delta());
         in_physics_ = false;
     }
@@ -667,7 +746,7 @@ void World::step() {
     // 4. Physics steps.
     run_physics();
     // 5. Per-frame calls, then the services that advance after them.
-    run_hook_list(frame_list_, &Component::on_frame);
+    run_hook_list<&Component::on_frame>(frame_list_);
     for (std::size_t i = 0; i < services_.size(); ++i)
         services_[i]->after_frame(scaled_delta_, unscaled_delta());
     // 6. Delayed calls, delayed removals, then sequences.
@@ -680,7 +759,7 @@ void World::step() {
     std::erase_if(delayed_removals_, [](const DelayedRemoval& d) { return !d.target; });
     sequences_->run_due();
     // 7. Late calls.
-    run_hook_list(late_list_, &Component::on_late_frame);
+    run_hook_list<&Component::on_late_frame>(late_list_);
     // 8. End of frame.
     run_removals();
     run_async_loads();
@@ -818,8 +897,10 @@ void World::unload_scene() {
                 flag_pending(*o);
                 const bool was = o->shown_self_;
                 o->shown_self_ = false;
+                searches_changed();
                 deactivate_tree(*o);
                 o->shown_self_ = was;
+                searches_changed();
             }
         batch_free_ = true;
         for (auto& r : refs)

@@ -258,5 +258,42 @@ TEST(Lifecycle, SearchesSkipHiddenAndPendingObjectsAndMatchSubclasses) {
     EXPECT_EQ(host::find_all_with_tag("Enemy").size(), 1u);
 }
 
+// A search repeated between changes gives the answer of the moment: each change below moves it.
+TEST(Lifecycle, RepeatedSearchesFollowShowHideParentsAndRemovals) {
+    Fixture f;
+    f.load(R"({"name": "S", "objects": [
+        {"name": "Box", "shown": false, "children": [{"name": "Inner", "components": [{"type": "Probe"}]}]},
+        {"name": "A", "components": [{"type": "Probe"}]},
+        {"name": "B", "components": [{"type": "SubProbe"}]},
+        {"name": "Plain"}]})");
+    auto found = [] {
+        auto* p = host::find_object_of_type<Probe>();
+        return p ? p->object().name() : std::string("none");
+    };
+    EXPECT_EQ(found(), "A");
+    f.find("/Box")->set_shown(true);
+    EXPECT_EQ(found(), "Inner");
+    f.find("/Plain")->set_shown(false);
+    f.find("/Box/Inner")->set_parent(f.find("/Plain"));
+    EXPECT_EQ(found(), "A");
+    f.find("/Plain/Inner")->set_parent(nullptr);
+    EXPECT_EQ(found(), "Inner");  // its place in the order is its own, wherever it hangs
+    f.find("/Inner")->set_shown(false);
+    f.find("/A")->set_shown(false);
+    EXPECT_EQ(found(), "B");
+    f.find("/A")->set_shown(true);
+    EXPECT_EQ(found(), "A");
+    f.world.remove(f.find("/A")->get_component<Probe>());
+    EXPECT_EQ(found(), "B");  // at once, though the removal is carried out at the end of the frame
+    f.world.step();
+    EXPECT_EQ(found(), "B");
+    f.find("/Box")->add_component<Probe>();
+    EXPECT_EQ(found(), "B");  // a component added at run time comes after the scene's
+    f.world.remove(f.find("/B"));
+    EXPECT_EQ(found(), "Box");
+    f.world.remove(f.find("/Box"));
+    EXPECT_EQ(found(), "none");
+}
+
 }  // namespace
 }  // namespace moxie::test

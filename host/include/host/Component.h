@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ class SequenceScheduler;
 }  // namespace detail
 
 // Base of every component. The hooks are called by the world in the order of the lifecycle; a class
-// overrides the ones it needs.
-class Component {
+// overrides the ones it needs. What the frame's walks read of it fits the first cache line, with room for
+// the first fields of the class.
+class alignas(64) Component {
 public:
     Component() = default;
     Component(const Component&) = delete;
@@ -85,9 +87,9 @@ private:
     InvokeState& invoke_state(const OpInfo* op);
 
     Object* object_ = nullptr;
-    std::uint32_t handle_ = 0;
     std::uint64_t order_ = 0;  // frame-walk order: survivors first, then scene order, then copies
     detail::SeqTask* seq_first_ = nullptr;  // the sequences this component owns
+    std::uint32_t handle_ = 0;
     bool enabled_ = true;
     bool active_ = false;
     bool created_ = false;
@@ -95,7 +97,7 @@ private:
     bool queued_first_ = false;
     bool pending_ = false;
     bool object_pending_ = false;  // its object's removal is pending (a copy of the object's flag)
-    std::vector<InvokeState> invokes_;
+    std::unique_ptr<std::vector<InvokeState>> invokes_;  // made at the first delayed call
 };
 
 // Game behaviours derive from this; it adds nothing to Component but the name the game uses.

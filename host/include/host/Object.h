@@ -17,7 +17,8 @@ class Object;
 class World;
 namespace detail {
 class SceneBuilder;
-}
+struct PhysicsImpl;
+}  // namespace detail
 
 // Local pose of an object; world values are derived through the parent chain.
 class Transform {
@@ -154,6 +155,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class detail::SceneBuilder;
+    friend struct detail::PhysicsImpl;
     friend detail::Handle detail::handle_of(const Object*);
     Object(World& w, std::string name);
 
@@ -169,6 +171,9 @@ private:
     bool dying_ = false;     // about to be freed in a batch
     bool moved_ = false;     // in the world's list of objects moved by transform
     std::uint32_t handle_ = 0;
+    // Switched-on colliders filed as static (moving with no body) on this object and below it: physics
+    // looks for them below moved objects only where there are some.
+    std::uint32_t statics_below_ = 0;
     std::uint64_t serial_ = 0;
     std::size_t store_index_ = 0;
     Object* parent_ = nullptr;

@@ -32,11 +32,15 @@ public:
     }
 
 private:
-    std::vector<Slot> slots_{Slot{}};  // slot 0 is never handed out
+    std::vector<Slot> slots_;  // slot 0 (made by the first acquire) is never handed out
     std::vector<std::uint32_t> free_;
 };
 
-HandleTable& handles();
+// Constant-initialised, so that every handle check is a plain load (no guard of a function's static).
+inline constinit HandleTable g_handle_table{};
+inline HandleTable& handles() {
+    return g_handle_table;
+}
 
 struct Handle {
     std::uint32_t index = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -9,16 +10,33 @@ namespace host {
 
 namespace detail {
 struct SeqTask;
-SeqTask* current_task();
-// Called by the awaiters below on the task that is running.
-void task_wait_scaled(SeqTask* t, double seconds);
-void task_wait_real(SeqTask* t, double seconds);
-void task_wait_frame(SeqTask* t);
-void task_wait_until(SeqTask* t, std::function<bool()> pred);
-void task_wait_task(SeqTask* t, std::uint64_t id);
-void task_set_current(SeqTask* t, std::coroutine_handle<> h);
-void task_finished(SeqTask* t, bool failed);
+// The step of a sequence that is running: what it asks for (a wait, or its end) and the innermost frame to
+// resume next. The scheduler reads it when the step returns; the awaiters below write it.
+struct Step {
+    enum class Wait : std::uint8_t { None, Scaled, Real, Frame, Until, Task };
+    std::coroutine_handle<> current;
+    Wait wait = Wait::None;
+    bool finished = false;
+    bool failed = false;
+    double seconds = 0.0;  // a timed wait's length
+    std::uint64_t wait_task = 0;
+    std::function<bool()> pred;
+};
+// The running step, null outside one.
+inline Step* g_step = nullptr;
+// A host wait awaited by a coroutine that the host did not start: reports the broken contract.
+void wait_outside_sequence();
+inline Step* running_step() {
+    Step* s = g_step;
+    if (!s) [[unlikely]]
+        wait_outside_sequence();
+    return s;
+}
 void task_log_exception();
+// Coroutine frames of sequences come from pools of a few sizes, so that the frames of sequences started
+// together sit together; a frame's walk over them then reads memory in order.
+void* frame_alloc(std::size_t size);
+void frame_free(void* p, std::size_t size) noexcept;
 }  // namespace detail
 
 // A timed sequence: a coroutine started on the component that owns it (Component::start_sequence). It
@@ -32,12 +50,15 @@ public:
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(handle_type h) noexcept {
             promise_type& p = h.promise();
-            detail::SeqTask* t = detail::current_task();
+            detail::Step* s = detail::running_step();
             if (p.continuation && !p.failed) {
-                detail::task_set_current(t, p.continuation);
+                if (s) s->current = p.continuation;
                 return p.continuation;
             }
-            detail::task_finished(t, p.failed);
+            if (s) {
+                s->finished = true;
+                s->failed = p.failed;
+            }
             return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
@@ -46,6 +67,8 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         bool failed = false;
+        static void* operator new(std::size_t size) { return detail::frame_alloc(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::frame_free(p, size); }
         Sequence get_return_object() { return Sequence(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -87,7 +110,7 @@ struct Sequence::Awaiter {
     bool await_ready() const noexcept { return !inner.h_; }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> outer) {
         inner.h_.promise().continuation = outer;
-        detail::task_set_current(detail::current_task(), inner.h_);
+        if (detail::Step* s = detail::running_step()) s->current = inner.h_;
         return inner.h_;
     }
     void await_resume() const noexcept {}
@@ -106,7 +129,12 @@ struct SequenceHandle {
     struct Awaiter {
         std::uint64_t id;
         bool await_ready() const noexcept;
-        void await_suspend(std::coroutine_handle<>) { detail::task_wait_task(detail::current_task(), id); }
+        void await_suspend(std::coroutine_handle<>) {
+            if (detail::Step* s = detail::running_step()) {
+                s->wait = detail::Step::Wait::Task;
+                s->wait_task = id;
+            }
+        }
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() const { return Awaiter{id}; }
@@ -117,24 +145,41 @@ namespace detail {
 struct ScaledWait {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) { task_wait_scaled(current_task(), seconds); }
+    void await_suspend(std::coroutine_handle<>) {
+        if (Step* s = running_step()) {
+            s->wait = Step::Wait::Scaled;
+            s->seconds = seconds;
+        }
+    }
     void await_resume() const noexcept {}
 };
 struct RealWait {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) { task_wait_real(current_task(), seconds); }
+    void await_suspend(std::coroutine_handle<>) {
+        if (Step* s = running_step()) {
+            s->wait = Step::Wait::Real;
+            s->seconds = seconds;
+        }
+    }
     void await_resume() const noexcept {}
 };
 struct FrameWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) { task_wait_frame(current_task()); }
+    void await_suspend(std::coroutine_handle<>) {
+        if (Step* s = running_step()) s->wait = Step::Wait::Frame;
+    }
     void await_resume() const noexcept {}
 };
 struct UntilWait {
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) { task_wait_until(current_task(), std::move(pred)); }
+    void await_suspend(std::coroutine_handle<>) {
+        if (Step* s = running_step()) {
+            s->wait = Step::Wait::Until;
+            s->pred = std::move(pred);
+        }
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -26,6 +26,15 @@ namespace detail {
 class DelayedCalls;
 class SceneBuilder;
 class SequenceScheduler;
+
+// A small number per service class, for the World's lookup table (game code asks for a service many times
+// a frame).
+std::size_t next_service_kind();
+template <typename S>
+std::size_t service_kind() {
+    static const std::size_t kind = next_service_kind();
+    return kind;
+}
 }  // namespace detail
 
 // A scene loaded asynchronously: progress() moves 0..0.9 while loading and is 1 once done.
@@ -188,6 +197,7 @@ public:
         auto s = std::make_unique<S>(std::forward<A>(a)...);
         S& ref = *s;
         services_.push_back(std::move(s));
+        service_cache_.clear();  // a lookup that found none, or a base class's, may find this one now
         return ref;
     }
     // The run's service of that kind, made on first use (components call it when they activate).
@@ -196,11 +206,21 @@ public:
         if (S* s = service<S>()) return *s;
         return add_service<S>();
     }
+    // The first service that is an S, searched once and then remembered until a service is added.
     template <typename S>
     S* service() const {
+        const std::size_t kind = detail::service_kind<S>();
+        if (kind < service_cache_.size() && service_cache_[kind].known)
+            return static_cast<S*>(service_cache_[kind].service);
+        S* found = nullptr;
         for (const auto& s : services_)
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
-        return nullptr;
+            if (auto* p = dynamic_cast<S*>(s.get())) {
+                found = p;
+                break;
+            }
+        if (kind >= service_cache_.size()) service_cache_.resize(kind + 8);
+        service_cache_[kind] = {found, true};
+        return found;
     }
     // Runs at the start of the next frame, whatever the time scale; callable from any thread.
     void post_to_main(std::function<void()> fn);
@@ -214,6 +234,8 @@ public:
 
     // Objects whose pose was set since the last call (their subtrees moved too); each is listed once.
     void take_moved_objects(std::vector<Ref<Object>>& out);
+    // Changes whenever an object of the run is given another parent.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
     bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
     // ---- what the run holds, for soak tests and leak hunting
@@ -245,6 +267,7 @@ private:
     SequenceHandle start_sequence(Component& owner, Sequence s);
     void stop_sequence(Component& owner, SequenceHandle h);
     void stop_sequences_of(Component& c);
+    void sequences_orphaned(Component& c);
     bool sequence_running(std::uint64_t id) const;
     void schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating);
     Object* new_object(std::string name, bool attach);
@@ -265,7 +288,9 @@ private:
 
     void run_first_frames();
     void run_physics();
-    void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+    template <void (Component::*Hook)()>
+    void run_hook_list(std::vector<Component*>& list);
+    void touch_list(std::vector<Component*>& list);
     void run_removals();
     void run_async_loads();
     // False, after reporting a broken contract, when the object belongs to another run.
@@ -300,6 +325,16 @@ private:
     std::vector<Object*> doomed_;
 
     std::vector<std::vector<Component*>> by_class_;
+    // find_object_of_type's answer per class, good while nothing that decides what a search finds (shown
+    // flags, parents, removals, the indexes) has changed since: a search is then one read, whatever the
+    // hidden instances ahead of the first shown one.
+    struct FirstFound {
+        std::uint64_t epoch = 0;
+        Component* first = nullptr;
+    };
+    mutable std::vector<FirstFound> first_found_;
+    std::uint64_t search_epoch_ = 1;
+    void searches_changed() { ++search_epoch_; }
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -308,16 +343,24 @@ private:
     std::vector<Component*> frame_list_, late_list_, physics_list_;
     std::vector<Component*> first_frame_queue_;
     std::vector<Component*> scratch_;
+    const std::vector<Component*>* walking_ = nullptr;  // the hook list being walked
+    bool walk_copied_ = false;                          // it changed meanwhile: the walk is over scratch_
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<DelayedRemoval> delayed_removals_;
     std::vector<Ref<Object>> moved_objects_;
     bool moved_wanted_ = false;  // a service reads the moved objects
+    std::uint64_t hierarchy_version_ = 0;
 
     std::unique_ptr<detail::SequenceScheduler> sequences_;
     std::unique_ptr<detail::DelayedCalls> delayed_calls_;
 
     std::vector<std::unique_ptr<Service>> services_;
+    struct CachedService {
+        void* service = nullptr;  // already the S* of its kind
+        bool known = false;
+    };
+    mutable std::vector<CachedService> service_cache_;  // by detail::service_kind
     std::mutex main_mutex_;
     std::vector<std::function<void()>> main_queue_, main_running_;
     std::vector<std::function<void()>> input_queue_, input_running_;

@@ -5,9 +5,10 @@
 // A collider moves with the nearest Rigidbody or CharacterController on its object or a parent; one
 // without is static. Physics reads the pose and dimensions of a collider when it is switched on, and
 // those of every collider that moves with a body at each physics step, so bodies moved by transform have
-// contacts. A static collider moved, resized or re-parented by game code is seen after
-// sync_transforms() or object_moved() (navigation agents call it for the objects they move): give
-// moving objects a kinematic body. Queries made between steps see bodies where the last step left them.
+// contacts. A static collider moved by transform is seen at the next step or query (the world lists the
+// objects whose pose was set); one resized or re-parented by game code is seen after sync_transforms() or
+// object_moved(). Give moving objects a kinematic body. Queries made between steps see bodies where the last
+// step left them.
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,7 @@ struct ColliderShape {
     Vec3 a, b;      // capsule segment
     float radius = 0.0f;
     Bounds aabb;
+    Vec3 axes[3];  // a box's own axes in world space, made once from its rotation (the tests need them)
 };
 }  // namespace detail
 
@@ -266,7 +268,7 @@ public:
     // Used by the components.
     void attach(World& w);
     void add_collider(Collider& c);
-    void remove_collider(Collider& c);
+    void remove_collider(Collider& c, bool destroying = false);
     void bodies_changed();
     void move_controller(CharacterController& cc, Vec3 delta);
 

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "host/navigation.h"
-#include "host/physics.h"
 
 namespace host {
 
@@ -149,8 +148,8 @@ void NavAgent::advance_path(float dt) {
     if (update_rotation && sqr_length(flat) > 1e-12f)
         transform().set_rotation(
             rotate_towards(transform().rotation(), look_rotation(flat), std::max(0.0f, angular_speed) * dt));
-    // Colliders without a body are static to physics: tell it this one has moved.
-    if (auto* physics = world().service<PhysicsService>()) physics->object_moved(object());
+    // Colliders without a body on the agent are static to physics, which reads the objects moved by
+    // transform at its next step or query.
 }
 
 HOST_REGISTER(NavAgent) {

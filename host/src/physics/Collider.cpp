@@ -27,7 +27,7 @@ std::atomic<std::uint64_t> g_collider_serial{0};
 Collider::Collider() : serial_(++g_collider_serial) {}
 
 Collider::~Collider() {
-    if (proxy_ >= 0 && service_) service_->remove_collider(*this);
+    if (proxy_ >= 0 && service_) service_->remove_collider(*this, true);
 }
 
 void Collider::on_enable() {

@@ -69,7 +69,8 @@ struct PhysicsImpl {
     struct Found {
         std::uint32_t p, q;
         bool trigger;
-        Contact contact;  // normal from q towards p
+        bool has_contact;  // worked out only for the pairs whose event reports it
+        Contact contact;   // normal from q towards p
     };
 
     World* world = nullptr;
@@ -92,6 +93,7 @@ struct PhysicsImpl {
     };
     std::vector<Tracked> moving;
     bool bodies_dirty = true;
+    std::uint64_t hierarchy_seen = ~0ull;  // the world's hierarchy version at the last relink
     std::uint64_t step_count = 0;
     std::uint64_t pair_step = 0;
 
@@ -103,6 +105,10 @@ struct PhysicsImpl {
     static CharacterController* as_controller(Component* c);
     static Component* find_body(const Collider& c);
     static bool pending(const Collider& c) { return c.removed() || c.object().pending_removal(); }
+    static void count_static(Object* o, int delta) {
+        for (; o; o = o->parent_) o->statics_below_ += static_cast<std::uint32_t>(delta);
+    }
+    static bool has_statics(const Object& o) { return o.statics_below_ != 0; }
     static bool layer_in(const Collider& c, std::uint32_t mask) {
         return ((mask >> static_cast<unsigned>(c.object().layer())) & 1u) != 0;
     }
@@ -128,6 +134,8 @@ struct PhysicsImpl {
     // Static colliders whose objects game code moved by transform since the last step or query.
     void apply_moved();
     void relink_all();
+    // A body or character controller whose removal is pending: links made now would leave it out.
+    bool body_pending_removal() const;
     // Body links go stale when a body is switched on or off; a body switched off may be freed soon after.
     void ensure_bodies();
     // The start of a step: new colliders, then the pose of everything that moves with a body.

@@ -53,6 +53,7 @@ void PhysicsImpl::place(std::uint32_t id) {
     const bool moves = p.body != nullptr;
     if (moves == p.in_movers) return;
     grid_of(p).remove(id);
+    count_static(p.object, moves ? -1 : 1);
     p.in_movers = moves;
     grid_of(p).insert(id, p.shape.aabb);
     p.near_version = ~0ull;
@@ -66,6 +67,7 @@ void PhysicsImpl::refresh(std::uint32_t id) {
 }
 
 void PhysicsImpl::relink_all() {
+    if (world) hierarchy_seen = world->hierarchy_version();
     moving.clear();
     for (std::uint32_t id = 0; id < proxies.size(); ++id) {
         Proxy& p = proxies[id];
@@ -91,6 +93,7 @@ void PhysicsImpl::apply_moved() {
         while (!walk_scratch.empty()) {
             Object* x = walk_scratch.back();
             walk_scratch.pop_back();
+            if (!has_statics(*x)) continue;
             for (const auto& c : x->components())
                 if (auto* col = ref_cast<Collider>(c.get()); col && col->proxy_ >= 0) {
                     const auto id = static_cast<std::uint32_t>(col->proxy_);
@@ -153,11 +156,37 @@ void PhysicsImpl::sync_step(float dt) {
     }
 }
 
+bool PhysicsImpl::body_pending_removal() const {
+    if (!world) return false;
+    for (const ClassInfo* cls : {&Rigidbody::static_class(), &CharacterController::static_class()})
+        for (const Component* c : world->all_of_type(*cls))
+            if (c->is_active() && c->removed()) return true;
+    return false;
+}
+
+// Every collider as its transform and dimensions are now, and every body link made afresh. Poses change
+// only through the transform setters, which list the objects with the world, and static colliders below
+// moved objects are read at once: what is left to read are the colliders that move with a body and those
+// whose dimensions changed, in the order a full pass takes them, so that the grids end as it leaves them.
 void PhysicsImpl::sync_everything() {
     refresh_fresh();
-    for (std::uint32_t id = 0; id < proxies.size(); ++id)
-        if (proxies[id].live) reshape(id, world_pose(*proxies[id].object), true);
-    relink_all();
+    const bool relink =
+        bodies_dirty || (world && hierarchy_seen != world->hierarchy_version()) || body_pending_removal();
+    for (std::uint32_t id = 0; id < proxies.size(); ++id) {
+        Proxy& p = proxies[id];
+        if (!p.live) continue;
+        const Collider& c = *p.collider;
+        if (p.body || !(c.center == p.center) || !(c.shape_params() == p.params))
+            reshape(id, world_pose(*p.object));
+    }
+    if (relink) {
+        relink_all();
+    } else {
+        // The links stand; the list of colliders moving with a body is put in the order a relink makes.
+        moving.clear();
+        for (std::uint32_t id = 0; id < proxies.size(); ++id)
+            if (proxies[id].live && proxies[id].body) moving.push_back({id, proxies[id].gen});
+    }
     statics.refresh_ranges();
     movers.refresh_ranges();
 }
@@ -317,12 +346,12 @@ void PhysicsImpl::gather() {
             // Pairs of two bodies are found from the side made first.
             if (o.body && o.serial < p.serial) continue;
             if (!p.shape.aabb.intersects(o.shape.aabb)) continue;
-            Contact c;
-            if (!overlap(p.shape, o.shape, &c)) continue;
+            // Whether they touch; the contact itself is worked out below, for the pairs that report one.
+            if (!overlap(p.shape, o.shape, nullptr)) continue;
             if (p_pending < 0) p_pending = pending(*p.collider) ? 1 : 0;
             if (p_pending == 1) break;
             if (pending(*o.collider)) continue;
-            found.push_back(Found{id, q, p.collider->is_trigger || o.collider->is_trigger, c});
+            found.push_back(Found{id, q, p.collider->is_trigger || o.collider->is_trigger, false, Contact{}});
         }
     }
     for (std::size_t i = 0; i < injections.size();) {
@@ -339,7 +368,7 @@ void PhysicsImpl::gather() {
         Contact c;
         c.point = (proxies[pa].shape.center + proxies[pb].shape.center) * 0.5f;
         c.normal = normalized(proxies[pa].shape.center - proxies[pb].shape.center);
-        found.push_back(Found{pa, pb, true, c});
+        found.push_back(Found{pa, pb, true, true, c});
     }
 
     ++pair_step;
@@ -367,6 +396,8 @@ void PhysicsImpl::gather() {
             type = EventType::Collide;
         else
             continue;
+        Contact contact = f.contact;
+        if (type == EventType::Collide && !f.has_contact) overlap(pp.shape, pq.shape, &contact);
         Event e{type,
                 a,
                 b,
@@ -374,7 +405,7 @@ void PhysicsImpl::gather() {
                 proxies[b].gen,
                 proxies[a].serial,
                 proxies[b].serial,
-                f.contact,
+                contact,
                 velocity_of(proxies[a]),
                 velocity_of(proxies[b])};
         if (!p_first) e.contact.normal = -e.contact.normal;
@@ -524,13 +555,17 @@ void PhysicsService::add_collider(Collider& c) {
     m.fresh.push_back(id);
     c.proxy_ = static_cast<std::int32_t>(id);
     c.service_ = this;
+    if (!p.in_movers) detail::PhysicsImpl::count_static(p.object, 1);
     if (detail::PhysicsImpl::as_controller(&c)) m.bodies_dirty = true;
 }
 
-void PhysicsService::remove_collider(Collider& c) {
+void PhysicsService::remove_collider(Collider& c, bool destroying) {
     detail::PhysicsImpl& m = *impl_;
     if (c.proxy_ < 0) return;
     const auto id = static_cast<std::uint32_t>(c.proxy_);
+    // A collider destroyed while switched on goes with its object, whose parents may be gone already: the
+    // counts above it may stay too high, which only costs a walk.
+    if (!destroying && !m.proxies[id].in_movers) detail::PhysicsImpl::count_static(m.proxies[id].object, -1);
     if (m.proxies[id].pairs > 0) m.drop_pairs_of(id);
     m.grid_of(m.proxies[id]).remove(id);
     detail::Proxy& p = m.proxies[id];

@@ -14,58 +14,6 @@ int BroadPhase::choose_level(const Bounds& b) {
     return huge;
 }
 
-int BroadPhase::to_cell(float v, float inv_size) {
-    const float c = v * inv_size;
-    if (!(c > -static_cast<float>(coord_limit))) return -coord_limit;
-    if (!(c < static_cast<float>(coord_limit))) return coord_limit;
-    const int i = static_cast<int>(c);  // truncates; step down for negative fractions
-    return i - (c < static_cast<float>(i) ? 1 : 0);
-}
-
-BroadPhase::Range BroadPhase::range_of(const Bounds& b, int level) {
-    const float inv = 1.0f / cell_size(level);
-    const Vec3 lo = b.min(), hi = b.max();
-    Range r;
-    for (int i = 0; i < 2; ++i) {
-        r.lo[i] = to_cell(lo[ax[i]], inv);
-        r.hi[i] = to_cell(hi[ax[i]], inv);
-    }
-    return r;
-}
-
-std::uint64_t BroadPhase::key(int level, int x, int z) {
-    constexpr std::uint64_t mask = (1ull << coord_bits) - 1;
-    constexpr int bias = 1 << (coord_bits - 1);
-    return (static_cast<std::uint64_t>(level) << (2 * coord_bits)) |
-           (static_cast<std::uint64_t>(x + bias) & mask) << coord_bits |
-           (static_cast<std::uint64_t>(z + bias) & mask);
-}
-
-std::uint64_t BroadPhase::hash(std::uint64_t k) {
-    k ^= k >> 31;
-    k *= 0x7fb5d329728ea185ull;
-    k ^= k >> 27;
-    k *= 0x81dadef4bc2dd44dull;
-    k ^= k >> 33;
-    return k;
-}
-
-std::size_t BroadPhase::find_slot(std::uint64_t k) const {
-    if (table_.empty()) return 0;
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
-        if (table_[i].key == k) return i;
-        if (table_[i].key == empty_key) return table_.size();
-    }
-}
-
-BroadPhase::CellView BroadPhase::find_cell(std::uint64_t k) const {
-    const std::size_t i = find_slot(k);
-    if (i >= table_.size()) return {};
-    const Cell& c = table_[i];
-    return {c.count <= inline_ids ? c.ids : spills_[c.spill].data(), c.count};
-}
-
 void BroadPhase::grow() {
     std::vector<Cell> old = std::move(table_);
     table_.assign(old.empty() ? 1024 : old.size() * 2, Cell{empty_key, 0, 0, {}});
@@ -217,6 +165,8 @@ void BroadPhase::remove(std::uint32_t id) {
 }
 
 void BroadPhase::refresh_ranges() {
+    if (ranged_version_ == version_) return;  // no entry moved since: the ranges are tight
+    ranged_version_ = version_;
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;

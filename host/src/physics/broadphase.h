@@ -92,14 +92,61 @@ private:
     static constexpr int coord_limit = (1 << (coord_bits - 1)) - 1;
 
     static float cell_size(int level) { return 4.0f * static_cast<float>(1 << (2 * level)); }
+    // 1 / cell_size(level), exact: the sizes are powers of two.
+    static float inv_cell_size(int level) {
+        static constexpr float inv[levels] = {1.0f / 4,   1.0f / 16,   1.0f / 64,
+                                              1.0f / 256, 1.0f / 1024, 1.0f / 4096};
+        return inv[level];
+    }
     static int choose_level(const Bounds& b);
-    static int to_cell(float v, float inv_size);
-    static Range range_of(const Bounds& b, int level);
-    static std::uint64_t key(int level, int x, int z);
-    static std::uint64_t hash(std::uint64_t k);
+    static int to_cell(float v, float inv_size) {
+        const float c = v * inv_size;
+        if (!(c > -static_cast<float>(coord_limit))) return -coord_limit;
+        if (!(c < static_cast<float>(coord_limit))) return coord_limit;
+        const int i = static_cast<int>(c);  // truncates; step down for negative fractions
+        return i - (c < static_cast<float>(i) ? 1 : 0);
+    }
+    static Range range_of(const Bounds& b, int level) {
+        const float inv = inv_cell_size(level);
+        const Vec3 lo = b.min(), hi = b.max();
+        Range r;
+        for (int i = 0; i < 2; ++i) {
+            r.lo[i] = to_cell(lo[ax[i]], inv);
+            r.hi[i] = to_cell(hi[ax[i]], inv);
+        }
+        return r;
+    }
+    static std::uint64_t key(int level, int x, int z) {
+        constexpr std::uint64_t mask = (1ull << coord_bits) - 1;
+        constexpr int bias = 1 << (coord_bits - 1);
+        return (static_cast<std::uint64_t>(level) << (2 * coord_bits)) |
+               (static_cast<std::uint64_t>(x + bias) & mask) << coord_bits |
+               (static_cast<std::uint64_t>(z + bias) & mask);
+    }
+    static std::uint64_t hash(std::uint64_t k) {
+        k ^= k >> 31;
+        k *= 0x7fb5d329728ea185ull;
+        k ^= k >> 27;
+        k *= 0x81dadef4bc2dd44dull;
+        k ^= k >> 33;
+        return k;
+    }
 
-    std::size_t find_slot(std::uint64_t k) const;  // table_.size() when absent
-    CellView find_cell(std::uint64_t k) const;
+    // table_.size() when absent
+    std::size_t find_slot(std::uint64_t k) const {
+        if (table_.empty()) return 0;
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+            if (table_[i].key == k) return i;
+            if (table_[i].key == empty_key) return table_.size();
+        }
+    }
+    CellView find_cell(std::uint64_t k) const {
+        const std::size_t i = find_slot(k);
+        if (i >= table_.size()) return {};
+        const Cell& c = table_[i];
+        return {c.count <= inline_ids ? c.ids : spills_[c.spill].data(), c.count};
+    }
     void cell_add(std::uint64_t k, std::uint32_t id);
     void cell_remove(std::uint64_t k, std::uint32_t id);
     void erase_slot(std::size_t i);
@@ -118,6 +165,7 @@ private:
     std::vector<Entry> entries_;  // by id
     std::vector<Box> boxes_;      // by id
     std::uint64_t version_ = 0;
+    std::uint64_t ranged_version_ = ~0ull;  // the version the occupied ranges were last tightened at
     std::vector<std::uint32_t> level_ids_[levels + 1];
     Range level_range_[levels];
     std::vector<Cell> table_;
@@ -171,7 +219,7 @@ void BroadPhase::raycast(Vec3 o, Vec3 d, float max_distance, F&& f) {
     for (int level = 0; level < levels; ++level) {
         const auto& ids = level_ids_[level];
         if (ids.empty()) continue;
-        const float size = cell_size(level), inv_size = 1.0f / size;
+        const float size = cell_size(level), inv_size = inv_cell_size(level);
         const Range& occ = level_range_[level];
         // Clip the ray to the level's occupied cells.
         float t0 = 0.0f, t1 = max_distance;

@@ -1,5 +1,6 @@
 #include "geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::detail {
@@ -11,7 +12,7 @@ struct BoxAxes {
 };
 
 BoxAxes axes_of(const ColliderShape& s) {
-    return {{s.rotation * Vec3::right(), s.rotation * Vec3::up(), s.rotation * Vec3::forward()}};
+    return {{s.axes[0], s.axes[1], s.axes[2]}};
 }
 
 // The box-local coordinates of a world point.
@@ -102,12 +103,85 @@ Vec3 exit_normal_local(Vec3 l, Vec3 half, float& depth) {
     return n;
 }
 
+// Squared distance from the box-local segment a-b (outside the box) to the box. Along the segment it is a
+// convex piecewise quadratic whose pieces meet where the segment crosses a face plane; the minimum of each
+// piece has a closed form.
+float segment_box_distance2(Vec3 a, Vec3 b, Vec3 half) {
+    const Vec3 d = b - a;
+    auto dist2 = [&](float t) {
+        const Vec3 p = a + d * t;
+        return sqr_length(clamp_local(p, half) - p);
+    };
+    float ts[8];
+    int n = 0;
+    ts[n++] = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f) continue;
+        for (const float plane : {-half[i], half[i]}) {
+            const float t = (plane - a[i]) / d[i];
+            if (t > 0.0f && t < 1.0f) ts[n++] = t;
+        }
+    }
+    ts[n++] = 1.0f;
+    for (int i = 1; i < n; ++i)  // at most eight
+        for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
+    float best = dist2(0.0f);
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = ts[k], t1 = ts[k + 1];
+        if (!(t1 > t0)) continue;
+        // On this piece each axis stays below, inside or above the box: the terms of the axes outside
+        // are (c + d t)^2.
+        const float mid = (t0 + t1) * 0.5f;
+        float num = 0.0f, den = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const float p = a[i] + d[i] * mid;
+            float c;
+            if (p > half[i])
+                c = a[i] - half[i];
+            else if (p < -half[i])
+                c = a[i] + half[i];
+            else
+                continue;
+            num += c * d[i];
+            den += d[i] * d[i];
+        }
+        const float t = den > 0.0f ? clampf(-num / den, t0, t1) : t0;
+        best = std::min(best, std::min(dist2(t), dist2(t1)));
+    }
+    return best;
+}
+
+float max_abs(Vec3 v) {
+    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+}
+
 // Box against segment-with-radius; the normal points from the box towards the capsule.
 bool box_capsule(const ColliderShape& box, const ColliderShape& cap, Contact* out) {
     BoxAxes A = axes_of(box);
-    Vec3 la = to_local(box, A, cap.a), lb = to_local(box, A, cap.b);
+    // A sphere is a capsule of one point: the segment's tests below reduce to the point's, which are
+    // taken directly (same answers, bit for bit).
+    const bool point = cap.a == cap.b;
+    Vec3 la = to_local(box, A, cap.a), lb = point ? la : to_local(box, A, cap.b);
     const Vec3 half = box.half;
-    if (segment_hits_box(la, lb, half)) {
+    const bool deep = point ? !(la.x < -half.x || la.x > half.x || la.y < -half.y || la.y > half.y ||
+                                la.z < -half.z || la.z > half.z)
+                            : segment_hits_box(la, lb, half);
+    if (!out && !deep && point && cap.radius >= 0.0f) {
+        const float reach = cap.radius + contact_slop;
+        return !(sqr_length(clamp_local(la, half) - la) > reach * reach);
+    }
+    if (!out && !deep) {
+        // Only whether they touch: decided from the exact distance, unless it lies so near the reach that
+        // the search below could judge it otherwise (its answer is then the one given).
+        const float reach = cap.radius + contact_slop;
+        const float d2 = segment_box_distance2(la, lb, half);
+        const float span = length(lb - la);
+        const float scale_of = std::max(max_abs(la), std::max(max_abs(lb), max_abs(half)));
+        const float tol = (reach + 0.01f) * (4e-6f * (1.0f + span) + 5e-7f * scale_of);
+        if (d2 > reach * reach + tol) return false;
+        if (d2 < reach * reach - tol) return true;
+    }
+    if (deep) {
         // Deep: push out from the segment point nearest the box centre, through the nearest face.
         Vec3 p = closest_on_segment(la, lb, Vec3{});
         float depth = 0.0f;
@@ -256,6 +330,9 @@ ColliderShape make_box(Vec3 center, Quat rotation, Vec3 half) {
     s.kind = ColliderShape::Kind::Box;
     s.center = center;
     s.rotation = rotation;
+    s.axes[0] = rotation * Vec3::right();
+    s.axes[1] = rotation * Vec3::up();
+    s.axes[2] = rotation * Vec3::forward();
     s.half = half;
     s.aabb = shape_bounds(s);
     return s;
