@@ -56,7 +56,7 @@ void Window::Impl::draw_map(float x, float y, float w, float h) {
     // The scene's own view fits the height at first; the wheel zooms from there.
     const std::string scene = s.world().active_scene_name();
     if (zoom <= 0 || zoom_scene != scene) {
-        zoom = size.y / static_cast<float>(std::max(4.0, m.span));
+        zoom = size.y / static_cast<float>(std::max(4.0, m.span * 1.4));
         zoom_scene = scene;
         follow = true;
     }

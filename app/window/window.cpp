@@ -546,11 +546,11 @@ void Window::Impl::draw() {
     const float bar = ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().WindowPadding.y;
     draw_toolbar(0, bar);
     const float left = std::floor(W * 0.6f), right = W - left;
-    const float prompt_h = std::floor(std::min(200.0f, (H - bar) * 0.25f));
+    const float prompt_h = std::floor(std::min(160.0f, (H - bar) * 0.22f));
     const float body = H - bar - prompt_h;
     const bool world = map_model(run->session()).world;
     if (world) {
-        const float map_h = std::floor(body * 0.62f);
+        const float map_h = std::floor(body * 0.66f);
         draw_map(0, bar, left, map_h);
         draw_screen(0, bar + map_h, left, body - map_h);
     } else {
