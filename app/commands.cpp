@@ -12,6 +12,7 @@
 #include "app/run.h"
 #include "app/session.h"
 #include "app/snapshot.h"
+#include "app/soak.h"
 #include "app/steps.h"
 #include "app/text.h"
 #include "app/verify.h"
@@ -314,6 +315,28 @@ int run_main(int argc, char** argv) {
         "replays.\n"
         "Needs SDL2, Dear ImGui and libpng at build time (Debian: libsdl2-dev libimgui-dev libpng-dev).");
 
+    // ---- soak
+    auto* soak = cli.add_subcommand(
+        "soak", "Play each scene like an impatient player, checking the run's invariants after every frame");
+    SoakOptions soak_o;
+    soak->add_option("--scenes", soak_o.scenes, "build-list names, or all (the default)");
+    soak->add_option("--seconds", soak_o.seconds, "simulated seconds per scene (default 30)")
+        ->check(CLI::Range(0.0, 1e7));
+    soak->add_option("--budget-wall", soak_o.budget_wall,
+                     "wall-clock seconds for the whole soak, shared by the scenes (default: no limit)")
+        ->check(CLI::Range(0.0, 1e7));
+    soak->add_option("-j,--jobs", soak_o.jobs, "scenes soaked at once, each in a process of its own")
+        ->check(CLI::Range(1, 256));
+    soak->add_option("--out", soak_o.out_dir, "the folder failing scenarios are written to (default .)");
+    soak->add_flag("--keep", soak_o.keep, "write every scene's scenario, clean ones too");
+    soak->add_option("--profile", soak_o.profile,
+                     "start each scene from a copy of this profile (SQLite, or `moxie profile show` text)");
+    add_run_options(soak);
+    soak->footer(
+        "Each failure is written as a scenario (soak-seedS-NN.txt, NN the scene's place in the build list)\n"
+        "that `moxie run` replays to the same failure; the soak replays it once to confirm.\n"
+        "Exit codes: 0 no fault found, 1 a fault found, 3 invalid data, 64 bad usage, 70 internal error.");
+
     // ---- check, look, tree
     auto* check = cli.add_subcommand("check", "Load and validate all scene data (and the given files)");
     std::vector<std::string> check_files;
@@ -409,6 +432,13 @@ int run_main(int argc, char** argv) {
             }
             vo.run.colour = colour_enabled(1);
             return verify_scenarios(files, vo, std::cout, std::cerr);
+        }
+        if (*soak) {
+            soak_o.data_dir = data;
+            soak_o.seed = seed;
+            soak_o.frame_us = rc.frame_us;
+            soak_o.colour = colour_enabled(1);
+            return soak_main(soak_o, std::cout, std::cerr);
         }
         if (*replay) {
             rc.check_hashes = true;

@@ -461,9 +461,9 @@ std::string step_name(const std::string& path) {
 
 // A name in the legend's controls: a literal, or CLASS.FIELD naming the scene's single component whose
 // field holds it.
-std::string name_in(Session& s, const std::string& spec) {
-    const Token t{spec, false, 1};
-    if (!looks_like_class_member(t, false)) return spec;
+std::string name_in(Session& s, const std::string& given) {
+    const Token t{given, false, 1};
+    if (!looks_like_class_member(t, false)) return given;
     try {
         std::vector<Token> toks{t};
         Args a("controls", "CLASS.FIELD", toks, ".");
@@ -653,8 +653,8 @@ std::vector<Control> shown_controls(Session& s) {
         if (p.glyph->control)
             out.push_back({"target", p.glyph->glyph + " " + p.object->name(),
                            "press " + step_name(p.object->path()), p.glyph->what});
-    auto add_key = [&](const std::string& kind, const std::string& spec, const std::string& does) {
-        const std::string name = name_in(s, spec);
+    auto add_key = [&](const std::string& kind, const std::string& given, const std::string& does) {
+        const std::string name = name_in(s, given);
         if (name.empty()) return;
         for (const Control& c : out)
             if (c.kind == kind && c.label == name) return;

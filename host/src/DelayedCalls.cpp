@@ -33,6 +33,19 @@ void DelayedCalls::schedule(Component& c, const OpInfo* op, double delay, double
     }
 }
 
+std::size_t DelayedCalls::pending_count() const {
+    std::size_t n = 0;
+    for (const auto* list : {&heap_, &deferred_})
+        for (const Invoke& inv : *list) {
+            const Component* c = inv.target.get();
+            if (!c || c->removed()) continue;
+            // Read without invoke_state(), which would add an entry for an op never scheduled.
+            for (const auto& st : c->invokes_)
+                if (st.op == inv.op && st.generation == inv.generation) ++n;
+        }
+    return n;
+}
+
 void DelayedCalls::run_due() {
     firing_ = true;
     while (!heap_.empty() && heap_.front().due <= w_.now_us()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     explicit DelayedCalls(const World& w) : w_(w) {}
     void schedule(Component& c, const OpInfo* op, double delay, double interval, bool repeating);
     void run_due();
+    // Calls still to fire: not cancelled, their component not removed.
+    std::size_t pending_count() const;
 
 private:
     struct Invoke {

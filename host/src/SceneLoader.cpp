@@ -2,6 +2,8 @@
 // library's full header.
 #include "SceneLoader.h"
 
+#include "json_pointer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -115,18 +117,6 @@ bool parse_json(const std::string& file, std::string_view text, json& out, std::
     }
 }
 
-std::string pointer_escape(std::string_view key) {
-    std::string s;
-    for (char ch : key) {
-        if (ch == '~')
-            s += "~0";
-        else if (ch == '/')
-            s += "~1";
-        else
-            s += ch;
-    }
-    return s;
-}
 }  // namespace
 
 namespace detail {
@@ -156,7 +146,7 @@ public:
             } else if (it.key() != "name" && it.key() != "objects" && it.key() != "assets" &&
                        it.key() != "templates") {
                 error(
-                    "/" + pointer_escape(it.key()), "",
+                    "/" + detail::json_pointer_escape(it.key()), "",
                     "unknown key \"" + it.key() + "\"" +
                         suggest(it.key(), {"name", "objects", "assets", "templates", "map", "generated_by"}));
             }
@@ -199,9 +189,9 @@ public:
         for (auto it = t.begin(); it != t.end(); ++it)
             if (it->is_object() && !it.key().empty())
                 lib_.add_template_source(it.key(), it->dump(), file_,
-                                         "/templates/" + pointer_escape(it.key()));
+                                         "/templates/" + detail::json_pointer_escape(it.key()));
         for (auto it = t.begin(); it != t.end(); ++it) {
-            const std::string p = "/templates/" + pointer_escape(it.key());
+            const std::string p = "/templates/" + detail::json_pointer_escape(it.key());
             if (it.key().empty()) {
                 error(p, "", "a template needs a name");
                 continue;
@@ -225,7 +215,7 @@ public:
     void read_assets(const json& a, const std::string& ptr) {
         if (!a.is_object()) return void(error(ptr, "", "\"assets\" must be an object"));
         for (auto it = a.begin(); it != a.end(); ++it) {
-            const std::string p = ptr + "/" + pointer_escape(it.key());
+            const std::string p = ptr + "/" + detail::json_pointer_escape(it.key());
             if (!it->is_object()) {
                 error(p, "", "must be an object of named assets");
                 continue;
@@ -233,7 +223,7 @@ public:
             // The runner's map legend (assets.json): read by the runner.
             if (it.key() == "map") continue;
             for (auto e = it->begin(); e != it->end(); ++e) {
-                const std::string ep = p + "/" + pointer_escape(e.key());
+                const std::string ep = p + "/" + detail::json_pointer_escape(e.key());
                 const json& v = *e;
                 if (!v.is_object()) {
                     error(ep, "", "an asset is an object of its properties");
@@ -249,7 +239,8 @@ public:
                     }
                     for (auto k = v.begin(); k != v.end(); ++k)
                         if (k.key() != "length")
-                            error(ep + "/" + pointer_escape(k.key()), "", "unknown key \"" + k.key() + "\"");
+                            error(ep + "/" + detail::json_pointer_escape(k.key()), "",
+                                  "unknown key \"" + k.key() + "\"");
                     lib_.add_asset(Clip{e.key(), len});
                 } else if (it.key() == "pictures") {
                     if (!v.empty()) error(ep, "", "a picture takes no properties");
@@ -438,7 +429,7 @@ private:
         const std::string what = path_of(o);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + pointer_escape(k);
+            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             const json& v = *it;
             if (k == "name" || k == "template") continue;
             if (k == "generated_by" && template_ && ptr.empty()) {
@@ -554,7 +545,7 @@ private:
         const std::string cwhat = what + ", " + type;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            const std::string p = ptr + "/" + pointer_escape(k);
+            const std::string p = ptr + "/" + detail::json_pointer_escape(k);
             if (k == "type") continue;
             if (k == "enabled") {
                 if (it->is_boolean())
@@ -803,7 +794,7 @@ private:
         if (!v.is_object()) return expected(s, v, "an object of named entries");
         const TypeDesc& et = *s.type.elem();
         for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string ptr = s.ptr + "/" + detail::json_pointer_escape(it.key());
             const std::string what = s.what + "[\"" + it.key() + "\"]";
             read_value(*it,
                        Slot{et, s.field, s.type.map_insert(s.addr, it.key()), ptr, s.holder, s.scope, what});
@@ -828,7 +819,7 @@ private:
             const FieldInfo* rf = nullptr;
             for (const auto& x : t.fields)
                 if (x.key == it.key()) rf = &x;
-            const std::string ptr = s.ptr + "/" + pointer_escape(it.key());
+            const std::string ptr = s.ptr + "/" + detail::json_pointer_escape(it.key());
             if (!rf) {
                 std::vector<std::string> names;
                 for (const auto& x : t.fields) names.push_back(x.key);
@@ -993,7 +984,7 @@ private:
             return error(pb.ptr, pb.what, "a binding is {\"target\", \"component\", \"op\", \"args\"}");
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
-                return error(pb.ptr + "/" + pointer_escape(it.key()), pb.what,
+                return error(pb.ptr + "/" + detail::json_pointer_escape(it.key()), pb.what,
                              "unknown key \"" + it.key() + "\"" +
                                  suggest(it.key(), {"target", "component", "op", "args"}));
         // Without a target the call goes to the object holding the binding.

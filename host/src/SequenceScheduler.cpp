@@ -223,6 +223,13 @@ bool SequenceScheduler::running(std::uint64_t id) const {
     return false;
 }
 
+std::size_t SequenceScheduler::running_count() const {
+    std::size_t n = 0;
+    for (const auto& t : tasks_)
+        if (!t->dead && !t->stop_requested) ++n;
+    return n;
+}
+
 void SequenceScheduler::run_due() {
     using W = SeqTask::Wait;
     due_now_.clear();

@@ -30,6 +30,8 @@ public:
     void stop(Component& owner, SequenceHandle h);
     void stop_all(Component& c);
     bool running(std::uint64_t id) const;
+    // Sequences started and not yet finished or stopped.
+    std::size_t running_count() const;
     // The frame's due sequences, in start order.
     void run_due();
     // The end of the run: every frame is destroyed, none resumed.

@@ -7,6 +7,7 @@
 #include "SceneLoader.h"
 #include "SequenceScheduler.h"
 #include "clocks.h"
+#include "host/Event.h"
 #include "host/Prefs.h"
 #include "host/contract.h"
 #include "host/log.h"
@@ -568,6 +569,18 @@ bool World::sequence_running(std::uint64_t id) const {
     return sequences_->running(id);
 }
 
+std::size_t World::running_sequence_count() const {
+    return sequences_->running_count();
+}
+
+std::size_t World::pending_delayed_call_count() const {
+    return delayed_calls_->pending_count();
+}
+
+std::size_t World::event_subscription_count() {
+    return detail::held_subscriptions();
+}
+
 // ---- delayed calls ---------------------------------------------------------------------------------
 
 void World::schedule_invoke(Component& c, const OpInfo* op, double delay, double interval, bool repeating) {
@@ -773,6 +786,7 @@ bool World::perform_scene_load(const std::string& name, std::vector<std::string>
     }
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->scene_unloading();
     unload_scene();
+    ++scene_loads_;
     scene_name_ = built.name.empty() ? name : built.name;
     for (Object* r : built.roots) roots_.push_back(r);
     for (Object* r : built.roots) attach_tree(*r);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,6 +64,14 @@ Value to_value(T* c) {
 template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>, typename = void>
 Value to_value(E e) {
     return Value::of(static_cast<int>(e));
+}
+}  // namespace detail
+
+namespace detail {
+// Code subscriptions held by every event of the process (World::event_subscription_count).
+inline std::size_t& held_subscriptions() {
+    static std::size_t n = 0;
+    return n;
 }
 }  // namespace detail
 
@@ -139,6 +148,7 @@ public:
     void operator()(Args... args) { raise(args...); }
 
     Event() = default;
+    ~Event() { detail::held_subscriptions() -= subs_.size(); }
     // Copying an event copies its scene-data bindings only; code subscribers belong to the original.
     Event(const Event& o) : bindings(o.bindings), sender_(o.sender_) {}
     Event& operator=(const Event& o) {
@@ -157,11 +167,13 @@ private:
     Id add(Ref<Component> owner, std::function<void(Args...)> fn, bool owned) {
         Id id = ++next_id_;
         subs_.push_back(Sub{id, owner, owned, false, std::move(fn)});
+        ++detail::held_subscriptions();
         return id;
     }
     void compact() {
         if (depth_ > 0) return;
-        std::erase_if(subs_, [](const Sub& s) { return s.dead || (s.owned && !s.owner); });
+        detail::held_subscriptions() -=
+            std::erase_if(subs_, [](const Sub& s) { return s.dead || (s.owned && !s.owner); });
     }
     std::deque<Sub> subs_;
     Ref<Component> sender_;

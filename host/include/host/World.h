@@ -216,6 +216,18 @@ public:
     void take_moved_objects(std::vector<Ref<Object>>& out);
     bool sequence_running(SequenceHandle h) const { return h.id && sequence_running(h.id); }
 
+    // ---- what the run holds, for soak tests and leak hunting
+    // Objects made and not yet freed: the scene's, survivors, templates and off-scene ones.
+    std::size_t object_count() const { return store_.size(); }
+    // Sequences started and not yet finished or stopped.
+    std::size_t running_sequence_count() const;
+    // Delayed calls still to fire (cancelled ones and those of removed components are not counted).
+    std::size_t pending_delayed_call_count() const;
+    // Code subscriptions held by events, in the whole process: class-level events outlive runs.
+    static std::size_t event_subscription_count();
+    // Scenes loaded in this run, counting reloads of the same scene.
+    std::uint64_t scene_load_count() const { return scene_loads_; }
+
 private:
     friend class Object;
     friend class Transform;
@@ -326,6 +338,7 @@ private:
     float pending_time_scale_ = 1.0f;
     bool in_physics_ = false;
     std::uint64_t serial_ = 0;
+    std::uint64_t scene_loads_ = 0;
     World* previous_ = nullptr;
     SceneLibrary library_{*this};
 };

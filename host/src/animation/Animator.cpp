@@ -5,6 +5,7 @@
 #include "host/animation.h"
 #include "host/log.h"
 #include "host/suggest.h"
+#include "json_pointer.h"
 
 namespace host {
 
@@ -60,19 +61,6 @@ HOST_REGISTER(Animator) {
 namespace {
 // A frame that spans more passes of a looping state than this fires the events of the last ones only.
 constexpr long long max_passes_per_frame = 64;
-
-std::string pointer_key(std::string_view key) {
-    std::string s;
-    for (char ch : key) {
-        if (ch == '~')
-            s += "~0";
-        else if (ch == '/')
-            s += "~1";
-        else
-            s += ch;
-    }
-    return s;
-}
 
 bool compare(double have, AnimConditionOp op, double want) {
     switch (op) {
@@ -378,7 +366,7 @@ void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out)
                 param_names.push_back(name);
                 continue;
             }
-            out.push_back({std::string("/") + key + "/" + pointer_key(name),
+            out.push_back({std::string("/") + key + "/" + detail::json_pointer_escape(name),
                            std::string(key) + "[\"" + name + "\"]",
                            "parameter \"" + name + "\" is declared as " + a_kind(it->second) + " and as " +
                                a_kind(kind)});
@@ -434,7 +422,8 @@ void Animator::check_scene_data(const Animator& a, std::vector<FieldFault>& out)
     };
     for (const auto& [name, s] : a.states)
         for (std::size_t i = 0; i < s.transitions.size(); ++i)
-            check(s.transitions[i], "/states/" + pointer_key(name) + "/transitions/" + std::to_string(i),
+            check(s.transitions[i],
+                  "/states/" + detail::json_pointer_escape(name) + "/transitions/" + std::to_string(i),
                   "states[\"" + name + "\"].transitions[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < a.any_state.size(); ++i)
         check(a.any_state[i], "/anyState/" + std::to_string(i), "anyState[" + std::to_string(i) + "]");
