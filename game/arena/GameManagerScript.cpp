@@ -3,8 +3,12 @@
 #include <limits>
 
 #include "game/ads/AdsWrapperScript.h"
+#include "game/arena/DTMManagerScript.h"
+#include "game/arena/KillGuiHandler.h"
 #include "game/arena/LevelPlacemenetManager.h"
+#include "game/arena/PlayerCompanionHandlerScript.h"
 #include "game/arena/SoloModeHandlerScript.h"
+#include "game/arena/TDM_EnemyController.h"
 #include "game/arena/TPS_EnemyHandlerScript.h"
 #include "game/arena/UIManagerScript.h"
 #include "game/audio_loading/SoundHandlerScript.h"
@@ -91,6 +95,13 @@ public:
     void on_projectile_hit(pkg::shooter::Projectile& p, host::Collider& hit) override {
         GameManagerScript::ApplyHitRule(p, hit);
     }
+    void on_bot_fire(pkg::shooter::AIShooter& bot, int& shoot_by_id, int& shooter_id) override {
+        DTMManagerScript::BotShotIdentity(bot, shoot_by_id, shooter_id);
+    }
+    void on_hud_health(pkg::shooter::HealthBar& hud, pkg::shooter::HealthController& health,
+                       float& fill) override {
+        DTMManagerScript::PlayerHudHealth(hud, health, fill);
+    }
 };
 
 ArenaRules& arena_rules() {
@@ -103,6 +114,27 @@ ArenaRules& arena_rules() {
 host::AudioSource* tagged_source(std::string_view tag) {
     host::Object* o = host::find_with_tag(tag);
     return o ? o->get_component<host::AudioSource>() : nullptr;
+}
+
+void kill_feed(std::string killer, std::string victim) {
+    if (KillGuiHandler* feed = host::find_object_of_type<KillGuiHandler>())
+        feed->ShowKIllSlide(std::move(killer), std::move(victim), 0);
+}
+
+// A bot's own place in team B, or -1 for a bot that is not of team B (whose name is then "").
+int team_b_index(const host::Object& bot) {
+    const auto* b = bot.get_component<TDM_EnemyController>();
+    return b ? b->companionID : -1;
+}
+
+// The squad credit of a team B bot's death: the team A member who shot it, the feed, team A's score.
+void credit_team_a(DTMManagerScript& dtm, const host::Object& bot, int shooterID, bool voice) {
+    dtm.IncreamntInTeamAKillsCounter(shooterID);
+    if (voice && host::random::range(0, 5) < 2) {
+        if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerGivingHit();
+    }
+    kill_feed(dtm.TeamAName(shooterID), dtm.TeamBName(team_b_index(bot)));
+    dtm.DoIncrementInTeamAKills();
 }
 
 }  // namespace
@@ -322,14 +354,26 @@ void GameManagerScript::ApplyDeathRule(pkg::shooter::HealthController& dead) {
     p.set_int(key::PlayerKills, AddCoins(p.get_int(key::PlayerKills), 1));
     if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerDieSFX();
     host::remove(&who, 5.0);
-    // Squad kill credit and the kill feed belong to the team deathmatch; without its manager in the
-    // scene only the log lines remain.
+    // The squad credits; without a squad manager in the scene only the log lines remain.
+    DTMManagerScript* dtm = host::shared(DTMManagerScript::Instance);
+    if (const auto* mate = who.get_component<PlayerCompanionHandlerScript>()) {
+        host::log(host::cat("DEATH! SB :", dead.shootByID));
+        if (dead.shootByID != 1) return;
+        host::log(host::cat("Death By Enemy ! Who's Own ID is : ", dead.shooterID));
+        if (!dtm) return;
+        dtm->IncreamntInTeamBKillsCounter(dead.shooterID);
+        kill_feed(dtm->TeamBName(dead.shooterID), dtm->TeamAName(mate->companionID));
+        dtm->DoIncrementInTeamBKills();
+        return;
+    }
     switch (dead.shootByID) {
         case 1:
             host::log("Shooted By Player!");
+            if (dtm) credit_team_a(*dtm, who, dead.shooterID, true);
             break;
         case 2:
             host::log(host::cat("Shooted By Companion ! Who's Own ID is :", dead.shooterID));
+            if (dtm) credit_team_a(*dtm, who, dead.shooterID, false);
             break;
         default:
             break;

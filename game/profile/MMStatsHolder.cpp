@@ -21,8 +21,9 @@ HOST_RECORD(PlayerInfo) {
     r.field<&PlayerInfo::playerID>("playerID");
     r.field<&PlayerInfo::playerName>("playerName");
     r.field<&PlayerInfo::playerFlagSprite>("playerFlagSprite");
-    r.field<&PlayerInfo::playerKills>("playerKills");
-    r.field<&PlayerInfo::playerDeaths>("playerDeaths");
+    // Counted by the squad match.
+    r.state<&PlayerInfo::playerKills>("playerKills");
+    r.state<&PlayerInfo::playerDeaths>("playerDeaths");
 }
 
 HOST_RECORD(PlayerRankInfo) {

@@ -7,11 +7,12 @@
 #include "host/physics.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Projectile.h"
+#include "packages/shooter/Rules.h"
 
 namespace pkg::shooter {
 
 HOST_REGISTER(AIShooter) {
-    r.field<&AIShooter::target_tag>("targetTag");
+    r.field<&AIShooter::target_tags>("targetTags");
     r.field<&AIShooter::move_speed>("moveSpeed").range(0.0, 1000.0);
     r.field<&AIShooter::stop_distance>("stopDistance").range(0.0, 1e6);
     r.field<&AIShooter::attack_range>("attackRange").range(0.0, 1e6);
@@ -40,6 +41,8 @@ void AIShooter::set_max_health(int value) {
 }
 
 void AIShooter::on_enable() {
+    // Room for a match's opponents made up front: a bot copied in mid-match grows nothing while it fights.
+    candidates_.reserve(16);
     next_fire_ = host::time::now() + first_shot_delay;
     planned_ = false;
 }
@@ -48,7 +51,7 @@ host::Object* AIShooter::find_target() const {
     host::Object* best = nullptr;
     float best_d = std::numeric_limits<float>::max();
     candidates_.clear();  // the search appends
-    world().find_all_with_tag(target_tag, candidates_);
+    for (const std::string& tag : target_tags) world().find_all_with_tag(tag, candidates_);
     for (host::Object* o : candidates_) {
         if (const auto* hc = o->get_component<HealthController>(); hc && hc->is_dead()) continue;
         const float d = host::sqr_length(o->transform().position() - transform().position());
@@ -114,7 +117,11 @@ void AIShooter::on_frame() {
     next_fire_ = host::time::now() + fire_interval;
     ++shots_;
     const host::Vec3 from = me + host::Vec3{0.0f, eye_height, 0.0f};
-    Projectile::fire(object(), from, aim_point(*t) - from, damage, shootByID, shooterID, attack_range * 2.0f);
+    int by = shootByID, id = shooterID;
+    host::Ref<AIShooter> self(this);
+    rules().on_bot_fire(*this, by, id);
+    if (!self) return;
+    Projectile::fire(object(), from, aim_point(*t) - from, damage, by, id, attack_range * 2.0f, target_tags);
 }
 
 }  // namespace pkg::shooter

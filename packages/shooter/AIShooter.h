@@ -16,8 +16,10 @@ namespace pkg::shooter {
 
 class HealthController;
 
-// A bot's brain, deliberately simple and deterministic: find the nearest live opponent, close in to
-// `stop_distance`, and once in range shoot it every `fire_interval` seconds for `damage`.
+// A bot's brain, deliberately simple and deterministic: find the nearest live opponent (a character carrying
+// one of `target_tags`), close in to `stop_distance`, and once in range shoot it every `fire_interval`
+// seconds for `damage`. Its shots hurt only the characters it hunts, and carry the identity the rules give
+// at the moment of firing (Rules.h, on_bot_fire), starting from `shootByID` and `shooterID`.
 // A bot whose object has an active navigation agent, in a scene with a walkable surface, goes by the agent's
 // path at `move_speed` (the bot sets the agent's speed); otherwise it walks straight at its target.
 class AIShooter : public host::Behaviour {
@@ -28,7 +30,7 @@ public:
     static constexpr double replan_interval = 0.5;  // seconds, scaled time
     static constexpr float replan_distance = 1.0f;  // metres
 
-    std::string target_tag = "Player";
+    std::vector<std::string> target_tags{"Player"};
     float move_speed = 3.0f;
     float stop_distance = 6.0f;
     float attack_range = 30.0f;

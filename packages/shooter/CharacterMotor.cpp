@@ -24,6 +24,7 @@ HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::shooterID>("shooterID");
     r.field<&CharacterMotor::enemy_tag>("enemyTag");
     r.field<&CharacterMotor::autoplay>("autoplay");
+    r.field<&CharacterMotor::onKill>("onKill");
     r.op<&CharacterMotor::Fire>("Fire");
     r.op<&CharacterMotor::SetAutoplay>("SetAutoplay");
 }
@@ -59,7 +60,10 @@ bool CharacterMotor::fire() {
     if (!can_act() || host::time::now() < next_fire_) return false;
     ++shots_;
     next_fire_ = host::time::now() + fire_interval;
-    Projectile::fire(object(), muzzle_position(), aim_, damage, shootByID, shooterID, range);
+    host::Ref<CharacterMotor> self(this);
+    const ShotResult shot = Projectile::shoot(object(), muzzle_position(), aim_, damage, shootByID, shooterID,
+                                              range, std::span<const std::string>(&enemy_tag, 1));
+    if (self && shot.killed) onKill.raise(shot.killed);
     return true;
 }
 

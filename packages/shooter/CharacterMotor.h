@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/Event.h"
 #include "host/Ref.h"
 #include "host/math.h"
 
@@ -13,6 +14,8 @@ class HealthController;
 
 // The player's character: walks with the joystick axes relative to where it faces, aims, and fires
 // while the fire key is held. With autoplay on it aims at the nearest live enemy and fires by itself.
+// Its shots hurt only characters tagged `enemy_tag` and pass through the others (its own side); each one
+// that kills raises `onKill` with the character it killed.
 class CharacterMotor : public host::Behaviour {
     HOST_COMPONENT(CharacterMotor, host::Behaviour)
 public:
@@ -28,6 +31,7 @@ public:
     int shooterID = 1;
     std::string enemy_tag = "Enemy";
     bool autoplay = false;
+    host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
     void aim_at(host::Vec3 point);

@@ -56,8 +56,9 @@ host::Vec3 aim_point(const host::Object& target) {
     return target.transform().position() + host::Vec3{0.0f, 1.0f, 0.0f};
 }
 
-host::Collider* Projectile::fire(host::Object& shooter, host::Vec3 origin, host::Vec3 direction, int damage,
-                                 int shoot_by_id, int shooter_id, float range) {
+ShotResult Projectile::shoot(host::Object& shooter, host::Vec3 origin, host::Vec3 direction, int damage,
+                             int shoot_by_id, int shooter_id, float range,
+                             std::span<const std::string> hurts) {
     host::World& w = host::World::current();
     auto& stock = w.ensure_service<ProjectileStock>();
     const bool reuse = !stock.busy;
@@ -76,17 +77,29 @@ host::Collider* Projectile::fire(host::Object& shooter, host::Vec3 origin, host:
     p->shooterID = shooter_id;
     p->isHeadshot = false;
     p->range = range;
+    p->hurts_ = hurts;
     host::Ref<Projectile> ref(p);
     if (reuse) stock.busy = true;
-    host::Collider* hit = p->strike(origin, direction);
+    const ShotResult result = p->strike(origin, direction);
+    if (ref) ref->hurts_ = {};
     if (reuse)
         stock.busy = false;
     else if (ref)
         host::remove(&ref->object());
-    return hit;
+    return result;
 }
 
-host::Collider* Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
+bool Projectile::passes_through(const host::Collider& c) const {
+    if (hurts_.empty()) return false;
+    const auto* hc = c.object().get_component_in_parent<HealthController>();
+    if (!hc) return false;
+    const host::Object& who = hc->object();
+    for (const std::string& tag : hurts_)
+        if (who.compare_tag(tag)) return false;
+    return true;
+}
+
+ShotResult Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
     ShotLog& journal = shot_log();
     ShotRecord rec;
     if (owner) rec.shooter = journal.name_of(*owner);
@@ -94,37 +107,42 @@ host::Collider* Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
     rec.frame = host::time::frame();
     if (host::sqr_length(direction) <= 0.0f || !(range > 0.0f)) {
         journal.add(rec);
-        return nullptr;
+        return {};
     }
     host::PhysicsService& ph = host::physics();
     ph.sync_transforms();
     ph.raycast_all(origin, direction, range, host::default_raycast_layers, hits_);
     host::Collider* hit = nullptr;
     for (const auto& h : hits_) {
-        if (!h.collider || within(h.collider->object(), owner.get())) continue;
+        if (!h.collider || within(h.collider->object(), owner.get()) || passes_through(*h.collider)) continue;
         hit = h.collider;
         break;
     }
     if (!hit) {
         journal.add(rec);
-        return nullptr;
+        return {};
     }
     rec.hit = journal.name_of(hit->object());
     journal.add(rec);
     host::Ref<host::Collider> hit_ref(hit);
     host::Ref<Projectile> self(this);
     rules().on_projectile_hit(*this, *hit);
-    if (!hit_ref || !self) return hit_ref.get();
+    if (!hit_ref || !self) return {hit_ref.get(), nullptr};
+    ShotResult result{hit, nullptr};
     if (auto* hc = hit->object().get_component_in_parent<HealthController>()) {
         // Whichever collider of the character was hit (body, head, gun), the hit is this shooter's, so
         // that a death it causes is credited to them.
-        if (!hc->is_dead()) {
+        const bool alive = !hc->is_dead();
+        if (alive) {
             hc->shootByID = shootByID;
             hc->shooterID = shooterID;
         }
+        // Removal is deferred: the controller outlives this frame's death rule.
         hc->take_damage(damage);
+        if (alive && hc->is_dead()) result.killed = &hc->object();
     }
-    return hit_ref.get();
+    result.hit = hit_ref.get();
+    return result;
 }
 
 }  // namespace pkg::shooter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,17 @@
 
 namespace pkg::shooter {
 
+// What a shot did: the collider it met (null on a miss) and the character it killed, if any.
+struct ShotResult {
+    host::Collider* hit = nullptr;
+    host::Object* killed = nullptr;
+};
+
 // One shot. Shots travel instantly: the first solid collider on the line (outside the shooter's own
 // hierarchy) is hit, the installed hit rule runs, then the health controller on the hit object or above
-// it records the shooter (while alive) and takes the damage.
+// it records the shooter (while alive) and takes the damage. A shot that names the tags it hurts passes
+// through characters of any other tag (the shooter's own side), as if they were not there; other solid
+// colliders (cover, walls) still stop it.
 class Projectile : public host::Behaviour {
     HOST_COMPONENT(Projectile, host::Behaviour)
 public:
@@ -28,14 +37,27 @@ public:
     float range = 200.0f;
     host::Ref<host::Object> owner;
 
-    // Fires from origin along direction and returns the collider hit, or null.
+    // Fires from origin along direction. `hurts`, when not empty, are the tags of the characters the shot
+    // may hit.
+    static ShotResult shoot(host::Object& shooter, host::Vec3 origin, host::Vec3 direction, int damage,
+                            int shoot_by_id, int shooter_id, float range = 200.0f,
+                            std::span<const std::string> hurts = {});
+    // The same, returning the collider hit, or null.
     static host::Collider* fire(host::Object& shooter, host::Vec3 origin, host::Vec3 direction, int damage,
-                                int shoot_by_id, int shooter_id, float range = 200.0f);
+                                int shoot_by_id, int shooter_id, float range = 200.0f,
+                                std::span<const std::string> hurts = {}) {
+        return shoot(shooter, origin, direction, damage, shoot_by_id, shooter_id, range, hurts).hit;
+    }
 
-    host::Collider* strike(host::Vec3 origin, host::Vec3 direction);
+    ShotResult strike(host::Vec3 origin, host::Vec3 direction);
 
 private:
+    // A collider of a character this shot does not hurt.
+    bool passes_through(const host::Collider& c) const;
+
     std::vector<host::RaycastHit> hits_;
+    // Valid while the shot is resolved (the shooter's own list).
+    std::span<const std::string> hurts_;
 };
 
 // Paths are views into the log's own table of names, so that a shot records without allocating; they stay

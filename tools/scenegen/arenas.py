@@ -52,9 +52,72 @@ def result_texts():
     return [label("H"), label("K"), label("C", "0"), label("T")]
 
 
+def kill_feed():
+    slots = [obj(f"Slot{i}", children=[label("By"), label("Person"), obj("Gun", image())], shown=False)
+             for i in range(3)]
+    return obj("KillFeed", component(
+        "KillGuiHandler",
+        killHolder=[f"./Slot{i}" for i in range(3)],
+        killBy=[f"./Slot{i}/By" for i in range(3)],
+        killPerson=[f"./Slot{i}/Person" for i in range(3)],
+        gunsVectorImage=[f"./Slot{i}/Gun" for i in range(3)],
+        gunsVector=["gun_pistol", "gun_shotgun", "gun_assault", "gun_rifle"],
+    ), children=slots)
+
+
+def squad_hud():
+    """The squad match's HUD (the match UI's TDMPlayerUI), shown by the squad manager when the match starts:
+    the scores, the match clock, the kill feed (squad kills only; out of the other HUD elements, which the
+    player's death hides), the respawn count-down (shown by the player's death) and the points pop-up
+    (shown and raised by the player's kills)."""
+    here = "/Canvas/SquadUI"
+    return obj("SquadUI", children=[
+        label("TeamAScore", "0"),
+        label("TeamBScore", "0"),
+        obj("Clock", text(), component("TDMTimeHandlerScript", timerText=f"{here}/Clock",
+                                       TDMCompletaionScreen="/Canvas/TDMResults")),
+        kill_feed(),
+        obj("Respawn", component("TDMPlayerSpawnHandler", timerText="./Count"),
+            children=[label("Title", "Respawning in"), label("Count")], shown=False),
+        obj("Points", text(), component("TDMKillCalcScipt", damagePointTM=f"{here}/Points"), shown=False),
+    ], shown=False)
+
+
+TEAM_SLOTS = 4  # rows of each team on the squad results screen
+
+
+def squad_results():
+    def team(side):
+        rows = [obj(f"Row{i}", children=[obj("Flag", image()), label("Name"), label("Kills"), label("Deaths")],
+                    shown=False) for i in range(TEAM_SLOTS)]
+        return obj(f"Team{side}", children=[label("Total", "0"), *rows])
+
+    def rows(side, part):
+        return [f"./Team{side}/Row{i}{part}" for i in range(TEAM_SLOTS)]
+
+    return obj("TDMResults", component(
+        "TDMVictoryDefeatScript",
+        taG="./Banner", tagsSprites=["tdm_win", "tdm_loss", "tdm_draw"], dtmManager="/Squad",
+        TeamAListHolder=rows("A", ""), TeamBListHolder=rows("B", ""),
+        teamAtotalKills="./TeamA/Total", teamBtotalKills="./TeamB/Total",
+        teamAPlayersName=rows("A", "/Name"), teamAPlayerskill=rows("A", "/Kills"),
+        teamAPlayersDeaths=rows("A", "/Deaths"), TeamAPlayerFlags=rows("A", "/Flag"),
+        teamBPlayersName=rows("B", "/Name"), teamBPlayerskill=rows("B", "/Kills"),
+        teamBPlayersDeaths=rows("B", "/Deaths"), TeamBPlayerFlags=rows("B", "/Flag"),
+        objToDisable=["/Canvas/PlayerUI", "/Canvas/Controls", "/Canvas/SquadUI", "/Canvas/OtherUI"],
+        timer="./Timer",
+        topKillerFlag="./TopKiller/Flag", topKillerName="./TopKiller/Name", topKillerKills="./TopKiller/Kills",
+    ), children=[
+        obj("Banner", image()),
+        team("A"), team("B"),
+        obj("TopKiller", children=[label("Title", "Top Killer"), obj("Flag", image()), label("Name"),
+                                   label("Kills")]),
+        label("Timer"),
+        button("BtnNext", "Next Match", call("/Canvas/TDMResults", "TDMVictoryDefeatScript", "BtnNextTDMMatch")),
+    ], shown=False)
+
+
 def canvas(n):
-    kill_slots = [obj(f"Slot{i}", children=[label("By"), label("Person"), obj("Gun", image())], shown=False)
-                  for i in range(3)]
     return obj("Canvas", component("Canvas"), tag="MainCanvas", children=[
         label("Title", f"Arena {n}"),
         obj("Clock", text(), component("TimeCalculatorScript", timerText="/Canvas/Clock")),
@@ -64,15 +127,8 @@ def canvas(n):
         ]),
         obj("OtherUI", children=[
             label("Cash", "0"),
-            obj("KillFeed", component(
-                "KillGuiHandler",
-                killHolder=[f"./Slot{i}" for i in range(3)],
-                killBy=[f"./Slot{i}/By" for i in range(3)],
-                killPerson=[f"./Slot{i}/Person" for i in range(3)],
-                gunsVectorImage=[f"./Slot{i}/Gun" for i in range(3)],
-                gunsVector=["gun_pistol", "gun_shotgun", "gun_assault", "gun_rifle"],
-            ), children=kill_slots),
         ]),
+        squad_hud(),
         obj("PlayerUI", children=[
             obj("Health", image(fillAmount=1),
                 component("HealthBar", health="/Player", bar="/Canvas/PlayerUI/Health")),
@@ -121,6 +177,7 @@ def canvas(n):
             headshotTM="./H", totalKillTM="./K", achievedCoinsTM="./C", timerTag="./T",
         ), ads.interstitial_when_shown(), children=[label("Title", "Mission Failed"), *result_texts(), restart_button(), menu_button()],
             shown=False),
+        squad_results(),
     ])
 
 
@@ -136,11 +193,16 @@ def player():
                component("CapsuleCollider", center=[0, 1, 0]),
                # Kinematic, so that the level's trigger volumes see the player.
                component("Rigidbody", isKinematic=True, useGravity=False),
+               # The respawn count-down and the points pop-up are squad HUD parts: hidden with it outside
+               # squad matches, where these calls change nothing.
                component("HealthController", maxHealth=100, onDead=[
                    sg.set_shown("/Dead", True),
                    call("/Dead", "PlayerDyingHandlerScript", "TriggerMissionFailedScreen"),
-                   call("/Dead", "PlayerDyingHandlerScript", "HideOtherUI")]),
-               component("CharacterMotor"),
+                   call("/Dead", "PlayerDyingHandlerScript", "HideOtherUI"),
+                   sg.set_shown("/Canvas/SquadUI/Respawn", True)]),
+               component("CharacterMotor", onKill=[
+                   call("/Canvas/SquadUI/Points", "TDMKillCalcScipt", "InCreaseDamagepoint"),
+                   sg.set_shown("/Canvas/SquadUI/Points", True)]),
                component("WeaponHandler"),
                animator("Idle", states),
                component("GenericAction"),
@@ -159,6 +221,7 @@ def match_ui():
         controllerUI=["/Canvas/Controls"],
         otherUI=["/Canvas/OtherUI"],
         soloModeUI=["/Canvas/SoloUI"],
+        TDMPlayerUI=["/Canvas/SquadUI"],
         playerJoyStick=["/Canvas/Controls/Joystick"],
         popupDialog="/Canvas/Popup",
         popupText="/Canvas/Popup/Message",
@@ -186,6 +249,8 @@ def manager(layout):
         playerHandler="/Player",
         # Indexed by the level's arena (envID): every arena scene holds only its own layout.
         levelPlacementHolder=[layout] * len(shooter.ARENAS),
+        TDMEnvDataHolde=["/SquadArena"] * len(shooter.ARENAS),
+        TDMManager="/Squad",
         headshot="/Canvas/Headshot",
         enemiesCounter="/Canvas/SoloUI/Counter",
         levelsCounters="/Canvas/SoloUI/LevelLabel",
@@ -321,15 +386,73 @@ def designed_levels():
     return obj("Designed", children=children, shown=False)
 
 
+# ---- the squad match ------------------------------------------------------------------------------------
+
+# The squad bots' templates, by team: team A's members are the player's mates (the player is member 1, so
+# they are 0, 2 and 3), team B's are 0 to 3.
+TEAM_A_MEMBERS = [0, 2, 3]
+TEAM_B_MEMBERS = [0, 1, 2, 3]
+
+
+def team_a_template(member):
+    return f"Arena_TeamA_{member}"
+
+
+def team_b_template(member):
+    return f"Arena_TeamB_{member}"
+
+
+def squad_manager():
+    """The squad match objects (the match manager's TDMManager), shown only in a squad match: the members'
+    records, the scores and the respawns. The respawn lists are by member index, so team A's has no
+    template at the player's index 1."""
+    return obj("Squad", component(
+        "DTMManagerScript",
+        OwnPlayer="/Player",
+        objToDisable=["/Canvas/SoloUI", "/Canvas/Clock"],
+        objToEnable=["/Canvas/SquadUI"],
+        TDMEnemies=[template(team_b_template(m)) for m in TEAM_B_MEMBERS],
+        companionMembers=[template(team_a_template(m)) if m in TEAM_A_MEMBERS else None for m in range(4)],
+        teamAT="/Canvas/SquadUI/TeamAScore",
+        teamBT="/Canvas/SquadUI/TeamBScore",
+        TDMCompletaionScreen="/Canvas/TDMResults",
+    ), shown=False)
+
+
+def squad_arena(at):
+    """The arena's squad data (the match manager's TDMEnvDataHolde entry): both teams' spawn points, team A
+    on the player's side and team B across the arena, and the bots each side starts with. As it shows, the
+    player gets the 500 health the squad HUD counts from (each respawn refills to that too)."""
+    team_a = [(-6, -13), (-2, -14), (2, -14), (6, -13)]
+    team_b = [(-8, 16), (-3, 18), (3, 18), (8, 16)]
+    return obj("SquadArena",
+               component("TDMGamePlayHnadlerScript",
+                         teamAPlayerPos=[f"./TeamA/A{i}" for i in range(len(team_a))],
+                         teamBPlayerPos=[f"./TeamB/B{i}" for i in range(len(team_b))],
+                         playerCompanion=[template(team_a_template(m)) for m in TEAM_A_MEMBERS],
+                         teamBCompanion=[template(team_b_template(m)) for m in TEAM_B_MEMBERS]),
+               animator("Start", {"Start": state(0.1, event(0, "/Player", "HealthController", "SetHealth", 500))}),
+               children=[
+                   obj("TeamA", children=[obj(f"A{i}", position=at(x, z)) for i, (x, z) in enumerate(team_a)]),
+                   obj("TeamB", children=[obj(f"B{i}", position=at(x, z)) for i, (x, z) in enumerate(team_b)]),
+               ], shown=False)
+
+
 # ---- scenes ---------------------------------------------------------------------------------------------
 
 def arena(n):
     if shooter.ARENAS[n - 1]["layout"] == "Designed":
         layout, path = designed_levels(), "/Layouts/Designed"
         cover = [([-14, 0, 4], 2, 8), ([14, 0, 4], 2, 8)]
+
+        def at(x, z):  # the designed levels' cover stands where their plan puts it, unturned
+            return pos(x, 0, z)
     else:
         layout, path = waves_layout(n), "/Layouts/Waves"
         cover = [(turned(n, x, z), 2, 2) for x, z in [(-15, 2), (15, 2)]]
+
+        def at(x, z):
+            return turned(n, x, z)
     return sg.scene(
         shooter.arena_scene(n),
         shooter.sound(),
@@ -347,6 +470,8 @@ def arena(n):
         obj("WeaponPick", children=[obj("Pickup", shown=False)]),
         ground(cover),
         obj("Layouts", children=[layout]),
+        squad_manager(),
+        squad_arena(at),
         manager(path),
         map=arena_map(shooter.ARENAS[n - 1]["layout"] == "Designed"),
     )
@@ -373,7 +498,12 @@ def pair(name):
     return obj(name, children=[obj("A", shown=False), obj("B", shown=False)])
 
 
-def enemy(name, ai):
+def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
+    """A bot: the shooter's character with the game's bot component. `member` is its squad marker component,
+    `over_head` what it shows beside its health bar."""
+    head = [component("SphereCollider", radius=0.25)] + ([component("EnemyHeadshot")] if tag == "Enemy" else [])
+    # A solo enemy's gun is a body that falls when it dies; a squad bot's stays where it was dropped.
+    gun = [component("BoxCollider", size=[0.1, 0.2, 0.6])] + ([component("Rigidbody", isKinematic=True)] if solo else [])
     return obj(name,
                component("CapsuleCollider", center=[0, 1, 0]),
                component("HealthController", maxHealth=100,
@@ -381,20 +511,43 @@ def enemy(name, ai):
                component("AIShooter", **ai),
                component("NavAgent", speed=ai.get("moveSpeed", 3), radius=0.4),
                component("AIWeaponHandler"),
-               component("TPS_EnemyHandlerScript", isSolo=True, hCanvas="/HB", coinEffect="/Coin",
+               component("TPS_EnemyHandlerScript", isSolo=solo, hCanvas="/HB", coinEffect="/Coin",
                          enemyHealthBar="/HB/Bar", heads=["/Heads/A", "/Heads/B"], smokes=["/Smoke/A", "/Smoke/B"]),
                component("EnemyWrapperScript", HBCanvas="/HB", hBar="/HB/Bar", Enemy="/", enemyWeapon="/Gun"),
-               tag="Enemy",
+               *([member] if member else []),
+               tag=tag,
                children=[
-                   obj("Head", component("SphereCollider", radius=0.25), component("EnemyHeadshot"),
-                       tag="Enemy", position=[0, 2.25, 0]),
+                   obj("Head", *head, tag=tag, position=[0, 2.25, 0]),
                    pair("Heads"),
-                   obj("HB", component("LookAtPlayerScript", HB="/HB"), children=[obj("Bar", image(fillAmount=1))]),
+                   obj("HB", component("LookAtPlayerScript", HB="/HB"),
+                       children=[obj("Bar", image(fillAmount=1)), *over_head]),
                    obj("Coin", shown=False),
-                   obj("Gun", component("BoxCollider", size=[0.1, 0.2, 0.6]),
-                       component("Rigidbody", isKinematic=True), position=[0.4, 1.2, 0.4]),
+                   obj("Gun", *gun, position=[0.4, 1.2, 0.4]),
                    pair("Smoke"),
                ])
+
+
+def enemy(name, ai):
+    return bot(name, ai)
+
+
+# The squad bots: team B hunts the player and the player's mates, team A hunts team B; a mate shows its
+# name and flag over its head.
+SQUAD_AI = dict(fireInterval=1.5, firstShotDelay=1.0, stopDistance=10, attackRange=30, moveSpeed=3)
+TEAM_A_AI = dict(SQUAD_AI, damage=15, targetTags=["Enemy"])
+TEAM_B_AI = dict(SQUAD_AI, damage=12, fireInterval=1.2, targetTags=["Player", "CompanionAI"])
+
+
+def team_a_bot(member):
+    return bot(team_a_template(member), TEAM_A_AI, tag="CompanionAI", solo=False,
+               member=component("PlayerCompanionHandlerScript", companionID=member, companionFlag="/HB/Flag",
+                                companionName="/HB/Name"),
+               over_head=[label("Name"), obj("Flag", image())])
+
+
+def team_b_bot(member):
+    return bot(team_b_template(member), TEAM_B_AI, solo=False,
+               member=component("TDM_EnemyController", companionID=member))
 
 
 # The enemy templates, in the order of the match manager's `Enemies` list: the shooter's fields over
@@ -411,6 +564,8 @@ ENEMIES = {
 
 def templates():
     out = {name: enemy(name, {**BASE_AI, **ai}) for name, ai in ENEMIES.items()}
+    out.update({team_a_template(m): team_a_bot(m) for m in TEAM_A_MEMBERS})
+    out.update({team_b_template(m): team_b_bot(m) for m in TEAM_B_MEMBERS})
     # The animator comes first: the floating text reads its state's length when it is enabled.
     out["Arena_FloatingText"] = obj("Arena_FloatingText",
                                     animator("Rise", {"Rise": state(1.0)}),

@@ -26,6 +26,12 @@ LANGUAGES = ["English", "Español", "Français"]                     # flag pict
 COUNTRY_FLAGS = 20                                                  # pictures flag_0 ... flag_19
 MORE_GAMES_LINK = "https://play.example.com/store/apps/developer?id=Moxie+Games"
 
+# The squad lobby's bot pool: name and country flag (flag_<i>) of each bot it may draw.
+BOT_POOL = [("Raven", 3), ("Viper", 7), ("Blaze", 12), ("Ghost", 0), ("Nomad", 15), ("Falcon", 9),
+            ("Rook", 4), ("Jinx", 18), ("Talon", 6), ("Saber", 11), ("Onyx", 2), ("Drift", 14),
+            ("Hex", 8), ("Comet", 19), ("Mako", 5), ("Quill", 16)]
+LOBBY_ROWS = 4  # rows of each team in the lobby
+
 HOME_BUTTONS = [  # name, caption, MMHandler operation
     ("BtnPlay", "Play", "OnBtnPlayClick"),
     ("BtnModes", "Modes", "BtnOnMapClick"),
@@ -169,8 +175,30 @@ def arena_screen():
 
 
 def lobby_screen():
-    return panel("Lobby", label("Teams", "Squad lobby"), menu_button("BtnStartMatch", "Start Match", "TriggerGameplay"),
-                 home())
+    """The squad lobby: both teams' rows fill one by one, then Start shows; the count-down starts the match
+    by itself."""
+    here = "/Canvas/Lobby"
+
+    def team(side):
+        return obj(f"Team{side}", children=[obj(f"Row{i}", children=[obj("Flag", image()), label("Name")],
+                                                shown=False) for i in range(LOBBY_ROWS)])
+
+    def rows(side, part=""):
+        return [f"./Team{side}/Row{i}{part}" for i in range(LOBBY_ROWS)]
+
+    return panel(
+        "Lobby", label("Teams", "Squad lobby"), team("A"), team("B"), label("CountDown"),
+        obj("BtnStartMatch", sg.on_click(call(here, "TDMPlayersHandlerScript", "BtnStartOnClick")),
+            text("Start Match"), shown=False),
+        home(),
+        controller=component(
+            "TDMPlayersHandlerScript",
+            flages=[f"flag_{i}" for i in range(COUNTRY_FLAGS)],
+            BOTS=[{"playerID": i, "playerName": name, "playerFlagSprite": f"flag_{flag}"}
+                  for i, (name, flag) in enumerate(BOT_POOL)],
+            teamAPlayerDataHolder=rows("A"), teamAPlayerFlags=rows("A", "/Flag"), teamAPlayersName=rows("A", "/Name"),
+            teamBPlayerDataHolder=rows("B"), teamBPlayerFlags=rows("B", "/Flag"), teamBPlayersName=rows("B", "/Name"),
+            btnStart="./BtnStartMatch", countDown="./CountDown"))
 
 
 def ranks_screen():

@@ -11,6 +11,9 @@ constexpr float arrive_epsilon = 1e-4f;
 }  // namespace
 
 void NavAgent::on_enable() {
+    // Path room made when the agent comes in, so that an agent copied in mid-match plans without growing.
+    corners_.reserve(32);
+    planned_.reserve(32);
     world().ensure_service<NavigationService>().attach(world());
     note_state();
 }

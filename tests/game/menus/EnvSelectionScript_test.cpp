@@ -98,6 +98,8 @@ TEST_F(EnvSelectionTest, LobbyStartsTheChosenArena) {
     to_arenas();
     env().BtnOnEnvClick(1);
     menu().OnBtnPlayClick();
+    // Start shows once the lobby has revealed both teams.
+    fx.seconds(3.0);
     ASSERT_TRUE(get<host::Button>("/Canvas/Lobby/BtnStartMatch")->press());
     fx.frames(1);
     EXPECT_TRUE(fx.logged("Load Level"));
