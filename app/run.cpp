@@ -1,8 +1,6 @@
 #include "app/run.h"
 
-#include <poll.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/processes.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/snapshot.h"
@@ -208,94 +207,42 @@ ScenarioResult run_parsed(const Scenario& sc, const std::vector<std::string>& er
     return r;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int fd = -1;
-    std::size_t index = 0;
-    std::string data;
-};
-
-bool write_all(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Each scenario in a process of its own: runs share nothing, and a crash takes only its scenario.
 void run_in_processes(const std::vector<std::string>& files, const RunConfig& cfg, int jobs,
                       std::vector<ScenarioResult>& results,
                       const std::function<void(std::size_t)>& finished) {
-    std::vector<Child> running;
-    std::size_t next = 0;
-    std::vector<bool> done(files.size(), false);
-    while (next < files.size() || !running.empty()) {
-        while (next < files.size() && static_cast<int>(running.size()) < jobs) {
-            int fds[2];
-            if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-            std::cout.flush();
-            std::cerr.flush();
-            const pid_t pid = fork();
-            if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-            if (pid == 0) {
-                ::close(fds[0]);
-                std::ostringstream out;
-                ScenarioResult r;
-                try {
-                    r = run_scenario(files[next], cfg, out);
-                } catch (const std::exception& e) {
-                    r.code = exit_internal;
-                    r.message = files[next] + ": internal error: " + e.what() + "\n";
-                }
-                r.out = out.str();
-                write_all(fds[1], encode_result(r));
-                ::close(fds[1]);
-                std::cout.flush();
-                _exit(0);
-            }
-            ::close(fds[1]);
-            running.push_back(Child{pid, fds[0], next, {}});
-            ++next;
+    std::vector<std::string> data(files.size());
+    ProcessTasks t;
+    t.count = files.size();
+    t.jobs = jobs;
+    t.child = [&](std::size_t i, int fd) {
+        std::ostringstream out;
+        ScenarioResult r;
+        try {
+            r = run_scenario(files[i], cfg, out);
+        } catch (const std::exception& e) {
+            r.code = exit_internal;
+            r.message = files[i] + ": internal error: " + e.what() + "\n";
         }
-        std::vector<pollfd> pfds;
-        for (const auto& c : running) pfds.push_back(pollfd{c.fd, POLLIN, 0});
-        if (poll(pfds.data(), pfds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+        r.out = out.str();
+        write_all(fd, encode_result(r));
+    };
+    t.received = [&](std::size_t i, std::string_view bytes) { data[i].append(bytes); };
+    t.ended = [&](std::size_t i, int status) {
+        ScenarioResult& r = results[i];
+        r.file = files[i];
+        std::size_t pos = 0;
+        if (!decode_result(data[i], pos, r)) {
+            r.code = exit_internal;
+            r.message = files[i] + ": internal error: the scenario's process ended " +
+                        (WIFSIGNALED(status) ? "on signal " + std::to_string(WTERMSIG(status))
+                                             : "with status " + std::to_string(WEXITSTATUS(status))) +
+                        " without a result\n";
         }
-        for (std::size_t i = pfds.size(); i-- > 0;) {
-            if (!(pfds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Child& c = running[i];
-            char buf[65536];
-            const ssize_t n = ::read(c.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n > 0) {
-                c.data.append(buf, static_cast<std::size_t>(n));
-                continue;
-            }
-            ::close(c.fd);
-            int status = 0;
-            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            ScenarioResult& r = results[c.index];
-            r.file = files[c.index];
-            std::size_t pos = 0;
-            if (!decode_result(c.data, pos, r)) {
-                r.code = exit_internal;
-                r.message = files[c.index] + ": internal error: the scenario's process ended " +
-                            (WIFSIGNALED(status) ? "on signal " + std::to_string(WTERMSIG(status))
-                                                 : "with status " + std::to_string(WEXITSTATUS(status))) +
-                            " without a result\n";
-            }
-            done[c.index] = true;
-            finished(c.index);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+        data[i].clear();
+        finished(i);
+    };
+    run_processes(t);
 }
 
 std::string xml_escape(const std::string& s) {

@@ -1,6 +1,5 @@
 // `moxie soak`: each scene soaked in a process of its own, so that a crash or a sanitizer's stop still
 // leaves the steps that led there; the parent writes the scenario of each failure and replays it once.
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/processes.h"
 #include "app/run.h"
 #include "app/soak.h"
 #include "app/text.h"
@@ -44,17 +44,6 @@ using clock = std::chrono::steady_clock;
 void put_record(std::string& buf, char kind, const std::string& payload) {
     put_field(buf, std::string(1, kind));
     put_field(buf, payload);
-}
-
-bool write_all(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string encode(const SoakResult& r) {
@@ -158,9 +147,6 @@ bool has_sanitizer_report(const std::string& err) {
 }
 
 struct Child {
-    pid_t pid = -1;
-    int fd = -1;
-    std::size_t index = 0;
     std::string data;
     std::size_t pos = 0;  // of the next record in `data`
     std::vector<std::string> lines;
@@ -240,14 +226,10 @@ struct Replay {
 Replay replay(const std::string& file, const SoakOptions& o) {
     Replay out;
     ErrFile err;
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (pid == 0) {
-        ::close(fds[0]);
+    std::string data;
+    ProcessTasks t;
+    t.count = 1;
+    t.child = [&](std::size_t, int fd) {
         ::dup2(err.fd, 2);
         RunConfig cfg;
         cfg.data_dir = o.data_dir;
@@ -257,22 +239,11 @@ Replay replay(const std::string& file, const SoakOptions& o) {
 #ifdef MOXIE_SOAK_LSAN
         __lsan_do_recoverable_leak_check();  // its report lands in the file read below
 #endif
-        write_all(fds[1], encode_result(r));
-        ::close(fds[1]);
-        _exit(0);
-    }
-    ::close(fds[1]);
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        data.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    while (waitpid(pid, &out.status, 0) < 0 && errno == EINTR) {
-    }
+        write_all(fd, encode_result(r));
+    };
+    t.received = [&](std::size_t, std::string_view bytes) { data.append(bytes); };
+    t.ended = [&](std::size_t, int status) { out.status = status; };
+    run_processes(t);
     std::size_t pos = 0;
     out.done = decode_result(data, pos, out.result);
     out.err = err.tail();
@@ -403,8 +374,7 @@ int soak_main(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     const auto started = clock::now();
     std::vector<std::optional<SoakResult>> results(scenes.size());
     std::vector<std::string> stderr_tails(scenes.size());
-    std::vector<Child> running;
-    std::size_t next = 0, reported = 0;
+    std::size_t reported = 0;
     int code = exit_ok;
     std::size_t clean = 0, failed = 0;
 
@@ -475,77 +445,48 @@ int soak_main(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         out.flush();
     };
 
-    while (next < scenes.size() || !running.empty()) {
-        while (next < scenes.size() && static_cast<int>(running.size()) < jobs) {
-            Child c;
-            c.index = next;
-            c.err = std::make_unique<ErrFile>();
-            int fds[2];
-            if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-            out.flush();
-            err.flush();
-            std::cout.flush();
-            std::cerr.flush();
-            const clock::time_point deadline =
-                share > 0 ? clock::now() + std::chrono::microseconds(std::llround(share * 1e6))
-                          : clock::time_point::max();
-            const pid_t pid = fork();
-            if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-            if (pid == 0) {
-                ::close(fds[0]);
-                for (const Child& other : running) ::close(other.fd);
-                ::dup2(c.err->fd, 2);
-                soak_child(fds[1], scenes[next], o, deadline);
-            }
-            ::close(fds[1]);
-            c.pid = pid;
-            c.fd = fds[0];
-            running.push_back(std::move(c));
-            ++next;
+    std::vector<Child> children(scenes.size());
+    std::vector<clock::time_point> deadlines(scenes.size(), clock::time_point::max());
+    ProcessTasks t;
+    t.count = scenes.size();
+    t.jobs = jobs;
+    t.starting = [&](std::size_t i) {
+        children[i].err = std::make_unique<ErrFile>();
+        out.flush();
+        err.flush();
+        if (share > 0) deadlines[i] = clock::now() + std::chrono::microseconds(std::llround(share * 1e6));
+    };
+    t.child = [&](std::size_t i, int fd) {
+        ::dup2(children[i].err->fd, 2);
+        soak_child(fd, scenes[i], o, deadlines[i]);
+    };
+    t.received = [&](std::size_t i, std::string_view bytes) {
+        children[i].data.append(bytes);
+        take_records(children[i]);
+    };
+    t.ended = [&](std::size_t i, int status) {
+        Child& c = children[i];
+        take_records(c);
+        const std::string tail = c.err->tail();
+        SoakResult r;
+        if (c.result) {
+            r = std::move(*c.result);
+        } else {
+            r.end = SoakEnd::crash;
+            r.frame = -1;  // not known: the process died within the step
+            r.message = "the soak's process ended " + ended_text(status) + " during the step on line " +
+                        std::to_string(c.lines.size());
         }
-        std::vector<pollfd> pfds;
-        for (const auto& c : running) pfds.push_back(pollfd{c.fd, POLLIN, 0});
-        if (poll(pfds.data(), pfds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-        }
-        for (std::size_t k = pfds.size(); k-- > 0;) {
-            if (!(pfds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Child& c = running[k];
-            char buf[65536];
-            const ssize_t n = ::read(c.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n > 0) {
-                c.data.append(buf, static_cast<std::size_t>(n));
-                take_records(c);
-                continue;
-            }
-            ::close(c.fd);
-            int status = 0;
-            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            take_records(c);
-            const std::string tail = c.err->tail();
-            SoakResult r;
-            if (c.result) {
-                r = std::move(*c.result);
-            } else {
-                r.scene = scenes[c.index];
-                r.end = SoakEnd::crash;
-                r.frame = -1;  // not known: the process died within the step
-                r.message = "the soak's process ended " + ended_text(status) + " during the step on line " +
-                            std::to_string(c.lines.size());
-            }
-            r.scene = scenes[c.index];
-            r.lines = std::move(c.lines);
-            if (r.end == SoakEnd::sanitizer && !tail.empty() && r.message.find('\n') == std::string::npos)
-                r.message += "\n" + tail;
-            stderr_tails[c.index] = tail;
-            results[c.index] = std::move(r);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
-            while (reported < scenes.size() && results[reported]) report(reported++);
-        }
-    }
+        r.scene = scenes[i];
+        r.lines = std::move(c.lines);
+        if (r.end == SoakEnd::sanitizer && !tail.empty() && r.message.find('\n') == std::string::npos)
+            r.message += "\n" + tail;
+        stderr_tails[i] = tail;
+        results[i] = std::move(r);
+        c = Child{};
+        while (reported < scenes.size() && results[reported]) report(reported++);
+    };
+    run_processes(t);
     out << scenes.size() << (scenes.size() == 1 ? " scene" : " scenes") << " soaked in "
         << secs(std::chrono::duration<double>(clock::now() - started).count()) << ": " << clean << " clean, "
         << failed << " failed\n";

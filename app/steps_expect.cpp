@@ -201,6 +201,33 @@ const StepRegistrar expect_scene_step{{.name = "expect scene",
                                            };
                                        }}};
 
+// `CLIP [on PATH]`, shared by the played and not-played expectations.
+struct PlayQuery {
+    std::string clip;
+    std::optional<ObjectName> on;
+
+    static PlayQuery parse(Args& a) {
+        a.count(1, 3);
+        if (a.size() == 2 || (a.size() == 3 && a.word(1) != "on")) a.usage_error("expected: CLIP on PATH");
+        PlayQuery q{a.text(0), std::nullopt};
+        if (a.size() == 3) q.on = a.object(2);
+        return q;
+    }
+
+    std::string describe(const std::string& path) const {
+        return quote(clip) + (on ? " on " + path : std::string());
+    }
+
+    // The first matching play in the session's played window, or none; `path` is the resolved object.
+    static const host::PlayRecord* find(const std::vector<host::PlayRecord>& plays, std::size_t& from,
+                                        const std::string& clip, const std::string& path) {
+        from = std::min(from, plays.size());
+        for (std::size_t i = from; i < plays.size(); ++i)
+            if (plays[i].clip == clip && (path.empty() || plays[i].source_path == path)) return &plays[i];
+        return nullptr;
+    }
+};
+
 const StepRegistrar expect_played_step{
     {.name = "expect played",
      .usage = "CLIP [on PATH]",
@@ -208,30 +235,22 @@ const StepRegistrar expect_played_step{
      .group = "Expectations",
      .expectation = true,
      .parse = [](Args& a) -> Action {
-         a.count(1, 3);
-         if (a.size() == 2 || (a.size() == 3 && a.word(1) != "on")) a.usage_error("expected: CLIP on PATH");
-         const std::string clip = a.text(0);
-         std::optional<ObjectName> on;
-         if (a.size() == 3) on = a.object(2);
-         return [clip, on](Session& s) {
-             const std::string path = on ? on->resolve(s).path() : std::string();
+         return [q = PlayQuery::parse(a)](Session& s) {
+             const std::string path = q.on ? q.on->resolve(s).path() : std::string();
              std::size_t& from = s.cursor("played");
              const auto* audio = s.world().service<host::AudioService>();
-             const std::string expected = quote(clip) + (on ? " on " + path : std::string());
-             if (!audio) return Check::fail(expected, "nothing has played");
+             if (!audio) return Check::fail(q.describe(path), "nothing has played");
              const auto& plays = audio->plays();
-             from = std::min(from, plays.size());
-             std::string seen;
-             for (std::size_t i = from; i < plays.size(); ++i) {
-                 if (plays[i].clip == clip && (path.empty() || plays[i].source_path == path)) {
-                     from = i + 1;
-                     return Check::pass();
-                 }
-                 seen += (seen.empty() ? "" : ", ") + quote(plays[i].clip) + " on " + plays[i].source_path;
+             if (const host::PlayRecord* hit = PlayQuery::find(plays, from, q.clip, path)) {
+                 from = static_cast<std::size_t>(hit - plays.data()) + 1;
+                 return Check::pass();
              }
-             return Check::fail(expected, seen.empty()
-                                              ? "nothing played since the previous played expectation"
-                                              : "played: " + seen);
+             std::string seen;
+             for (std::size_t i = from; i < plays.size(); ++i)
+                 seen += (seen.empty() ? "" : ", ") + quote(plays[i].clip) + " on " + plays[i].source_path;
+             return Check::fail(q.describe(path), seen.empty()
+                                                      ? "nothing played since the previous played expectation"
+                                                      : "played: " + seen);
          };
      }}};
 
@@ -242,25 +261,16 @@ const StepRegistrar expect_not_played_step{
      .group = "Expectations",
      .expectation = true,
      .parse = [](Args& a) -> Action {
-         a.count(1, 3);
-         if (a.size() == 2 || (a.size() == 3 && a.word(1) != "on")) a.usage_error("expected: CLIP on PATH");
-         const std::string clip = a.text(0);
-         std::optional<ObjectName> on;
-         if (a.size() == 3) on = a.object(2);
-         return [clip, on](Session& s) {
-             const std::string path = on ? on->resolve(s).path() : std::string();
-             std::size_t& from = s.cursor("played");
-             const auto* audio = s.world().service<host::AudioService>();
-             const std::size_t n = audio ? audio->plays().size() : 0;
-             from = std::min(from, n);
-             for (std::size_t i = from; i < n; ++i) {
-                 const host::PlayRecord& p = audio->plays()[i];
-                 if (p.clip == clip && (path.empty() || p.source_path == path))
-                     return Check::fail(
-                         "no play of " + quote(clip) + (on ? " on " + path : std::string()),
-                         "played on " + p.source_path + " at frame " + std::to_string(p.frame));
-             }
+         return [q = PlayQuery::parse(a)](Session& s) {
+             const std::string path = q.on ? q.on->resolve(s).path() : std::string();
              // Only a played expectation moves the window on: a not-played one checks it and leaves it.
+             std::size_t from = s.cursor("played");
+             const auto* audio = s.world().service<host::AudioService>();
+             if (!audio) return Check::pass();
+             if (const host::PlayRecord* hit = PlayQuery::find(audio->plays(), from, q.clip, path))
+                 return Check::fail(
+                     "no play of " + q.describe(path),
+                     "played on " + hit->source_path + " at frame " + std::to_string(hit->frame));
              return Check::pass();
          };
      }}};
