@@ -95,6 +95,11 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
         const std::string path = o.path();
         ImGui::PushID(path.c_str());
         if (pointer_control(o)) {
+            // Its label is on the control itself: not listed again as a text.
+            if (const auto* t = o.get_component<host::Text>())
+                labels.insert(t);
+            else if (const auto* ct = o.get_component_in_children<host::Text>(true))
+                labels.insert(ct);
             // Held while the mouse button is: a pointer down when pressed, a pointer up when let go.
             ImGui::Button(control_label(o).c_str(), ImVec2(-1, 0));
             remember(path);
@@ -123,9 +128,12 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
                 if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.c_str());
             } else if (const auto* im = dynamic_cast<const host::Image*>(c)) {
                 if (im->fill_amount() >= 1.0f) continue;
-                ImGui::ProgressBar(im->fill_amount(), ImVec2(-1, 0),
-                                   (o.name() + " " + host::str(im->fill_amount())).c_str());
+                // The name beside the bar, as texts have theirs: inside it, a narrow column cut it off.
+                ImGui::TextDisabled("%s", o.name().c_str());
+                ImGui::SameLine();
+                ImGui::ProgressBar(im->fill_amount(), ImVec2(-1, 0), host::str(im->fill_amount()).c_str());
                 remember(path);
+                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.c_str());
             } else if (const auto* s = dynamic_cast<const host::Slider*>(c)) {
                 auto it = slider_edit.find(path);
                 float v = it != slider_edit.end() ? it->second : s->value();
@@ -195,10 +203,22 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
     std::size_t columns = 0;
     for (const Panel& p : panels)
         if (!p.rect) ++columns;
-    const float col_w = columns ? std::max(150.0f, (avail.x - 8.0f * static_cast<float>(columns - 1)) /
-                                                       static_cast<float>(columns))
-                                : 0.0f;
-    bool first = true;
+    // As many columns to a row as fit at their narrowest; more go on further rows while the rows stay
+    // tall enough to read, else the one row scrolls sideways.
+    constexpr float narrowest = 120.0f, lowest = 140.0f, gap = 8.0f;
+    std::size_t per_row =
+        std::max<std::size_t>(1, static_cast<std::size_t>((avail.x + gap) / (narrowest + gap)));
+    std::size_t rows = columns ? (columns + per_row - 1) / per_row : 1;
+    float row_h = (avail.y - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+    if (rows > 1 && row_h < lowest) {
+        per_row = columns;
+        rows = 1;
+        row_h = avail.y;
+    }
+    per_row = std::min(per_row, std::max<std::size_t>(1, columns));
+    const float col_w =
+        std::max(narrowest, (avail.x - gap * static_cast<float>(per_row - 1)) / static_cast<float>(per_row));
+    std::size_t column = 0;
     for (const Panel& p : panels) {
         const std::string id = p.root->path();
         if (p.rect) {
@@ -209,9 +229,9 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
             ImGui::SetCursorScreenPos(ImVec2(origin.x + left, origin.y + top));
             ImGui::BeginChild(id.c_str(), ImVec2(pw, ph), true);
         } else {
-            if (!first) ImGui::SameLine();
-            first = false;
-            ImGui::BeginChild(id.c_str(), ImVec2(col_w, avail.y), true);
+            if (column % per_row != 0) ImGui::SameLine();
+            ++column;
+            ImGui::BeginChild(id.c_str(), ImVec2(col_w, row_h), true);
         }
         ImGui::TextDisabled("%s", p.root->name().c_str());
         ImGui::Separator();

@@ -437,7 +437,8 @@ void Window::Impl::draw_toolbar(float y, float h) {
     ImGui::SameLine(0, 24);
     std::string status = (w.active_scene_name().empty() ? std::string("(no scene)") : w.active_scene_name()) +
                          "   frame " + std::to_string(w.frame()) + "   " + seconds_text(w.unscaled_now_us()) +
-                         "   timescale " + host::str(w.time_scale()) + "   seed " + std::to_string(opts.seed);
+                         "   timescale " + host::str(w.time_scale()) + "   seed " +
+                         std::to_string(run->session().seed());
     if (paused) status += "   PAUSED";
     ImGui::TextUnformatted(status.c_str());
     ImGui::End();
