@@ -66,12 +66,15 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
             std::snprintf(edit_buf, sizeof edit_buf, "%s", value.c_str());
             edit_focus = true;
         }
+        remember(key);
         if (ImGui::IsItemHovered() && (value.size() > 160 || !step.empty()))
             ImGui::SetTooltip("%s%s", shorten(value, 2000).c_str(),
                               step.empty() ? "" : ("\nclick to edit: " + step + " VALUE").c_str());
     };
 
-    if (ImGui::BeginTabItem("Objects")) {
+    const bool objects_tab = ImGui::BeginTabItem("Objects");
+    remember("Inspector/Objects");
+    if (objects_tab) {
         const float tree_h = std::floor(ImGui::GetContentRegionAvail().y * 0.42f);
         ImGui::BeginChild("##tree", ImVec2(0, tree_h), true);
         auto node = [&](auto&& self, const host::Object& o) -> void {
@@ -157,7 +160,9 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
         ImGui::EndTabItem();
     }
 
-    if (ImGui::BeginTabItem("Log")) {
+    const bool log_tab = ImGui::BeginTabItem("Log");
+    remember("Inspector/Log");
+    if (log_tab) {
         const auto& log = host::the_log().entries();
         ImGui::BeginChild("##log", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
         ImGuiListClipper clip;
@@ -176,7 +181,9 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
         ImGui::EndTabItem();
     }
 
-    if (ImGui::BeginTabItem("Profile")) {
+    const bool profile_tab = ImGui::BeginTabItem("Profile");
+    remember("Inspector/Profile");
+    if (profile_tab) {
         const auto entries = s.prefs().entries();
         if (entries.empty()) ImGui::TextDisabled("the profile is empty");
         if (ImGui::BeginTable("##prefs", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {

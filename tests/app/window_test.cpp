@@ -220,6 +220,26 @@ TEST(Window, ASessionSavedAsAScenarioReplaysToTheSameState) {
     EXPECT_NE(r.out.find("replay matched"), std::string::npos) << r.out;
 }
 
+// The inspector's tabs: a click shows the log or the profile, whose values are drawn to be edited.
+TEST(Window, TheInspectorsTabsShowTheLogAndTheProfile) {
+    auto w = open_window("MM");
+    ASSERT_TRUE(w);
+    w->set_real_time(false);
+    ASSERT_TRUE(w->step("pref set int haveCoins 1234"));
+    passes(*w);
+    EXPECT_FALSE(w->widget("pref#haveCoins")) << "the profile is drawn before its tab is picked";
+    const auto tab = w->widget("Inspector/Profile");
+    ASSERT_TRUE(tab);
+    click(*w, tab->cx(), tab->cy());
+    passes(*w);
+    EXPECT_TRUE(w->widget("pref#haveCoins")) << "the Profile tab did not open";
+    const auto objects = w->widget("Inspector/Objects");
+    ASSERT_TRUE(objects);
+    click(*w, objects->cx(), objects->cy());
+    passes(*w);
+    EXPECT_FALSE(w->widget("pref#haveCoins")) << "the Objects tab did not come back";
+}
+
 TEST(WindowCommand, SnapshotsWithStepsAndRefusesWhatItCannotDo) {
     TempDir dir;
     dir.write("steps.txt", "wait 0.2s\npress \"Play\"\n");
