@@ -412,11 +412,13 @@ void Window::Impl::draw_toolbar(float y, float h) {
         anchor = clock::now();
         paced = 0;
     }
+    remember("toolbar/pause");
     ImGui::SameLine();
     if (ImGui::Button("1 frame")) {
         paused = true;
         ++step_once;
     }
+    remember("toolbar/1 frame");
     ImGui::SameLine();
     ImGui::TextUnformatted("speed");
     struct Rate {
@@ -433,6 +435,7 @@ void Window::Impl::draw_toolbar(float y, float h) {
             anchor = clock::now();
             paced = 0;
         }
+        remember(std::string("toolbar/") + r.label);
     }
     ImGui::SameLine(0, 24);
     std::string status = (w.active_scene_name().empty() ? std::string("(no scene)") : w.active_scene_name()) +

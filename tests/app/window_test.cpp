@@ -240,6 +240,32 @@ TEST(Window, TheInspectorsTabsShowTheLogAndTheProfile) {
     EXPECT_FALSE(w->widget("pref#haveCoins")) << "the Objects tab did not come back";
 }
 
+// Paused, the game's time stands still however long the window runs; "1 frame" runs exactly one.
+TEST(Window, PausedTimeStandsStillAndOneFrameRunsOne) {
+    auto w = open_window("MM");
+    ASSERT_TRUE(w);
+    passes(*w);
+    const auto pause = w->widget("toolbar/pause");
+    ASSERT_TRUE(pause);
+    click(*w, pause->cx(), pause->cy());
+    const host::World& world = w->session().world();
+    const auto frame = world.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    passes(*w, 5);
+    EXPECT_EQ(world.frame(), frame) << "time ran while paused";
+    const auto one = w->widget("toolbar/1 frame");
+    ASSERT_TRUE(one);
+    click(*w, one->cx(), one->cy());
+    passes(*w);
+    EXPECT_EQ(world.frame(), frame + 1);
+    click(*w, one->cx(), one->cy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    passes(*w);
+    EXPECT_EQ(world.frame(), frame + 2) << "one frame ran more than one, or paused time ran";
+    // The idle frames go into the session as they ran.
+    EXPECT_NE(w->scenario().find("\nframes "), std::string::npos) << w->scenario();
+}
+
 TEST(WindowCommand, SnapshotsWithStepsAndRefusesWhatItCannotDo) {
     TempDir dir;
     dir.write("steps.txt", "wait 0.2s\npress \"Play\"\n");
