@@ -660,6 +660,18 @@ bool Window::step(const std::string& line) {
     return impl_->run_step(line);
 }
 
+bool Window::key(const std::string& name, bool down) {
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) return false;
+    SDL_KeyboardEvent k{};
+    k.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    k.state = down ? SDL_PRESSED : SDL_RELEASED;
+    k.keysym.sym = code;
+    k.keysym.scancode = SDL_GetScancodeFromKey(code);
+    impl_->key(k, down);
+    return true;
+}
+
 void Window::pointer(float x, float y, bool down) {
     impl_->script_pointer = ImVec2(x, y);
     impl_->script_down = down;

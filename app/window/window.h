@@ -53,6 +53,9 @@ public:
     // A pointer of the script's own, used by the following passes in place of the mouse.
     void pointer(float x, float y, bool down);
     void wheel(float clicks);
+    // A key of the keyboard by its name ("Space", "Up", "1", "E"), as a person presses or lets it go.
+    // False for a name that is no key.
+    bool key(const std::string& name, bool down);
     // Where the last pass drew the control or text of the UI object at `path`.
     std::optional<ScreenBox> widget(const std::string& path) const;
     // Where a point of the world falls in the last pass's map, when it is inside the map.

@@ -266,6 +266,56 @@ TEST(Window, PausedTimeStandsStillAndOneFrameRunsOne) {
     EXPECT_NE(w->scenario().find("\nframes "), std::string::npos) << w->scenario();
 }
 
+// Keys play as in `play --live`, with the releases a window reports: each becomes the step it stands for.
+TEST(Window, KeysBecomeTheStepsOfTheScenesControls) {
+    struct Case {
+        std::vector<std::string> setup;
+        std::vector<std::pair<std::string, bool> > keys;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        // The arena: space holds the fire key, the arrows set the joystick, `e` aims, 1 presses "Fire".
+        {{"wait 0.2s", "press \"Play\"", "press \"Play\"", "press /Canvas/Levels/Pages/Screen_1/1",
+          "press \"Play\"", "expect scene Arena_1 within 0.5s", "wait 4s"},
+         {{"Space", true},
+          {"Space", true},
+          {"Space", false},
+          {"Up", true},
+          {"Left", true},
+          {"Up", false},
+          {"Left", false},
+          {"E", true},
+          {"1", true}},
+         {"key down Q", "key up Q", "axis Joystick 0 1", "axis Joystick -1 1", "axis Joystick -1 0",
+          "axis Joystick 0 0", "aim nearest", "press /Canvas/PlayerUI/BtnFire"}},
+        // Red light, green light: space holds the Run control down.
+        {{"load RedLightGreenLight", "press \"HOLD TO START\""},
+         {{"Space", true}, {"Space", false}},
+         {"pointer down /Canvas/Gameplay/Run", "pointer up /Canvas/Gameplay/Run"}},
+    };
+    for (const Case& c : cases) {
+        auto w = open_window("MM", 11);
+        ASSERT_TRUE(w);
+        w->set_real_time(false);
+        for (const std::string& step : c.setup) ASSERT_TRUE(w->step(step)) << step;
+        passes(*w);
+        for (const auto& [name, down] : c.keys) ASSERT_TRUE(w->key(name, down)) << name;
+        // The steps in the order the keys made them, and nothing else after the setup.
+        std::istringstream lines(w->scenario());
+        std::vector<std::string> after;
+        bool setup_done = false;
+        for (std::string l; std::getline(lines, l);) {
+            if (l.rfind("hash ", 0) == 0 || l.rfind("frames ", 0) == 0) continue;
+            if (setup_done) after.push_back(l);
+            if (l == c.setup.back()) setup_done = true;
+        }
+        EXPECT_EQ(after, c.written) << w->scenario();
+    }
+    auto w = open_window("MM");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->key("NoSuchKey", true));
+}
+
 TEST(WindowCommand, SnapshotsWithStepsAndRefusesWhatItCannotDo) {
     TempDir dir;
     dir.write("steps.txt", "wait 0.2s\npress \"Play\"\n");
