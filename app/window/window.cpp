@@ -116,6 +116,16 @@ bool Window::Impl::start(bool off, int& code) {
         return false;
     }
     sdl_started = true;
+    // With no display SDL falls back on a driver that draws nowhere: a window no one could see, running
+    // until it is killed.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
+        err << "moxie window: no display to open a window on (SDL found only its " << driver
+            << " driver)\n  (without a display, `moxie window --snapshot FILE.png` draws into a file, and "
+               "xvfb-run gives a display of its own)\n";
+        code = exit_internal;
+        return false;
+    }
     const Uint32 flags = offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window = SDL_CreateWindow("moxie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                               opts.height, flags);

@@ -355,6 +355,18 @@ TEST(WindowCommand, SnapshotsWithStepsAndRefusesWhatItCannotDo) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("failed.png")));
 }
 
+// With no display at all it says so and ends, rather than open a window no one could see.
+TEST(WindowCommand, WithoutADisplayItSaysWhatToDoInstead) {
+    TempDir dir;
+    const std::string script =
+        "cd " + dir.path + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -s KILL 60 '" +
+        std::string(MOXIE_BINARY) + "' window --scene MM --seed 4 --profile " + dir.file("profile.db") +
+        " >out 2>err; echo $? > rc";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(dir.read("rc"), "70\n") << dir.read("err");
+    EXPECT_NE(dir.read("err").find("--snapshot FILE.png"), std::string::npos) << dir.read("err");
+}
+
 // The real thing on an X display: it opens, draws, and ends on SIGTERM with the profile written.
 TEST(WindowCommand, OpensOnAnXDisplayAndEndsCleanly) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
