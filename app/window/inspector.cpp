@@ -37,10 +37,18 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
     ImGui::SetNextWindowSize(ImVec2(w, h));
     ImGui::Begin("Inspector", nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
-    if (!ImGui::BeginTabBar("##tabs")) {
-        ImGui::End();
-        return;
+    // The three pages as buttons of our own: ImGui's tab bar missed the first click on a page after a
+    // click elsewhere in the window.
+    static const char* const pages[] = {"Objects", "Log", "Profile"};
+    for (int i = 0; i < 3; ++i) {
+        if (i) ImGui::SameLine();
+        const bool on = inspector_page == i;
+        if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (ImGui::Button(pages[i])) inspector_page = i;
+        if (on) ImGui::PopStyleColor();
+        remember(std::string("Inspector/") + pages[i]);
     }
+    ImGui::Separator();
 
     // A value shown as text; a click makes it editable and Enter runs `step VALUE`.
     auto editable = [&](const std::string& key, const std::string& value, const std::string& step) {
@@ -72,9 +80,7 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
                               step.empty() ? "" : ("\nclick to edit: " + step + " VALUE").c_str());
     };
 
-    const bool objects_tab = ImGui::BeginTabItem("Objects");
-    remember("Inspector/Objects");
-    if (objects_tab) {
+    if (inspector_page == 0) {
         const float tree_h = std::floor(ImGui::GetContentRegionAvail().y * 0.42f);
         ImGui::BeginChild("##tree", ImVec2(0, tree_h), true);
         auto node = [&](auto&& self, const host::Object& o) -> void {
@@ -157,12 +163,9 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
             }
         }
         ImGui::EndChild();
-        ImGui::EndTabItem();
     }
 
-    const bool log_tab = ImGui::BeginTabItem("Log");
-    remember("Inspector/Log");
-    if (log_tab) {
+    if (inspector_page == 1) {
         const auto& log = host::the_log().entries();
         ImGui::BeginChild("##log", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
         ImGuiListClipper clip;
@@ -178,12 +181,9 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
             }
         if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 4) ImGui::SetScrollHereY(1.0f);
         ImGui::EndChild();
-        ImGui::EndTabItem();
     }
 
-    const bool profile_tab = ImGui::BeginTabItem("Profile");
-    remember("Inspector/Profile");
-    if (profile_tab) {
+    if (inspector_page == 2) {
         const auto entries = s.prefs().entries();
         if (entries.empty()) ImGui::TextDisabled("the profile is empty");
         if (ImGui::BeginTable("##prefs", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
@@ -206,9 +206,7 @@ void Window::Impl::draw_inspector(float x, float y, float w, float h) {
             }
             ImGui::EndTable();
         }
-        ImGui::EndTabItem();
     }
-    ImGui::EndTabBar();
     ImGui::End();
 }
 

@@ -141,6 +141,7 @@ struct Window::Impl {
     std::map<std::string, std::string> input_edit;
 
     // ---- the inspector
+    int inspector_page = 0;  // Objects, Log, Profile
     std::string selected_path;
     bool reveal = false;              // open the tree down to the selection (picked on the map)
     std::string edit_key, edit_step;  // the field being edited and the step that writes it

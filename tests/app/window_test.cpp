@@ -228,6 +228,10 @@ TEST(Window, TheInspectorsTabsShowTheLogAndTheProfile) {
     ASSERT_TRUE(w->step("pref set int haveCoins 1234"));
     passes(*w);
     EXPECT_FALSE(w->widget("pref#haveCoins")) << "the profile is drawn before its tab is picked";
+    // A click in another part of the window first: the tab takes the first click all the same.
+    const auto speed = w->widget("toolbar/1x");
+    ASSERT_TRUE(speed);
+    click(*w, speed->cx(), speed->cy());
     const auto tab = w->widget("Inspector/Profile");
     ASSERT_TRUE(tab);
     click(*w, tab->cx(), tab->cy());
