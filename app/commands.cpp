@@ -519,9 +519,13 @@ int run_main(int argc, char** argv) {
         }
         if (*window) {
             if (!window_main()) {
+#ifdef MOXIE_WINDOW_SWITCHED_OFF
+                print_error("this moxie was built without the window (configured with -DMOXIE_WINDOW=OFF)");
+#else
                 print_error(std::string("this moxie was built without the window (install ") +
                             window_packages() + ", e.g. `apt-get install " + window_packages() +
                             "`, then build again)");
+#endif
                 return exit_usage;
             }
             if (wo.snapshot.empty() && (!wo.steps.empty() || window->count("--frames"))) {
