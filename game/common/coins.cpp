@@ -38,7 +38,8 @@ int CoinStep(int amount) {
 }
 
 host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kind, std::string balance_key) {
-    const bool gain = kind != CoinCount::loss;
+    const bool gain = kind == CoinCount::gain || kind == CoinCount::gain_if_positive;
+    const bool sound = kind != CoinCount::quiet_loss;
     if (gain) {
         host::log("T_TC ");
         if (kind == CoinCount::gain_if_positive && amount <= 0) co_return;
@@ -51,7 +52,7 @@ host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kin
         if (gain) host::log("T_TC IN");
         co_await host::wait_real(0.05);
         if (host::Text* t = label.get()) t->text = host::str(AddCoins(ParseCoins(t->text), signed_step));
-        if (step_cue) step_cue();
+        if (sound && step_cue) step_cue();
     }
 }
 

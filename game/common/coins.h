@@ -24,12 +24,15 @@ enum class CoinCount {
     gain_if_positive,
     // Counts the label down; the balance was charged already.
     loss,
+    // The same without the step cue (stores whose count-down is silent).
+    quiet_loss,
 };
 
 // The animated coin count: every 0.05 s of real time (so it runs on a paused screen) one step of
 // CoinStep(amount) is added to or taken from the number the label shows, until the steps reach the
-// amount; a gain writes "T_TC IN" before each step. Each step sounds the step cue. The label may go
-// away meanwhile (the steps then only sound). `balance_key` names the profile integer a gain adds to.
+// amount; a gain writes "T_TC IN" before each step. Each step sounds the step cue (a quiet loss excepted).
+// The label may go away meanwhile (the steps then only sound). `balance_key` names the profile integer a gain
+// adds to.
 host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kind, std::string balance_key);
 
 // The sound of one counting step, installed by the subsystem that owns the sound (the arena's sound

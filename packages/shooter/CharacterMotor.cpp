@@ -6,15 +6,20 @@
 #include "host/World.h"
 #include "host/input.h"
 #include "host/physics.h"
+#include "packages/shooter/Blast.h"
+#include "packages/shooter/EquipSlots.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Projectile.h"
+#include "packages/shooter/Weapon.h"
 
 namespace pkg::shooter {
 
 HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::move_speed>("moveSpeed").range(0.0, 1000.0);
+    r.field<&CharacterMotor::run_speed>("runSpeed").range(0.0, 1000.0);
     r.field<&CharacterMotor::joystick_axis>("joystickAxis");
     r.field<&CharacterMotor::fire_key>("fireKey");
+    r.field<&CharacterMotor::run_key>("runKey");
     r.field<&CharacterMotor::fire_interval>("fireInterval").range(0.0, 100.0);
     r.field<&CharacterMotor::damage>("damage").range(0, 1000000);
     r.field<&CharacterMotor::range>("range").range(0.0, 1e6);
@@ -24,9 +29,16 @@ HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::shooterID>("shooterID");
     r.field<&CharacterMotor::enemy_tag>("enemyTag");
     r.field<&CharacterMotor::autoplay>("autoplay");
+    r.field<&CharacterMotor::healButton>("healButton");
+    r.field<&CharacterMotor::grenadeButton>("grenadeButton");
+    r.field<&CharacterMotor::healBelow>("healBelow").range(0.0, 1.0);
+    r.field<&CharacterMotor::grenadeReach>("grenadeReach").range(0.0, 1000.0);
     r.field<&CharacterMotor::onKill>("onKill");
+    r.state<&CharacterMotor::fell_>("fellToDeath");
+    r.state<&CharacterMotor::run_button_>("btnRun");
     r.op<&CharacterMotor::Fire>("Fire");
     r.op<&CharacterMotor::SetAutoplay>("SetAutoplay");
+    r.op<&CharacterMotor::DeadPlayerOnFall>("DeadPlayerOnFall");
 }
 
 void CharacterMotor::on_enable() {
@@ -34,9 +46,22 @@ void CharacterMotor::on_enable() {
     host::input();
 }
 
+void CharacterMotor::on_disable() {
+    hold_run(false);
+}
+
 bool CharacterMotor::can_act() const {
     const auto* hc = object().get_component<HealthController>();
     return !(hc && hc->is_dead());
+}
+
+Weapon* CharacterMotor::weapon() const {
+    const auto* slots = object().get_component<EquipSlots>();
+    return slots ? slots->equipped_weapon() : nullptr;
+}
+
+bool CharacterMotor::running() const {
+    return run_held_ || host::input().key(run_key);
 }
 
 host::Vec3 CharacterMotor::muzzle_position() const {
@@ -44,26 +69,60 @@ host::Vec3 CharacterMotor::muzzle_position() const {
     return transform().position() + host::Vec3{0.0f, eye_height, 0.0f};
 }
 
+host::Vec3 CharacterMotor::aim_point() const {
+    if (aimed_) return aim_point_;
+    return muzzle_position() + aim_ * 10.0f;
+}
+
 void CharacterMotor::aim_at(host::Vec3 point) {
     const host::Vec3 from = muzzle_position();
     const host::Vec3 dir = host::normalized(point - from);
     if (host::sqr_length(dir) > 0.0f) aim_ = dir;
+    aim_point_ = point;
+    aimed_ = true;
     host::Vec3 flat{point.x - transform().position().x, 0.0f, point.z - transform().position().z};
     if (host::sqr_length(flat) > 1e-8f) transform().set_rotation(host::look_rotation(flat));
 }
 
 void CharacterMotor::aim_at(const host::Object& target) {
-    aim_at(aim_point(target));
+    aim_at(pkg::shooter::aim_point(target));
 }
+
+namespace {
+// A direction within `degrees` of `dir`, spread evenly over the cone's disc.
+host::Vec3 scatter(host::Vec3 dir, float degrees) {
+    const host::Vec3 up =
+        std::fabs(dir.y) < 0.99f ? host::Vec3{0.0f, 1.0f, 0.0f} : host::Vec3{1.0f, 0.0f, 0.0f};
+    const host::Vec3 side = host::normalized(host::cross(up, dir));
+    const host::Vec3 lift = host::cross(dir, side);
+    const float off = std::tan(degrees * 3.14159265f / 180.0f) * std::sqrt(host::random::value());
+    const float turn = host::random::value() * 2.0f * 3.14159265f;
+    return host::normalized(dir + side * (off * std::cos(turn)) + lift * (off * std::sin(turn)));
+}
+}  // namespace
 
 bool CharacterMotor::fire() {
     if (!can_act() || host::time::now() < next_fire_) return false;
+    const Weapon* w = weapon();
+    const int dmg = w ? w->damage : damage;
+    const float reach = w ? w->range : range;
+    const int pellets = w ? w->pellets : 1;
+    const float spread = w ? w->spread() : 0.0f;
+    const float splash = w ? w->splash_radius : 0.0f;
     ++shots_;
-    next_fire_ = host::time::now() + fire_interval;
+    next_fire_ = host::time::now() + (w ? w->fire_interval : fire_interval);
     host::Ref<CharacterMotor> self(this);
-    const ShotResult shot = Projectile::shoot(object(), muzzle_position(), aim_, damage, shootByID, shooterID,
-                                              range, std::span<const std::string>(&enemy_tag, 1));
-    if (self && shot.killed) onKill.raise(shot.killed);
+    const std::span<const std::string> hurts(&enemy_tag, 1);
+    for (int i = 0; i < pellets && self; ++i) {
+        const host::Vec3 dir = spread > 0.0f ? scatter(aim_, spread) : aim_;
+        const ShotResult shot =
+            Projectile::shoot(object(), muzzle_position(), dir, dmg, shootByID, shooterID, reach, hurts);
+        if (!self) break;
+        if (shot.killed) onKill.raise(shot.killed);
+        if (!shot.hit || !(splash > 0.0f) || !self) continue;
+        const auto* struck = shot.hit->object().get_component_in_parent<HealthController>();
+        blast(object(), shot.hit->bounds().center, splash, dmg, shootByID, shooterID, struck, hurts);
+    }
     return true;
 }
 
@@ -84,6 +143,85 @@ host::Object* CharacterMotor::nearest_enemy() const {
     return best;
 }
 
+bool CharacterMotor::in_sight(const host::Object& e) const {
+    const host::Vec3 from = muzzle_position();
+    const host::Vec3 to = pkg::shooter::aim_point(e) - from;
+    const float d = host::length(to);
+    if (!(d > 0.0f)) return true;
+    host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
+    for (const auto& h : sight_hits_) {
+        if (!h.collider) continue;
+        const host::Object& o = h.collider->object();
+        bool own = false;
+        for (const host::Object* p = &o; p && !own; p = p->parent()) own = p == &object();
+        if (own) continue;
+        const auto* hc = o.get_component_in_parent<HealthController>();
+        if (hc && &hc->object() == &e) return true;
+        // Characters of the player's side do not stop its shots; anything else does.
+        if (hc && !hc->object().compare_tag(enemy_tag)) continue;
+        return false;
+    }
+    return false;
+}
+
+host::Object* CharacterMotor::target_enemy() const {
+    host::Object* nearest = nullptr;
+    host::Object* seen = nullptr;
+    float nearest_d = std::numeric_limits<float>::max();
+    float seen_d = nearest_d;
+    candidates_.clear();
+    world().find_all_with_tag(enemy_tag, candidates_);
+    for (host::Object* e : candidates_) {
+        auto* hc = e->get_component<HealthController>();
+        if (!hc || hc->is_dead()) continue;
+        const float d = host::sqr_length(e->transform().position() - transform().position());
+        if (d < nearest_d) {
+            nearest_d = d;
+            nearest = e;
+        }
+        if (d < seen_d && in_sight(*e)) {
+            seen_d = d;
+            seen = e;
+        }
+    }
+    return seen ? seen : nearest;
+}
+
+int CharacterMotor::enemies_near(host::Vec3 point, float distance) const {
+    int n = 0;
+    candidates_.clear();
+    world().find_all_with_tag(enemy_tag, candidates_);
+    for (host::Object* e : candidates_) {
+        auto* hc = e->get_component<HealthController>();
+        if (!hc || hc->is_dead()) continue;
+        host::Vec3 d = e->transform().position() - point;
+        d.y = 0.0f;
+        if (host::sqr_length(d) <= distance * distance) ++n;
+    }
+    return n;
+}
+
+void CharacterMotor::play_by_itself(host::Object& target) {
+    aim_at(target);
+    const auto* hc = object().get_component<HealthController>();
+    // A press a second at most: the heal shows on the health controller, a refused press (no kit) does
+    // not.
+    if (hc && healButton && host::time::now() >= next_heal_ &&
+        static_cast<float>(hc->health()) < healBelow * static_cast<float>(hc->max_health)) {
+        next_heal_ = host::time::now() + 1.0;
+        if (healButton->can_press()) healButton->press();
+    }
+    if (grenadeButton && grenadeButton->can_press()) {
+        host::Vec3 d = target.transform().position() - transform().position();
+        d.y = 0.0f;
+        const float dist = host::length(d);
+        if (dist <= grenadeReach &&
+            (enemies_near(target.transform().position(), 5.0f) >= 2 || dist <= grenadeReach * 0.5f))
+            grenadeButton->press();
+    }
+    fire();
+}
+
 void CharacterMotor::on_frame() {
     if (!can_act()) return;
     host::InputService& in = host::input();
@@ -93,20 +231,45 @@ void CharacterMotor::on_frame() {
         fwd.y = 0.0f;
         fwd = host::normalized(fwd);
         const host::Vec3 right{fwd.z, 0.0f, -fwd.x};
-        const host::Vec3 delta = (right * stick.x + fwd * stick.y) * (move_speed * host::time::delta());
+        const float speed = running() ? run_speed : move_speed;
+        const host::Vec3 delta = (right * stick.x + fwd * stick.y) * (speed * host::time::delta());
         if (auto* cc = object().get_component<host::CharacterController>(); cc && cc->is_active())
             cc->move(delta);
         else
             transform().translate(delta);
     }
     if (autoplay) {
-        if (host::Object* e = nearest_enemy()) {
-            aim_at(*e);
-            fire();
-        }
+        if (host::Object* e = target_enemy()) play_by_itself(*e);
     } else if (in.key(fire_key)) {
         fire();
     }
+}
+
+void CharacterMotor::DeadPlayerOnFall() {
+    if (fell_) return;
+    fell_ = true;
+    if (auto* hc = object().get_component<HealthController>(); hc && !hc->is_dead()) hc->set_health(0);
+}
+
+void CharacterMotor::hold_run(bool held) {
+    if (run_held_ == held) return;
+    run_held_ = held;
+    host::input().set_key(run_key, held);
+}
+
+void CharacterMotor::take_run_button(host::Object* button) {
+    if (run_button_.get() == button) return;
+    if (host::Object* old = run_button_.get())
+        if (auto* t = old->get_component<host::PointerTarget>()) {
+            t->pointer_down.unsubscribe_owner(this);
+            t->pointer_up.unsubscribe_owner(this);
+        }
+    hold_run(false);
+    run_button_ = button;
+    auto* target = button ? button->get_component<host::PointerTarget>() : nullptr;
+    if (!target) return;
+    target->pointer_down.subscribe(this, [this] { hold_run(true); });
+    target->pointer_up.subscribe(this, [this] { hold_run(false); });
 }
 
 }  // namespace pkg::shooter

@@ -7,21 +7,35 @@
 #include "host/Event.h"
 #include "host/Ref.h"
 #include "host/math.h"
+#include "host/physics.h"
+#include "host/ui.h"
 
 namespace pkg::shooter {
 
 class HealthController;
+class Weapon;
 
-// The player's character: walks with the joystick axes relative to where it faces, aims, and fires
-// while the fire key is held. With autoplay on it aims at the nearest live enemy and fires by itself.
-// Its shots hurt only characters tagged `enemy_tag` and pass through the others (its own side); each one
-// that kills raises `onKill` with the character it killed.
+// The player's character: walks with the joystick axes relative to where it faces (faster while the run
+// control is held), aims, and fires while the fire key is held. With an equip slot in hand that carries a
+// Weapon, it fires with that weapon's numbers; otherwise with its own. Its shots hurt only characters
+// tagged `enemy_tag` and pass through the others (its own side); each one that kills raises `onKill` with
+// the character it killed.
+//
+// With autoplay on it plays by itself: it aims at the nearest live enemy and fires, presses `healButton`
+// when its health falls below `healBelow` of the maximum, and presses `grenadeButton` when enemies come
+// within throwing distance, two of them close together or one of them near.
+//
+// Extension points: take_run_button() gives it the HUD's run button (held, it runs and holds the virtual
+// button `runKey` as the touch controls do); DeadPlayerOnFall() is how a game tells it the character fell
+// to its death (health 0, once).
 class CharacterMotor : public host::Behaviour {
     HOST_COMPONENT(CharacterMotor, host::Behaviour)
 public:
     float move_speed = 5.0f;  // metres per second
+    float run_speed = 8.0f;
     std::string joystick_axis = "Joystick";
     std::string fire_key = "Q";
+    std::string run_key = "CrossHairRun";
     float fire_interval = 0.25f;  // seconds between shots, scaled time
     int damage = 25;
     float range = 200.0f;
@@ -31,34 +45,66 @@ public:
     int shooterID = 1;
     std::string enemy_tag = "Enemy";
     bool autoplay = false;
+    host::Ref<host::Button> healButton;
+    host::Ref<host::Button> grenadeButton;
+    float healBelow = 0.45f;
+    float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
     host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
     void aim_at(host::Vec3 point);
     void aim_at(const host::Object& target);
     host::Vec3 aim_direction() const { return aim_; }
+    // The point last aimed at, or a point straight ahead when none was.
+    host::Vec3 aim_point() const;
     host::Vec3 muzzle_position() const;
-    // One shot, once the fire interval since the last one has passed (scaled time); false, and no
-    // shot, while it has not or once the character is dead.
+    // One shot (a pellet per pellet of the weapon), once the fire interval since the last one has passed
+    // (scaled time); false, and no shot, while it has not or once the character is dead.
     bool fire();
     bool can_act() const;
     int shots() const { return shots_; }
     // The nearest shown enemy whose health is above 0.
     host::Object* nearest_enemy() const;
+    // What autoplay shoots at: the nearest live enemy a shot from the muzzle would reach (no wall or
+    // cover between), else the nearest live enemy.
+    host::Object* target_enemy() const;
+    // The weapon in hand, or null when it fires with its own numbers.
+    Weapon* weapon() const;
+    bool running() const;
+    bool fell_to_death() const { return fell_; }
+
+    void take_run_button(host::Object* button);
 
     void on_enable() override;
+    void on_disable() override;
     void on_frame() override;
 
     // The HUD's fire button: a tap inside the interval is no shot.
     void Fire() { fire(); }
     void SetAutoplay(bool on) { autoplay = on; }
+    void DeadPlayerOnFall();
 
 private:
+    void play_by_itself(host::Object& target);
+    // Live enemies within the distance of the point.
+    int enemies_near(host::Vec3 point, float distance) const;
+    void hold_run(bool held);
+
+    // Whether a shot at the character would reach it.
+    bool in_sight(const host::Object& e) const;
+
     // Reused by every search, so that a frame allocates nothing.
     mutable std::vector<host::Object*> candidates_;
+    mutable std::vector<host::RaycastHit> sight_hits_;
     host::Vec3 aim_{0.0f, 0.0f, 1.0f};
+    host::Vec3 aim_point_;
+    bool aimed_ = false;
     double next_fire_ = 0.0;
+    double next_heal_ = 0.0;
     int shots_ = 0;
+    bool fell_ = false;
+    bool run_held_ = false;
+    host::Ref<host::Object> run_button_;
 };
 
 }  // namespace pkg::shooter

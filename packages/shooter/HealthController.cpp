@@ -16,6 +16,9 @@ HOST_REGISTER(HealthController) {
     r.field<&HealthController::shooterID>("shooterID");
     r.field<&HealthController::isHelath>("isHelath");
     r.field<&HealthController::onDead>("onDead");
+    r.field<&HealthController::onDamage>("onDamage");
+    r.state<&HealthController::health_>("health");
+    r.state<&HealthController::dead_>("isDead");
     r.op<&HealthController::SetHealth>("SetHealth");
 }
 
@@ -43,8 +46,17 @@ void HealthController::set_health(int value) {
 void HealthController::take_damage(int amount) {
     if (dead_ || amount <= 0) return;
     damage_taken_ += amount;
+    host::Ref<HealthController> self(this);
     const long long next = static_cast<long long>(health_) - amount;
     set_health(static_cast<int>(std::max<long long>(next, std::numeric_limits<int>::min())));
+    if (self) onDamage.raise(amount);
+}
+
+void HealthController::add_health(int amount) {
+    if (dead_) return;
+    const long long next = static_cast<long long>(health_) + amount;
+    set_health(static_cast<int>(
+        std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void HealthController::set_max_health(int value) {

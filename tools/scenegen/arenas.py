@@ -20,6 +20,8 @@ import shooter
 from scenegen import obj, component, call, event, label, button, image, text, animator, state, pos, template
 
 SPAWN_POINT_LAYER = 19
+ENEMY_LAYER = 9    # the crosshair turns red over it
+AIM_MASK = (1 << 0) | (1 << ENEMY_LAYER)  # what the crosshair's ray meets: the ground, cover and enemies
 
 
 def ui(op, *args):
@@ -135,8 +137,9 @@ def canvas(n):
             button("BtnFire", "Fire", call("/Player", "CharacterMotor", "Fire")),
             button("BtnPause", "Pause", ui("TriggerScreenWithoutDelay", 0)),
             dance_button(shown=False),
+            *loadout_hud(),
         ]),
-        obj("Controls", children=[obj("Joystick")]),
+        obj("Controls", children=[obj("Joystick"), button("BtnRun", "RUN")]),
         obj("Headshot", text("Headshot!"), component("AutoDisabler", time=2, isHeadshotAnim=True),
             animator("Pop", {"Pop": state(0.5, event(0, "/TimeManager", "TimeManagerScript", "DoSlowMotion"))}),
             shown=False),
@@ -178,7 +181,170 @@ def canvas(n):
         ), ads.interstitial_when_shown(), children=[label("Title", "Mission Failed"), *result_texts(), restart_button(), menu_button()],
             shown=False),
         squad_results(),
+        weapon_shop(),
+        *([pickup_hud()] if shooter.ARENAS[n - 1]["layout"] == "Designed" else []),
     ])
+
+
+# ---- the player's loadout: weapons, crosshairs, grenades, med kits, the in-match shop ---------------------
+
+HUD = "/Canvas/PlayerUI"
+SHOP = "/Canvas/Shop"
+PET_SPOTS = [(-1.5, -11), (1.5, -11), (0, -12)]
+
+
+def weapon_slot_name(i):
+    return f"W{i}"
+
+
+def crosshairs():
+    """One crosshair per weapon: child 0 the idle one (its animation takes "isRun"), child 1 the firing one."""
+    def crosshair(i):
+        return obj(weapon_slot_name(i), children=[
+            obj("Idle", image("crosshair_idle"), animator("Idle", {"Idle": state(1.0, loop=True)},
+                                                          bools={"isRun": False})),
+            obj("Fire", image("crosshair_fire"), shown=False),
+        ], shown=False)
+    return obj("CrossHairs", children=[crosshair(i) for i in range(len(shooter.WEAPONS))])
+
+
+def loadout_hud():
+    """The player's HUD parts of the loadout: crosshairs, the grenade and med kit buttons, the weapon
+    inventory (a button per owned weapon), its sliding panel and the shop's button."""
+    here = f"{HUD}/Grenade"
+    grenade = obj("Grenade", component("GrenadeHandlerScript", btnGrenade="./BtnGrenade", filler="./Filler",
+                                       grenadeCounterTM="./Count", grenadeBlocker="./Blocker"),
+                  children=[
+                      button("BtnGrenade", "Grenade", call(here, "GrenadeHandlerScript", "OnGrenadeClick"),
+                             call("/Player", "GrenadeThrower", "Throw")),
+                      obj("Filler", image(fillAmount=1)),
+                      label("Count", "3"),
+                      obj("Blocker", image(), shown=False),
+                  ])
+    counter = obj("GrenadeCount", text("3/3"), component("GrenadeCounterLabel", label=f"{HUD}/GrenadeCount", hint=f"{HUD}/GrenadeHint"))
+    hint = obj("GrenadeHint", text("Tap the grenade to throw it"), component("AutoDisabler", time=3), shown=False)
+    medkit = obj("MedKit", component("MediKitHandlerScript", mediKitText="./Count", healthHandler="/Player",
+                                     healthIsFull="./Full"),
+                 children=[
+                     button("BtnMedKit", "Med Kit", call(f"{HUD}/MedKit", "MediKitHandlerScript", "UseMediKit")),
+                     label("Count", "0"),
+                     obj("Full", text("Health is full"), component("AutoDisabler", time=2), shown=False),
+                 ])
+    n = len(shooter.WEAPONS)
+    inventory = obj("Inventory", component(
+        "InGameInventoryHandlerScript",
+        weaponTags=[w["key"] for w in shooter.WEAPONS],
+        weaponsLock=[f"./{weapon_slot_name(i)}/Lock" for i in range(n)],
+        btnWeapons=[f"./{weapon_slot_name(i)}" for i in range(n)],
+        playerHandlerScript="/Player", countTM=f"{HUD}/Coins", dontCash=f"{HUD}/DontCash"),
+        children=[obj(weapon_slot_name(i),
+                      sg.on_click(call(f"{HUD}/Inventory", "InGameInventoryHandlerScript", "OnWeaponClick", i),
+                                  interactable=False),
+                      text(w["name"]), children=[obj("Lock", image())])
+                  for i, w in enumerate(shooter.WEAPONS)])
+    slide = obj("Slide", component("InGameINventoryHandler", resetPos=f"{HUD}/SlideRest", btns=["./BtnHide"]),
+                children=[button("BtnHide", "Hide", call(f"{HUD}/Slide", "InGameINventoryHandler", "DisableScreen"))],
+                shown=False)
+    return [crosshairs(), grenade, counter, hint, medkit, inventory,
+            obj("SlideRest"), slide,
+            button("BtnSlide", "Weapons", call(f"{HUD}/Slide", "InGameINventoryHandler", "EnableScreen")),
+            label("Coins", "0"),
+            obj("DontCash", text("Not enough coins"), shown=False),
+            button("BtnShop", "Shop", sg.set_shown(SHOP, True))]
+
+
+SHOP_CALLS = {"pistols": "EquipPistolWeapon", "rifles": "EquipRifleWeapon", "SMGs": "EquipSMGWeapon",
+              "shotguns": "EquipShotgunWeapon", "snipers": "EquipSniperWeapon", "RPGs": "EquipRPGWeapon"}
+# The shop's per-type fields: ownership keys, buttons, lock marks, prices, match weapon ids, equipped icons.
+SHOP_FIELDS = {
+    "pistols": ("pistolsTag", "btnPistols", "pistolsLock", "pistolsAmount", "pistolInGameID", "pistolsSprites"),
+    "rifles": ("riflesTag", "btnRifles", "riflesLock", "riflesAmount", "rifleInGameID", "riflesSprites"),
+    "SMGs": ("smgsTag", "btnSMG", "SMGLock", "smgsAmount", "smgInGameID", "smgSprites"),
+    "shotguns": ("shotgunsTag", "btnShotguns", "shotgunLock", "shotgunsAmount", "shotgunInGameID", "shotgunSprites"),
+    "snipers": ("snipersTag", "btnSnipers", "sniperLock", "snipersAmount", "sniperInGameID", "snipersSprites"),
+    "RPGs": ("rpgsTag", "btnRPG", "rpgLock", "rpgAmount", "rpgInGameID", "rpgsSprites"),
+}
+SHOP_PAGE_NAMES = ["Pistols", "Rifles", "SMGs", "Shotguns", "Snipers", "RPGs"]
+
+
+def weapon_shop():
+    """The in-match weapon shop: a page per weapon type, each weapon a button that buys it, then equips it."""
+    fields = {}
+    pages = []
+    for t, page in zip(shooter.WEAPON_TYPES, SHOP_PAGE_NAMES):
+        ids = shooter.weapons_of(t)
+        tags, btns, locks, amounts, game_ids, icons = SHOP_FIELDS[t]
+        path = f"./Pages/{page}"
+        fields[tags] = [shooter.WEAPONS[i]["key"] for i in ids]
+        fields[btns] = [f"{path}/{weapon_slot_name(i)}" for i in ids]
+        fields[locks] = [f"{path}/{weapon_slot_name(i)}/Lock" for i in ids]
+        fields[amounts] = [shooter.WEAPONS[i]["price"] for i in ids]
+        fields[game_ids] = ids
+        fields[icons] = [f"{path}/{weapon_slot_name(i)}/Equipped" for i in ids]
+        pages.append(obj(page, animator("Idle", {"Idle": state(1.0, loop=True)}, bools={"isOn": False}),
+                         children=[obj(weapon_slot_name(i),
+                                       sg.on_click(call(SHOP, "InGAmeWeaponSelectionHandler", SHOP_CALLS[t], k)),
+                                       text(shooter.WEAPONS[i]["name"]),
+                                       children=[label("Price", str(shooter.WEAPONS[i]["price"])),
+                                                 obj("Lock", image()), obj("Equipped", image(), shown=False)])
+                                   for k, i in enumerate(ids)], shown=False))
+    return obj("Shop", component(
+        "InGAmeWeaponSelectionHandler",
+        weaponScreens=[f"./Pages/{p}" for p in SHOP_PAGE_NAMES], listNames=SHOP_PAGE_NAMES,
+        listNameTM="./ListName", coinsTM="./Coins",
+        NotEnoughCashScreen="./NotEnoughCash", btnExit="./BtnExit",
+        btnNotEnoughCashBAck="./NotEnoughCash/BtnBack", btnAdOn="./BtnAdOn",
+        pistolHandler=f"{HUD}/Slide", **fields),
+        children=[
+            label("ListName"), label("Coins", "0"),
+            obj("Pages", children=pages),
+            button("BtnNext", "Next", call(SHOP, "InGAmeWeaponSelectionHandler", "BtnOnNextClick")),
+            button("BtnBack", "Back", call(SHOP, "InGAmeWeaponSelectionHandler", "BtnOnBackClick")),
+            button("BtnExit", "Exit", sg.set_shown(SHOP, False)),
+            button("BtnAdOn", "Free Coins"),
+            obj("NotEnoughCash", children=[
+                label("Message", "You don't have enough coins"),
+                button("BtnBack", "OK", sg.set_shown(f"{SHOP}/NotEnoughCash", False),
+                       sg.set_shown(f"{SHOP}/BtnExit", True), sg.set_shown(f"{SHOP}/BtnAdOn", True))],
+                shown=False),
+        ], shown=False)
+
+
+def player_loadout():
+    """The player's parts of the loadout: its add-ons per character, its body, its weapons and its aim."""
+    # The sniper's scope comes with it: while the sniper is in hand the scope camera is the one in use.
+    def scope(w):
+        return [obj("Scope", component("SniperScopeHandler", TPSCamera="/MainCamera"))] if w["type"] == "snipers" else []
+    weapons = [obj(weapon_slot_name(i), component("Weapon", **shooter.match_weapon(w)),
+                   shown=i == shooter.START_WEAPON, children=scope(w))
+               for i, w in enumerate(shooter.WEAPONS)]
+    return [
+        obj("AddOns", children=[obj(c["name"], shown=False) for c in shooter.CHARACTERS]),
+        obj("Body", component("Renderer", materials=["character_base", shooter.character_material(0)])),
+        obj("Weapons", children=weapons),
+        obj("Aim", component("TPSCrossHairHandler",
+                             crossHairs=[f"{HUD}/CrossHairs/{weapon_slot_name(i)}" for i in range(len(shooter.WEAPONS))],
+                             weaponsIdleCrossHairStates=["crosshair_idle"] * len(shooter.WEAPONS),
+                             weaponsEnemyCrossHairStates=["crosshair_enemy"] * len(shooter.WEAPONS),
+                             mask=AIM_MASK, range=100),
+            position=[0, 1.5, 0.6]),
+    ]
+
+
+def pet():
+    """The companion: shown by the player's handler when a companion is selected, dressed by itself."""
+    return [
+        obj("Pet", component("Renderer", materials=["pet_default"]),
+            component("PetCompanionHandlerScript", foxMesh="/Pet",
+                      foxMat=[shooter.pet_material(i) for i in range(shooter.PET_LOOKS)],
+                      petPos=[f"/PetSpots/S{i}" for i in range(len(PET_SPOTS))]),
+            tag="Pet", shown=False),
+        obj("PetSpots", children=[obj(f"S{i}", position=[x, 0, z]) for i, (x, z) in enumerate(PET_SPOTS)]),
+        # The menu's choices go on the player once the scene has started.
+        obj("Dresser", animator("Dress", {"Dress": state(0.1,
+                                                        event(0, "/Player", "TPS_PlayerHandlerScript", "ReDressPlayer"),
+                                                        event(0, "/Player", "TPS_PlayerHandlerScript", "ToSetCompanion"))})),
+    ]
 
 
 def player():
@@ -200,17 +366,26 @@ def player():
                    call("/Dead", "PlayerDyingHandlerScript", "TriggerMissionFailedScreen"),
                    call("/Dead", "PlayerDyingHandlerScript", "HideOtherUI"),
                    sg.set_shown("/Canvas/SquadUI/Respawn", True)]),
-               component("CharacterMotor", onKill=[
+               component("CharacterMotor", healButton=f"{HUD}/MedKit/BtnMedKit",
+                         grenadeButton=f"{HUD}/Grenade/BtnGrenade", onKill=[
                    call("/Canvas/SquadUI/Points", "TDMKillCalcScipt", "InCreaseDamagepoint"),
                    sg.set_shown("/Canvas/SquadUI/Points", True)]),
                component("WeaponHandler"),
+               component("EquipSlots", slots=[f"/Player/Weapons/{weapon_slot_name(i)}" for i in range(len(shooter.WEAPONS))],
+                         current=shooter.START_WEAPON),
+               component("GrenadeThrower", counter="/Canvas/PlayerUI/GrenadeCount"),
+               component("TPS_PlayerHandlerScript", weaponSwitcherManager="/Player", playerbody="/Player/Body",
+                         playerBodyMat=[shooter.character_material(i) for i in range(len(shooter.CHARACTERS))],
+                         MoxieAddOn=[f"/Player/AddOns/{c['name']}" for c in shooter.CHARACTERS],
+                         foxModel="/Pet", foxPos=[f"/PetSpots/S{i}" for i in range(len(PET_SPOTS))],
+                         btnRun="/Canvas/Controls/BtnRun"),
                animator("Idle", states),
                component("GenericAction"),
                component("PlayerDanceAnimationHandlerScript",
                          playerAnimation="/Player", shooterManager="/Player",
                          animationsStatsName=dances, animationLength=lengths,
                          UIToBeDisable=["/Canvas/PlayerUI", "/Canvas/Controls"]),
-               tag="Player", position=[0, 0, -10])
+               tag="Player", position=[0, 0, -10], children=player_loadout())
 
 
 def match_ui():
@@ -362,7 +537,46 @@ DESIGNED = {
                     spawnTime=1, health=600),
         ], shown=False)]),
     ]),
+    # Three enemies and a bomb to pick up: the level ends once both are done.
+    "Depot": dict(count=3, objective=True,
+                  # No victory pose on the last kill: the placement manager ends the level once the bomb is
+                  # collected too.
+                  handler={"fpsPlayerPos": "./Start", "enemiesDelay": 2},
+                  children=lambda: [
+        obj("Start", position=[0, 0, -8]),
+        bomb_pick([6, 0, 2]),
+        obj("Enemies", tag="EnemyContainer", children=[obj("Wave", children=[
+            spawner("Gate", [0, 0, 14], isPistol=True, spawnTime=1),
+            spawner("Crates", [-8, 0, 12], isAssault=True, spawnTime=2),
+            spawner("Office", [8, 0, 16], isRifle=True, isKillBaseEnabler=True, spawnAfterNoOfKills=2,
+                    spawnTime=0.5),
+        ], shown=False)]),
+    ]),
 }
+
+PICKUP_HUD = "/Canvas/PickUp"
+
+
+def bomb_pick(at):
+    """The hold-to-pick objective: in its volume the hold button and gauge show; a full gauge reaches the
+    objective of the designed level being played."""
+    return obj("Bomb", component("BoxCollider", size=[3, 3, 3], isTrigger=True),
+               component("PlayerPickUpItemScript", objToPick="./Crate", filler=f"{PICKUP_HUD}/Gauge",
+                         btnPressButton=f"{PICKUP_HUD}/BtnHold", effect="./Glow", bombIcon=f"{PICKUP_HUD}/BombIcon",
+                         messageOnPickup="Bomb collected! Clear the depot.", levelID=-1),
+               children=[obj("Crate", shown=False), obj("Glow")], tag="Pickup", position=at)
+
+
+def pickup_hud():
+    here = "/Layouts/Designed/Depot/Bomb"
+    return obj("PickUp", children=[
+        obj("BtnHold", text("HOLD"), component("PointerTarget",
+                                                onPointerDown=[call(here, "PlayerPickUpItemScript", "OnButtonDown")],
+                                                onPointerUp=[call(here, "PlayerPickUpItemScript", "OnButtonUp")]),
+            shown=False),
+        obj("Gauge", image(fillAmount=0), shown=False),
+        obj("BombIcon", image(), shown=False),
+    ])
 
 
 def designed_levels():
@@ -377,8 +591,9 @@ def designed_levels():
         "LevelPlacemenetManager",
         levels=[f"../{k}" for k in kinds],
         EnemiesInLevel=[DESIGNED[k]["count"] for k in kinds],
-        # No designed level here has a pick-up objective: each is reached once its enemies are dead.
-        isKillBAse=[True] * len(kinds),
+        # A level with a pick-up objective is reached when the pick is made; the others once their enemies
+        # are dead.
+        isKillBAse=[not DESIGNED[k].get("objective", False) for k in kinds],
     ))]
     for name, plan in DESIGNED.items():
         children.append(obj(name, component("LevelHandlerScript", **plan["handler"]), children=plan["children"](),
@@ -461,9 +676,11 @@ def arena(n):
         obj("Listener", component("AudioListener")),
         obj("MainCamera", component("Camera"), component("ThirdPersonCamera"), tag="MainCamera",
             position=[0, 3, -14]),
+        obj("SniperCam", component("Camera", enabled=False, fieldOfView=20), tag="SniperCam", position=[0, 1.6, -10]),
         canvas(n),
         player(),
         obj("Dead", component("PlayerDyingHandlerScript"), shown=False),
+        *pet(),
         match_ui(),
         obj("TimeManager", component("TimeManagerScript", UIM="/UI", player="/Player", isTime=True)),
         obj("FloatingText", component("FloatingTextController", popupText=template("Arena_FloatingText"))),
@@ -504,6 +721,7 @@ def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
     head = [component("SphereCollider", radius=0.25)] + ([component("EnemyHeadshot")] if tag == "Enemy" else [])
     # A solo enemy's gun is a body that falls when it dies; a squad bot's stays where it was dropped.
     gun = [component("BoxCollider", size=[0.1, 0.2, 0.6])] + ([component("Rigidbody", isKinematic=True)] if solo else [])
+    layer = {"layer": ENEMY_LAYER} if tag == "Enemy" else {}
     return obj(name,
                component("CapsuleCollider", center=[0, 1, 0]),
                component("HealthController", maxHealth=100,
@@ -515,9 +733,9 @@ def bot(name, ai, tag="Enemy", solo=True, member=None, over_head=()):
                          enemyHealthBar="/HB/Bar", heads=["/Heads/A", "/Heads/B"], smokes=["/Smoke/A", "/Smoke/B"]),
                component("EnemyWrapperScript", HBCanvas="/HB", hBar="/HB/Bar", Enemy="/", enemyWeapon="/Gun"),
                *([member] if member else []),
-               tag=tag,
+               tag=tag, **layer,
                children=[
-                   obj("Head", *head, tag=tag, position=[0, 2.25, 0]),
+                   obj("Head", *head, tag=tag, position=[0, 2.25, 0], **layer),
                    pair("Heads"),
                    obj("HB", component("LookAtPlayerScript", HB="/HB"),
                        children=[obj("Bar", image(fillAmount=1)), *over_head]),

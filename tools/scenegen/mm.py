@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 import ads
 import scenegen as sg
 import shooter
-from scenegen import obj, component, call, label, button, image, text
+from scenegen import obj, component, call, label, button, image, text, animator, state
 
 LEVELS_PER_PAGE = 26   # the level screen's `multiplier`: buttons on the page template
 LEVEL_PAGES = 4
@@ -143,10 +143,190 @@ def settings_screen():
         controller=ads.medium_banner_while_shown())
 
 
+# ---- the loadout: the character, weapon and companion stores, and the weapon showroom ------------------
+
+LOADOUT = "/Canvas/Loadout"
+STORES = ["Characters", "Weapons", "Companions", "Showroom"]  # the loadout's tabs, one store each
+STAGE = "/Stage"
+CHARACTER_POSE = 4  # the camera rig's "weaponEquipAnimID" while a character or companion is on view
+
+
+def tab_button(store):
+    """Shows one store of the loadout and hides the others."""
+    return button(f"Btn{store}", store,
+                  *[sg.set_shown(f"{LOADOUT}/{s}", s == store) for s in STORES if s != store],
+                  sg.set_shown(f"{LOADOUT}/{store}", True))
+
+
+def stat_bars(names):
+    return obj("Bars", children=[obj(n, image(fillAmount=0)) for n in names])
+
+
+def buy_panels(here, buy_op, component_, price_label="Price"):
+    """A store's buy panel (price and buy button), its select panel, its lock mark and its
+    not-enough-coins panel."""
+    return [
+        obj("Buy", children=[label(price_label, "0"), button("BtnBuy", "Buy", call(here, component_, buy_op))],
+            shown=False),
+        obj("Locked", image(), shown=False),
+        obj("NotEnoughCash", text("Not enough coins"), shown=False),
+    ]
+
+
+def character_store():
+    here = f"{LOADOUT}/Characters"
+    cls = "TPSMMCharacterHandlerScript"
+    chars = shooter.CHARACTERS
+    return obj("Characters", component(
+        cls,
+        characterObj=[f"{STAGE}/Player/Looks/{c['name']}" for c in chars],
+        bodyMat=[shooter.character_material(i) for i in range(len(chars))],
+        playerBody=f"{STAGE}/Player/Body", playerMainAnim=f"{STAGE}/Player", mmPlayercameraAnim=f"{STAGE}/CameraRig",
+        tag=f"{LOADOUT}/Title", tagName="CHARACTERS",
+        specTM=["./Specs/S0", "./Specs/S1"], specNames=["AGILITY", "POWER"],
+        specialitiesFiller=["./Bars/Agility", "./Bars/Power", "./Bars/Recovery"],
+        agality=[c["agality"] for c in chars], power=[c["power"] for c in chars],
+        recoveryPower=[c["recoveryPower"] for c in chars],
+        highlighter=[f"./List/C{i}/Highlight" for i in range(len(chars))],
+        btnSelectCharacterText="./Select/BtnSelect",
+        characterStatusTag=[c["key"] for c in chars],
+        inGameBuyingAmount=[c["price"] for c in chars], btnInGameAmountText="./Buy/Price",
+        buyingDataHolder="./Buy", selectionDataHolder="./Select", isLocked="./Locked",
+        notEnoughCashPanel="./NotEnoughCash", coinsCounter="/Canvas/TopBar/Coins"),
+        children=[
+            obj("List", children=[obj(f"C{i}", sg.on_click(call(here, cls, "SelectCharacterByTheirID", i)),
+                                      text(c["name"]), children=[obj("Highlight", image(), shown=False)])
+                                  for i, c in enumerate(chars)]),
+            obj("Specs", children=[label("S0"), label("S1")]),
+            stat_bars(["Agility", "Power", "Recovery"]),
+            *buy_panels(here, "BtnOnInGameBuy", cls),
+            obj("Select", children=[button("BtnSelect", "SELECT", call(here, cls, "OnCharacterSelectClick"))],
+                shown=False),
+        ])
+
+
+def weapon_store():
+    here = f"{LOADOUT}/Weapons"
+    cls = "TPSMMWeaponHandlerScript"
+    ws = shooter.WEAPONS
+    return obj("Weapons", component(
+        cls,
+        playerWeaponHandler=f"{STAGE}/Player", mmPlayercameraAnim=f"{STAGE}/CameraRig", playerLookCam=f"{STAGE}/LookCam",
+        tag=f"{LOADOUT}/Title", tagName="WEAPONS",
+        specTM=["./Specs/S0", "./Specs/S1", "./Specs/S2"], specNames=["DAMAGE", "GRIP", "FIRE RATE"],
+        specialitiesFiller=["./Bars/Damage", "./Bars/Grip", "./Bars/FireRate"],
+        damage=[w["damage"] for w in ws], grip=[w["grip"] for w in ws], fireRate=[w["fireRate"] for w in ws],
+        highLighter=[f"./List/W{i}/Highlight" for i in range(len(ws))],
+        btnWeaponSelection=[f"./List/W{i}" for i in range(len(ws))],
+        weaponTags=[w["key"] for w in ws], inGameAmount=[w["price"] for w in ws],
+        buyingTM=["./Buy/Title", "./Buy/Price"], buyingHolder="./Buy", nextWeaponHolder="./Owned",
+        isLocked="./Locked", notEnoughCashPanel="./NotEnoughCash", coinsCounter="/Canvas/TopBar/Coins",
+        weaponHolder=[f"{STAGE}/Player/Weapons/W{i}" for i in range(len(ws))]),
+        children=[
+            obj("List", children=[obj(f"W{i}", sg.on_click(call(here, cls, "OnEquipedWeaponByID", i),
+                                                            call(here, cls, "SetWeaponHighLighter", i)),
+                                      text(w["name"]), children=[obj("Highlight", image(), shown=False)])
+                                  for i, w in enumerate(ws)]),
+            obj("Specs", children=[label("S0"), label("S1"), label("S2")]),
+            stat_bars(["Damage", "Grip", "FireRate"]),
+            obj("Buy", children=[label("Title", "Unlock for"), label("Price", "0"),
+                                 button("BtnBuy", "Buy", call(here, cls, "btnOnInGameBuy"))], shown=False),
+            obj("Locked", image(), shown=False),
+            obj("NotEnoughCash", text("Not enough coins"), shown=False),
+            obj("Owned", children=[label("Note", "Owned: pick it in the match's shop")], shown=False),
+        ], shown=False)
+
+
+def companion_store():
+    here = f"{LOADOUT}/Companions"
+    cls = "TPSMMCompanionHandlerScript"
+    cs = shooter.COMPANIONS
+    return obj("Companions", component(
+        cls,
+        foxModel=f"{STAGE}/Fox", foxBody=f"{STAGE}/Fox", companionMat=[shooter.pet_material(i) for i in range(len(cs))],
+        foxAnim=f"{STAGE}/Fox", mmPlayercameraAnim=f"{STAGE}/CameraRig",
+        tag=f"{LOADOUT}/Title", tagName="COMPANIONS",
+        specTM=["./Specs/S0", "./Specs/S1", "./Specs/S2"], specText=["POWER", "STAMINA", "AGILITY"],
+        fillers=["./Bars/Power", "./Bars/Stamina", "./Bars/Agility"],
+        power=[c["power"] for c in cs], stamina=[c["stamina"] for c in cs], agality=[c["agality"] for c in cs],
+        highLighter=[f"./List/P{i}/Highlight" for i in range(len(cs))],
+        companionTags=[c["key"] for c in cs], companionInGameAmount=[c["price"] for c in cs],
+        inGameCashTM="./Buy/Price", companionBuyingHolder="./Buy", companionNextHolder="./Select",
+        isLocked="./Locked", notEnoughCashPanel="./NotEnoughCash", coinsCounter="/Canvas/TopBar/Coins",
+        selectTM="./Select/BtnSelect"),
+        children=[
+            obj("List", children=[obj(f"P{i}", sg.on_click(call(here, cls, "ChangeCompanionByID", i)),
+                                      text(c["name"]), children=[obj("Highlight", image(), shown=False)])
+                                  for i, c in enumerate(cs)]),
+            obj("Specs", children=[label("S0"), label("S1"), label("S2")]),
+            stat_bars(["Power", "Stamina", "Agility"]),
+            *buy_panels(here, "BtnOnBuyInGame", cls),
+            obj("Select", children=[button("BtnSelect", "Select", call(here, cls, "BtnSelect"))], shown=False),
+        ], shown=False)
+
+
+def showroom():
+    """The weapon showroom: the ten weapons paged one by one, with four bars, a test fire and a buy button."""
+    here = f"{LOADOUT}/Showroom"
+    cls = "WeaponSelectionHandler"
+    ws = shooter.WEAPONS
+    return obj("Showroom", component(
+        cls,
+        weaponModels=[f"{STAGE}/Showroom/M{i}" for i in range(len(ws))],
+        weaponPower=[w["power"] for w in ws], weaponDamage=[w["damage"] for w in ws],
+        weaponRange=[w["range"] for w in ws], weaponGrip=[w["grip"] for w in ws],
+        powerBar="./Bars/Power", damageBar="./Bars/Damage", rangeBar="./Bars/Range", gripBar="./Bars/Grip",
+        weaponsAmountInGame=[w["price"] for w in ws], weaponInGameAmountTM="./Price",
+        weaponsTag=[w["key"] for w in ws], weaponsName=[w["name"] for w in ws], weaponsInfo=[w["info"] for w in ws],
+        weaponName="./Name", weaponInfo="./Info", lockedData=["./Locked"], unlockData=["./Unlocked"],
+        btnNext="./BtnNext", btnBack="./BtnBack", btnBuyInGame="./BtnBuy",
+        coinsCounter="/Canvas/TopBar/Coins", dialogueNotEnoughCash="./NotEnoughCash",
+        selectedWeaponInGameID=1, loadingScreen="/Loader/LoadingPanel", objToDisable=[f"{STAGE}/Showroom"]),
+        children=[
+            label("Name"), label("Info"), label("Price", "0"),
+            stat_bars(["Power", "Damage", "Range", "Grip"]),
+            obj("BtnBack", sg.on_click(call(here, cls, "OnBtnBackClick"), call(here, cls, "TriggerBtnBackSFX"),
+                                       interactable=False), text("Previous")),
+            button("BtnNext", "Next Weapon", call(here, cls, "OnBtnNextClick")),
+            button("BtnBuy", "Buy", call(here, cls, "BtnOnBuyClick")),
+            button("BtnEquip", "Equip", call(here, cls, "BtnOnEquipClick"), call(here, cls, "TriggerBtnEquipedSFX")),
+            button("BtnTestFire", "Test Fire", call(here, cls, "WeaponFireTesterClick")),
+            obj("Locked", image(), shown=False),
+            obj("Unlocked", image(), shown=False),
+            obj("NotEnoughCash", text(), shown=False),
+        ], shown=False)
+
+
 def loadout_screen():
-    return panel("Loadout", label("Stores", "Characters, weapons and companions"), play(),
+    return panel("Loadout", label("Title", "Loadout"), *[tab_button(s) for s in STORES],
+                 character_store(), weapon_store(), companion_store(), showroom(), play(),
                  next_("BtnTriggerModeSelectionScreen"),
                  menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back())
+
+
+def stage():
+    """The menu stage: the menu character (its looks, body and weapons), the camera rig, the companion and
+    the showroom's weapon models."""
+    ws = shooter.WEAPONS
+    return obj("Stage", children=[
+        obj("Player",
+            animator("Idle", {"Idle": state(1.0, loop=True), "Change": state(0.5, transitions=[
+                sg.transition("Idle", exit_time=1)])},
+                anyState=[sg.transition("Change", sg.when("isChange"))], triggers={"isChange": False}),
+            component("EquipSlots", slots=[f"{STAGE}/Player/Weapons/W{i}" for i in range(len(ws))], current=1),
+            children=[
+                obj("Looks", children=[obj(c["name"], shown=False) for c in shooter.CHARACTERS]),
+                obj("Body", component("Renderer", materials=["character_base", shooter.character_material(0)])),
+                obj("Weapons", children=[obj(f"W{i}", shown=False) for i in range(len(ws))]),
+            ]),
+        obj("CameraRig", animator("Idle", {"Idle": state(1.0, loop=True)}, ints={"weaponEquipAnimID": 0})),
+        obj("LookCam", animator("Idle", {"Idle": state(1.0, loop=True)}, ints={"weaponEquipAnimID": 0})),
+        obj("Fox", component("Renderer", materials=["pet_default"]),
+            animator("Idle", {"Idle": state(1.0, loop=True)}, triggers={"isChange": False, "isIdle": False}),
+            shown=False),
+        obj("Showroom", children=[obj(f"M{i}", component("Animation", clips=["showroom_fire"], playAutomatically=False),
+                                      shown=False) for i in range(len(ws))]),
+    ])
 
 
 def profile_screen():
@@ -273,6 +453,7 @@ def main_menu():
         shooter.ads(),
         ads.mediation(),
         shooter.loader(),
+        stage(),
         canvas(screens),
         controller(screens),
         ads.menu_placement(),

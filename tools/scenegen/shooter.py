@@ -89,3 +89,86 @@ def loader():
     return obj("Loader", component("ArenaSceneLoader", panel="./LoadingPanel", overlay="./Overlay"),
                children=[label("LoadingPanel", "Loading...", shown=False),
                          obj("Overlay", image(color=[0, 0, 0, 1]))])
+
+
+# ---- the loadout: one table per kind, read by the menu's stores and by the arenas ----------------------
+
+# The weapons, by weapon id (the menu's stores, the in-match shop and the player's equip slots all index
+# them so). The stats are the bars the stores show (0 to 1) and make the weapon's numbers in a match
+# (`match_weapon`), so a weapon that looks better is better. Slot 9 is also where a picked-up weapon goes.
+WEAPON_TYPES = ("pistols", "rifles", "SMGs", "shotguns", "snipers", "RPGs")  # the in-match shop's pages
+WEAPONS = [
+    # name, type, ownership key, price, damage, grip, fireRate, range, power, pellets, splash radius
+    dict(name="Viper Pistol", type="pistols", key="Pistol_1", price=0,
+         damage=0.25, grip=1.0, fireRate=0.7, range=0.5, power=0.3, pellets=1, splash=0,
+         info="A light sidearm: quick to draw, steady in the hand."),
+    dict(name="Ranger Rifle", type="rifles", key="isRifle", price=0,
+         damage=0.3, grip=0.85, fireRate=0.8, range=0.7, power=0.45, pellets=1, splash=0,
+         info="The all-round assault rifle every recruit starts with."),
+    dict(name="Hornet SMG", type="SMGs", key="isSMG", price=400,
+         damage=0.26, grip=0.7, fireRate=0.9, range=0.4, power=0.5, pellets=1, splash=0,
+         info="Sprays fast at close quarters."),
+    dict(name="Brute Shotgun", type="shotguns", key="isShotgun", price=2000,
+         damage=0.96, grip=0.35, fireRate=0.2, range=0.2, power=0.7, pellets=6, splash=0,
+         info="Six pellets a shot: murderous up close."),
+    dict(name="Longshot Sniper", type="snipers", key="isSniper", price=4000,
+         damage=1.0, grip=1.0, fireRate=0.1, range=1.0, power=0.75, pellets=1, splash=0,
+         info="One shot, one kill, from across the arena."),
+    dict(name="Thunder RPG", type="RPGs", key="isRPG", price=8000,
+         damage=1.0, grip=0.9, fireRate=0.0, range=0.8, power=1.0, pellets=1, splash=4,
+         info="Its rockets hurt everyone near where they land."),
+    dict(name="Warden Battle Rifle", type="rifles", key="isRifle_2", price=12000,
+         damage=0.45, grip=0.9, fireRate=0.85, range=0.8, power=0.7, pellets=1, splash=0,
+         info="Heavier rounds, the same steady rate."),
+    dict(name="Wasp SMG", type="SMGs", key="isSMG_2", price=20000,
+         damage=0.35, grip=0.65, fireRate=1.0, range=0.45, power=0.75, pellets=1, splash=0,
+         info="The fastest gun in the store."),
+    dict(name="Reaper Shotgun", type="shotguns", key="isShotgun_2", price=30000,
+         damage=1.0, grip=0.45, fireRate=0.4, range=0.3, power=0.9, pellets=8, splash=0,
+         info="Eight pellets, and it pumps twice as fast."),
+    dict(name="Storm Minigun", type="rifles", key="isMinigun", price=45000,
+         damage=0.8, grip=0.9, fireRate=1.0, range=0.7, power=1.0, pellets=1, splash=0,
+         info="A wall of lead."),
+]
+START_WEAPON = 0  # the slot in hand when a match starts
+
+
+def match_weapon(w):
+    """The shooter's numbers of a weapon: damage per shot (shared among its pellets), seconds between
+    shots, reach in metres, grip, pellets, blast radius."""
+    return dict(damage=max(1, round(100 * w["damage"] / w["pellets"])),
+                fireInterval=round(0.6 - 0.5 * w["fireRate"], 3),
+                range=round(20 + 180 * w["range"]), grip=w["grip"], pellets=w["pellets"],
+                splashRadius=w["splash"])
+
+
+def weapons_of(type_):
+    """The weapon ids of a shop page, in page order."""
+    return [i for i, w in enumerate(WEAPONS) if w["type"] == type_]
+
+
+# The characters, by character id: the character store's tables and the arena's add-ons and body material.
+CHARACTERS = [
+    dict(name="Moxie", key="isMoxie_1", price=0, agality=0.5, power=0.5, recoveryPower=0.4),
+    dict(name="Rook", key="isMoxie_2", price=300, agality=0.6, power=0.7, recoveryPower=0.5),
+    dict(name="Vex", key="isMoxie_3", price=5000, agality=0.9, power=0.6, recoveryPower=0.7),
+    dict(name="Titan", key="isMoxie_4", price=9000, agality=0.5, power=1.0, recoveryPower=0.9),
+]
+
+# The companions, by companion id. The arena's pet has a look of its own for the first PET_LOOKS of them.
+COMPANIONS = [
+    dict(name="Fox", key="isCompanion_1", price=0, power=0.4, stamina=0.6, agality=0.8),
+    dict(name="Wolf", key="isCompanion_2", price=0, power=0.7, stamina=0.6, agality=0.6),
+    dict(name="Lynx", key="isCompanion_3", price=0, power=0.5, stamina=0.5, agality=0.9),
+    dict(name="Bear", key="isCompanion_4", price=300, power=1.0, stamina=0.9, agality=0.3),
+    dict(name="Panther", key="isCompanion_5", price=6000, power=0.8, stamina=0.8, agality=1.0),
+]
+PET_LOOKS = 3
+
+
+def character_material(i):
+    return f"character_body_{i}"
+
+
+def pet_material(i):
+    return f"pet_{i}"
