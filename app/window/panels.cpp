@@ -122,7 +122,10 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
             } else if (const auto* t = dynamic_cast<const host::Text*>(c)) {
                 if (labels.count(t) || t->text.empty()) continue;
                 ImGui::TextDisabled("%s", o.name().c_str());
-                ImGui::SameLine();
+                // Beside its name when both fit the column; below it otherwise, not broken mid-word.
+                const float both = ImGui::CalcTextSize(o.name().c_str()).x + ImGui::GetStyle().ItemSpacing.x +
+                                   ImGui::CalcTextSize(t->text.c_str()).x;
+                if (both <= ImGui::GetContentRegionAvail().x) ImGui::SameLine();
                 ImGui::TextWrapped("%s", t->text.c_str());
                 if (!boxes.count(path)) remember(path);
                 if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.c_str());
@@ -205,7 +208,7 @@ void Window::Impl::draw_screen(float x, float y, float w, float h) {
         if (!p.rect) ++columns;
     // As many columns to a row as fit at their narrowest; more go on further rows while the rows stay
     // tall enough to read, else the one row scrolls sideways.
-    constexpr float narrowest = 120.0f, lowest = 140.0f, gap = 8.0f;
+    constexpr float narrowest = 110.0f, lowest = 140.0f, gap = 8.0f;
     std::size_t per_row =
         std::max<std::size_t>(1, static_cast<std::size_t>((avail.x + gap) / (narrowest + gap)));
     std::size_t rows = columns ? (columns + per_row - 1) / per_row : 1;
