@@ -17,14 +17,16 @@ ImU32 kind_colour(const std::string& kind, int alpha) {
         const char* word;
         int r, g, b;
     };
-    // Matched by a word in the legend's "what", so "piece to break" and "broken off" find theirs.
+    // Matched by a word in the legend's "what", so "piece to break" and "broken off" find theirs; the
+    // first match wins ("your car" before "you").
     static const Kind kinds[] = {
-        {"you", 90, 230, 110},      {"player", 90, 230, 110}, {"enemy", 235, 70, 60},
-        {"ally", 80, 150, 245},     {"bot", 240, 170, 50},    {"doll", 225, 80, 210},
-        {"police", 70, 90, 235},    {"car", 60, 205, 215},    {"pick", 250, 225, 60},
-        {"finish", 235, 235, 235},  {"line", 250, 210, 70},   {"wall", 112, 116, 126},
-        {"trigger", 170, 130, 255}, {"broken", 95, 95, 95},   {"leave", 200, 60, 60},
-        {"break", 235, 205, 150},   {"shape", 200, 60, 60},   {"guard", 190, 60, 120},
+        {"your car", 40, 170, 150}, {"mission", 180, 200, 255}, {"you", 90, 230, 110},
+        {"player", 90, 230, 110},   {"enemy", 235, 70, 60},     {"ally", 80, 150, 245},
+        {"bot", 240, 170, 50},      {"doll", 225, 80, 210},     {"police", 70, 90, 235},
+        {"car", 60, 205, 215},      {"pick", 250, 225, 60},     {"finish", 235, 235, 235},
+        {"line", 250, 210, 70},     {"wall", 112, 116, 126},    {"trigger", 170, 130, 255},
+        {"broken", 95, 95, 95},     {"leave", 200, 60, 60},     {"break", 235, 205, 150},
+        {"shape", 200, 60, 60},     {"guard", 190, 60, 120},
     };
     for (const Kind& k : kinds)
         if (kind.find(k.word) != std::string::npos) return IM_COL32(k.r, k.g, k.b, alpha);
