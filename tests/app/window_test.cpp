@@ -39,11 +39,18 @@ using moxie::app::Rgba;
 using moxie::app::Window;
 using moxie::app::WindowOptions;
 
+// A profile of its own for each window, past the menu's first-launch tutorial (which hides Play and Back
+// on a first visit), as the menu's scenarios start.
 std::unique_ptr<Window> open_window(const std::string& scene, std::uint64_t seed = 1) {
+    static TempDir profiles;
+    static int opened = 0;
     WindowOptions o;
     o.data_dir = MOXIE_DATA_DIR;
     o.scene = scene;
     o.seed = seed;
+    o.profile = profiles.file("profile" + std::to_string(++opened) + ".db");
+    const auto set = run_moxie({"profile", "set", "--profile", o.profile, "int", "MMTutorial", "1"});
+    EXPECT_EQ(set.code, 0) << set.err;
     std::ostringstream out, err;
     int code = 0;
     auto w = Window::open(o, true, out, err, code);
@@ -322,7 +329,7 @@ TEST(Window, KeysBecomeTheStepsOfTheScenesControls) {
 
 TEST(WindowCommand, SnapshotsWithStepsAndRefusesWhatItCannotDo) {
     TempDir dir;
-    dir.write("steps.txt", "wait 0.2s\npress \"Play\"\n");
+    dir.write("steps.txt", "pref set int MMTutorial 1\nload MM\nwait 0.2s\npress \"Play\"\n");
     const auto ok = run_moxie({"window", "--snapshot", dir.file("menu.png"), "--scene", "MM", "--steps",
                                dir.file("steps.txt"), "--frames", "5"});
     ASSERT_EQ(ok.code, 0) << ok.err;
