@@ -17,6 +17,7 @@
 #include "app/sweep.h"
 #include "app/text.h"
 #include "app/verify.h"
+#include "app/window/command.h"
 #include "app/worldmap.h"
 #include "host/Prefs.h"
 #include "host/World.h"
@@ -295,6 +296,26 @@ int run_main(int argc, char** argv) {
         "differ, otherwise the scenario's own (1 an expectation failed, 2 the simulated-time limit, 3 "
         "invalid).");
 
+    // ---- window
+    auto* window =
+        cli.add_subcommand("window", "Play in a desktop window: the screen, the map, an inspector");
+    WindowOptions wo;
+    window->add_option("--scene", wo.scene, "the scene to start in: a build-list name or a .json file");
+    window->add_option(
+        "--profile", profile,
+        "the profile file (default: " + host::Prefs::default_path() + "; a fresh one with --snapshot)");
+    window->add_option("--snapshot", wo.snapshot,
+                       "draw the window into this PNG file, without a display, and end");
+    window->add_option("--frames", wo.frames, "with --snapshot: frames run before drawing (default 1)")
+        ->check(CLI::Range(0, 10000000));
+    window->add_option("--steps", wo.steps, "with --snapshot: a scenario file whose steps run first");
+    CLI::Option* window_seed =
+        add_run_options(window, "the game's random seed (default: drawn from the system, and printed)");
+    window->footer(
+        "Clicks and keys become steps (press, pointer, axis, key), so a session saved as a scenario "
+        "replays.\n"
+        "Needs SDL2, Dear ImGui and libpng at build time (Debian: libsdl2-dev libimgui-dev libpng-dev).");
+
     // ---- sweep
     auto* sweep = cli.add_subcommand(
         "sweep", "Play solo levels with the autopilot over seeds; a table, CSV and SVG of win rate and time");
@@ -495,6 +516,27 @@ int run_main(int argc, char** argv) {
             if (*play_cmd && po.profile.empty()) po.profile = host::Prefs::default_path();
             if (*play_cmd) po.record_file.clear();
             return play(po, std::cout, std::cerr);
+        }
+        if (*window) {
+            if (!window_main()) {
+#ifdef MOXIE_WINDOW_SWITCHED_OFF
+                print_error("this moxie was built without the window (configured with -DMOXIE_WINDOW=OFF)");
+#else
+                print_error(std::string("this moxie was built without the window (install ") +
+                            window_packages() + ", e.g. `apt-get install " + window_packages() +
+                            "`, then build again)");
+#endif
+                return exit_usage;
+            }
+            if (wo.snapshot.empty() && (!wo.steps.empty() || window->count("--frames"))) {
+                print_error("--steps and --frames go with --snapshot");
+                return exit_usage;
+            }
+            wo.data_dir = data;
+            wo.seed = window_seed->count() || !wo.snapshot.empty() ? seed : system_seed();
+            wo.frame_us = frame_us_of(frame_ms);
+            wo.profile = profile.empty() && wo.snapshot.empty() ? host::Prefs::default_path() : profile;
+            return window_main()(wo, std::cout, std::cerr);
         }
         if (*check) return cmd_check(data, check_files);
         if (*look || *tree) return cmd_show_scene(data, scene, profile, seed, tree->parsed(), look_map);

@@ -605,6 +605,21 @@ std::string watched_value(Session& s, const Watch& w) {
     return "-";
 }
 
+// Walls and cover: static solids standing on the floor (the floor itself lies below it); and triggers, which
+// only a picture of the map draws.
+enum class Solid { none, wall, trigger };
+Solid standing_solid(const host::Collider& col, const std::set<const host::Object*>& drawn) {
+    if (col.removed() || !col.is_active()) return Solid::none;
+    if (col.object().pending_removal() || on_canvas(col.object())) return Solid::none;
+    for (const host::Object* o = &col.object(); o; o = o->parent())
+        if (drawn.count(o)) return Solid::none;
+    if (col.is_trigger) return Solid::trigger;
+    if (col.attached_body()) return Solid::none;
+    const host::Bounds b = col.bounds();
+    if (b.max().y <= 0.3f || b.min().y >= 2.5f) return Solid::none;
+    return Solid::wall;
+}
+
 std::string pad(std::string s, std::size_t width) {
     const std::size_t n = host::utf8_length(s);
     if (n < width) s += std::string(width - n, ' ');
@@ -708,15 +723,8 @@ WorldParts world_parts(Session& s, int rows, int cols) {
     // Walls and cover: static solids standing on the floor (the floor itself lies below it).
     for (const host::Component* c : s.world().all_of_type(host::Collider::static_class())) {
         const auto* col = static_cast<const host::Collider*>(c);
-        if (col->removed() || !col->is_active() || col->is_trigger || col->attached_body()) continue;
-        if (col->object().pending_removal() || on_canvas(col->object())) continue;
-        bool part_of_drawn = false;
-        for (const host::Object* o = &col->object(); o; o = o->parent())
-            if (drawn.count(o)) part_of_drawn = true;
-        if (part_of_drawn) continue;
-        const host::Bounds b = col->bounds();
-        if (b.max().y <= 0.3f || b.min().y >= 2.5f) continue;
-        fill(b, l.wall);
+        if (standing_solid(*col, drawn) != Solid::wall) continue;
+        fill(col->bounds(), l.wall);
         walls = true;
     }
     // Lines and areas first, then things, then characters, then the viewer on top.
@@ -855,6 +863,112 @@ WorldParts world_parts(Session& s, int rows, int cols) {
 std::string world_view(Session& s, int rows, int cols) {
     const WorldParts p = world_parts(s, rows, cols);
     return p.map + p.legend + p.nearest + p.watch + p.controls;
+}
+
+MapModel map_model(Session& s) {
+    const Legend& l = legend_of(s);
+    MapModel m;
+    const host::Object* me = viewer(s, l);
+    if (me) {
+        m.has_viewer = true;
+        m.viewer_x = me->transform().position().x;
+        m.viewer_z = me->transform().position().z;
+    }
+    if (l.center) {
+        m.centre_x = l.center->first;
+        m.centre_z = l.center->second;
+    } else {
+        m.centre_x = m.viewer_x;
+        m.centre_z = m.viewer_z;
+    }
+    m.centre_x += l.offset.first;
+    m.centre_z += l.offset.second;
+    m.span = l.cell * l.rows;
+
+    const std::vector<Placed> placed = placed_objects(s, l);
+    std::set<const host::Object*> drawn;
+    for (const Placed& p : placed) drawn.insert(p.object);
+    auto box = [](MapShape& sh, const host::Bounds& b) {
+        sh.min_x = b.min().x;
+        sh.min_z = b.min().z;
+        sh.max_x = b.max().x;
+        sh.max_z = b.max().z;
+        sh.x = b.center.x;
+        sh.z = b.center.z;
+    };
+    for (const host::Component* c : s.world().all_of_type(host::Collider::static_class())) {
+        const auto* col = static_cast<const host::Collider*>(c);
+        const Solid kind = standing_solid(*col, drawn);
+        if (kind == Solid::none) continue;
+        MapShape sh;
+        sh.form = kind == Solid::wall ? MapShape::Form::wall : MapShape::Form::trigger;
+        sh.kind = kind == Solid::wall ? "wall" : "trigger";
+        sh.glyph = kind == Solid::wall ? l.wall : "";
+        sh.path = col->object().path();
+        box(sh, col->bounds());
+        m.shapes.push_back(std::move(sh));
+    }
+    for (const host::Component* c : s.world().all_of_type(host::LineDrawer::static_class())) {
+        const auto* line = static_cast<const host::LineDrawer*>(c);
+        if (line->removed() || !line->is_active() || line->object().pending_removal() || line->points.empty())
+            continue;
+        MapShape sh;
+        sh.form = MapShape::Form::line;
+        sh.kind = "line";
+        sh.path = line->object().path();
+        for (const host::Vec3& p : line->points) sh.points.emplace_back(p.x, p.z);
+        sh.x = sh.points.front().first;
+        sh.z = sh.points.front().second;
+        m.shapes.push_back(std::move(sh));
+    }
+    auto rank = [&](const Placed& p) {
+        return p.object == me ? 3 : p.glyph->extent ? 0 : p.glyph->character ? 2 : 1;
+    };
+    std::vector<Placed> order = placed;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const Placed& a, const Placed& b) { return rank(a) < rank(b); });
+    for (const Placed& p : order) {
+        const host::Transform& t = p.object->transform();
+        MapShape sh;
+        sh.kind = p.glyph->what.empty() ? p.object->name() : p.glyph->what;
+        sh.glyph = p.glyph->glyph;
+        sh.path = p.object->path();
+        sh.x = t.position().x;
+        sh.z = t.position().z;
+        sh.viewer = p.object == me;
+        sh.character = p.glyph->character;
+        sh.control = p.glyph->control;
+        sh.down = is_down(*p.object);
+        if (const auto* hc = p.object->get_component<pkg::shooter::HealthController>()) {
+            const int max = std::max(1, hc->max_health);
+            sh.health = static_cast<float>(std::clamp(hc->health(), 0, max)) / static_cast<float>(max);
+        }
+        if (p.glyph->heading) {
+            const host::Vec3 f = t.forward();
+            sh.faces = true;
+            sh.heading = std::atan2(f.x, f.z) * 180.0 / M_PI;
+        }
+        if (p.glyph->extent) {
+            sh.form = MapShape::Form::area;
+            bool any = false;
+            host::Bounds all;
+            for (const auto& c : p.object->components())
+                if (const auto* col = dynamic_cast<const host::Collider*>(c.get()); col && !col->removed()) {
+                    if (!any)
+                        all = col->bounds();
+                    else
+                        all.encapsulate(col->bounds());
+                    any = true;
+                }
+            if (any)
+                box(sh, all);
+            else
+                sh.form = MapShape::Form::thing;
+        }
+        m.shapes.push_back(std::move(sh));
+    }
+    m.world = !placed.empty() || me;
+    return m;
 }
 
 }  // namespace moxie::app

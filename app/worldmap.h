@@ -46,6 +46,33 @@ WorldParts world_parts(Session& s, int rows = 0, int cols = 0);
 // legend, the nearest characters, the watched facts and the controls. Reads the world and changes nothing.
 std::string world_view(Session& s, int rows = 0, int cols = 0);
 
+// The map as shapes in world units, for a picture of it (the window) rather than a grid of glyphs: what
+// the text map draws, plus triggers and line drawers, which a grid has no room for.
+struct MapShape {
+    enum class Form { thing, area, wall, trigger, line };
+    Form form = Form::thing;
+    std::string kind;  // the legend's "what" ("you", "enemy", "finish line"), or "wall", "trigger", "line"
+    std::string glyph;
+    std::string path;
+    double x = 0.0, z = 0.0;                                    // position
+    double min_x = 0.0, min_z = 0.0, max_x = 0.0, max_z = 0.0;  // areas, walls and triggers
+    double heading = 0.0;                                       // degrees clockwise from +z, when faces
+    bool faces = false;
+    bool viewer = false, character = false, control = false, down = false;
+    float health = -1.0f;                           // 0..1 for a character with a health controller
+    std::vector<std::pair<double, double>> points;  // a line's, as x, z
+};
+struct MapModel {
+    // Walls, areas, triggers and lines first, then things, then characters, then the viewer.
+    std::vector<MapShape> shapes;
+    bool has_viewer = false;
+    double viewer_x = 0.0, viewer_z = 0.0;
+    double centre_x = 0.0, centre_z = 0.0;  // where the text map centres
+    double span = 0.0;                      // metres from the text map's top row to its bottom row
+    bool world = false;                     // anything to show (a menu has nothing)
+};
+MapModel map_model(Session& s);
+
 // Faults in the map sections of the loaded data and the active scene, each naming the file and place.
 std::vector<std::string> map_errors(Session& s);
 
