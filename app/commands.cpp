@@ -14,6 +14,7 @@
 #include "app/snapshot.h"
 #include "app/soak.h"
 #include "app/steps.h"
+#include "app/sweep.h"
 #include "app/text.h"
 #include "app/verify.h"
 #include "app/worldmap.h"
@@ -294,6 +295,31 @@ int run_main(int argc, char** argv) {
         "differ, otherwise the scenario's own (1 an expectation failed, 2 the simulated-time limit, 3 "
         "invalid).");
 
+    // ---- sweep
+    auto* sweep = cli.add_subcommand(
+        "sweep", "Play solo levels with the autopilot over seeds; a table, CSV and SVG of win rate and time");
+    SweepOptions sweep_o;
+    std::string sweep_levels = "1-10", sweep_shard;
+    sweep->add_option("--levels", sweep_levels, "A-B: the levels (1-based, default 1-10)");
+    sweep->add_option("--seeds", sweep_o.seeds, "seeds per level, from --seed on (default 8)")
+        ->check(CLI::Range(1, 100000));
+    sweep
+        ->add_option("--level-seconds", sweep_o.level_seconds,
+                     "simulated seconds a level may last before it counts as lost (default 600)")
+        ->check(CLI::Range(1.0, 86400.0));
+    sweep->add_option("-j,--jobs", sweep_o.jobs, "runs at once, each in a process of its own")
+        ->check(CLI::Range(1, 256));
+    sweep->add_option("--shard", sweep_shard, "K/N: play only the K-th of N slices of the matrix");
+    sweep->add_option("--csv", sweep_o.csv, "write every run as a line of this CSV file");
+    sweep->add_option("--svg", sweep_o.svg, "draw win rate and median time per level into this SVG file");
+    sweep->add_option("--merge", sweep_o.merge, "join these CSV files (shards) instead of playing")
+        ->expected(1, -1);
+    add_run_options(sweep, "the first seed (default 1)");
+    sweep->footer(
+        "Each run starts from a fresh profile with the level unlocked, plays it with `autoplay on` and\n"
+        "records a win when the result screen is Mission Complete. Shards merged with --merge give the\n"
+        "table, CSV and picture of the whole sweep.");
+
     // ---- soak
     auto* soak = cli.add_subcommand(
         "soak", "Play each scene like an impatient player, checking the run's invariants after every frame");
@@ -385,7 +411,7 @@ int run_main(int argc, char** argv) {
                     print_error(error);
                     return exit_usage;
                 }
-                files = shard_files(files, k_n->first, k_n->second);
+                files = take_shard(files, k_n->first, k_n->second);
                 rc.shard = shard;
             }
             rc.colour = colour_enabled(1);
@@ -411,6 +437,31 @@ int run_main(int argc, char** argv) {
             }
             vo.run.colour = colour_enabled(1);
             return verify_scenarios(files, vo, std::cout, std::cerr);
+        }
+        if (*sweep) {
+            const std::size_t dash = sweep_levels.find('-');
+            const auto a = parse_integer(sweep_levels.substr(0, dash));
+            const auto b = dash == std::string::npos ? a : parse_integer(sweep_levels.substr(dash + 1));
+            if (!a || !b || *a < 1 || *b < *a || *b > 100000) {
+                print_error("--levels takes A-B with 1 <= A <= B (like 1-100), not " + quote(sweep_levels));
+                return exit_usage;
+            }
+            sweep_o.first_level = static_cast<int>(*a);
+            sweep_o.last_level = static_cast<int>(*b);
+            if (!sweep_shard.empty()) {
+                std::string error;
+                const auto k_n = parse_shard(sweep_shard, error);
+                if (!k_n) {
+                    print_error(error);
+                    return exit_usage;
+                }
+                sweep_o.shard_k = k_n->first;
+                sweep_o.shard_n = k_n->second;
+            }
+            sweep_o.data_dir = data;
+            sweep_o.seed_base = seed;
+            sweep_o.frame_us = rc.frame_us;
+            return sweep_main(sweep_o, std::cout, std::cerr);
         }
         if (*soak) {
             soak_o.data_dir = data;

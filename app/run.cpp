@@ -30,13 +30,6 @@ std::optional<std::pair<int, int>> parse_shard(const std::string& text, std::str
     return std::make_pair(static_cast<int>(*k), static_cast<int>(*n));
 }
 
-std::vector<std::string> shard_files(const std::vector<std::string>& files, int k, int n) {
-    std::vector<std::string> out;
-    for (std::size_t i = static_cast<std::size_t>(k - 1); i < files.size(); i += static_cast<std::size_t>(n))
-        out.push_back(files[i]);
-    return out;
-}
-
 int combine_codes(int a, int b) {
     // Internal faults first, then broken input, then the run's own verdicts.
     static const int rank[] = {exit_internal,   exit_usage,       exit_invalid, exit_replay_mismatch,

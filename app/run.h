@@ -28,9 +28,15 @@ struct RunConfig {
 
 // `K/N` with 1 <= K <= N; nullopt and a message otherwise.
 std::optional<std::pair<int, int>> parse_shard(const std::string& text, std::string& error);
-// The K-th of N slices: every N-th file from the K-th, in the order given. The N slices together hold
-// each file once, and each slice keeps the files' order.
-std::vector<std::string> shard_files(const std::vector<std::string>& files, int k, int n);
+// The K-th of N slices: every N-th item from the K-th, in the order given. The N slices together hold
+// each item once, and each slice keeps the items' order.
+template <class T>
+std::vector<T> take_shard(const std::vector<T>& all, int k, int n) {
+    std::vector<T> out;
+    for (std::size_t i = static_cast<std::size_t>(k - 1); i < all.size(); i += static_cast<std::size_t>(n))
+        out.push_back(all[i]);
+    return out;
+}
 
 struct ScenarioResult {
     std::string file;

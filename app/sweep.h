@@ -1,0 +1,70 @@
+#pragma once
+
+// `moxie sweep`: a matrix of solo levels played by the autopilot from a fresh profile each, in parallel
+// processes, summed up as a table, a CSV file and an SVG picture of win rate and time per level. Shards
+// of one sweep run apart and are joined again with --merge.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace moxie::app {
+
+struct SweepOptions {
+    std::string data_dir = "data";
+    int first_level = 1;  // 1-based, as the level screen numbers them
+    int last_level = 10;
+    int seeds = 8;  // seeds base, base+1, …
+    std::uint64_t seed_base = 1;
+    std::int64_t frame_us = 16667;
+    double level_seconds = 600.0;  // simulated seconds a level may last before it counts as lost
+    int jobs = 1;
+    int shard_k = 1, shard_n = 1;
+    std::string csv;  // files written when not empty
+    std::string svg;
+    std::vector<std::string> merge;  // CSV files to join instead of playing
+};
+
+// One cell of the matrix.
+struct SweepRun {
+    int level = 1;
+    std::uint64_t seed = 1;
+};
+
+// What one run found. Times are whole milliseconds of simulated time, so that a table made from CSV
+// files is the table of the run that wrote them.
+struct SweepRecord {
+    int level = 0;
+    std::uint64_t seed = 0;
+    std::string arena;
+    int enemies = 0;
+    bool won = false;
+    std::int64_t sim_ms = 0;  // from the autopilot's start to the result screen (or the level's limit)
+    int coins = 0;            // the profile's gain over the run
+    int kills = 0;
+    int headshots = 0;
+    std::string error;  // why the run could not be played; empty when it was
+};
+
+// The matrix in its fixed order (level, then seed), and the K-th of N slices of it (every N-th run).
+std::vector<SweepRun> sweep_matrix(const SweepOptions& o);
+std::vector<SweepRun> sweep_shard(const std::vector<SweepRun>& all, int k, int n);
+
+// Plays one run in this process.
+SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o);
+
+// CSV with a header line; read_sweep_csv returns nullopt with a message naming the file, line and column.
+std::string sweep_csv(const std::vector<SweepRecord>& records);
+std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, const std::string& file,
+                                                       std::string& error);
+
+// Per level: arena, enemies, wins/runs, median simulated time, median coins, headshots. Records in any
+// order give the same table.
+std::string sweep_table(std::vector<SweepRecord> records);
+std::string sweep_svg(std::vector<SweepRecord> records);
+
+int sweep_main(const SweepOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace moxie::app

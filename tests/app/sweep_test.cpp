@@ -1,0 +1,131 @@
+#include "app/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/commands.h"
+
+namespace moxie::app {
+namespace {
+
+TEST(SweepMatrix, ShardsTogetherHoldEveryRunOnceInOrder) {
+    SweepOptions o;
+    o.first_level = 3;
+    o.last_level = 7;
+    o.seeds = 4;
+    o.seed_base = 10;
+    const std::vector<SweepRun> all = sweep_matrix(o);
+    ASSERT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.front().level, 3);
+    EXPECT_EQ(all.front().seed, 10u);
+    EXPECT_EQ(all.back().level, 7);
+    EXPECT_EQ(all.back().seed, 13u);
+    std::vector<std::pair<int, std::uint64_t>> joined;
+    for (int k = 1; k <= 3; ++k)
+        for (const SweepRun& r : sweep_shard(all, k, 3)) joined.emplace_back(r.level, r.seed);
+    std::vector<std::pair<int, std::uint64_t>> expected;
+    for (const SweepRun& r : all) expected.emplace_back(r.level, r.seed);
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(joined, expected);
+}
+
+TEST(SweepCsv, RoundTripsAndNamesTheFaultyPlace) {
+    SweepRecord a{2, 7, "Arena_2", 3, true, 15483, 1200, 3, 1, ""};
+    SweepRecord b{2, 8, "Arena_2", 3, false, 600000, 0, 1, 0, "the level, \"2\", did not load"};
+    std::string error;
+    const auto back = read_sweep_csv(sweep_csv({a, b}), "x.csv", error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].sim_ms, 15483);
+    EXPECT_TRUE((*back)[0].won);
+    EXPECT_EQ((*back)[1].error, b.error);
+    EXPECT_EQ(sweep_csv(*back), sweep_csv({a, b}));
+
+    const std::string header = "level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,error\n";
+    const struct {
+        std::string text, message;
+    } bad[] = {
+        {"", "x.csv: empty"},
+        {"level,seed\n", "x.csv:1: not a sweep's CSV"},
+        {header + "1,1,Arena_1,3,1,100,0,3,0\n", "x.csv:2: 9 cells, 10 expected"},
+        {header + "1,1,Arena_1,3,2,100,0,3,0,\n", "x.csv:2: column 5 (won)"},
+        {header + "1,1,Arena_1,-3,1,100,0,3,0,\n", "x.csv:2: column 4 (enemies)"},
+        {header + "1,1,\"Arena_1,3,1,100,0,3,0,\n", "x.csv:2: a quoted cell is not closed"},
+    };
+    for (const auto& c : bad) {
+        error.clear();
+        EXPECT_FALSE(read_sweep_csv(c.text, "x.csv", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(SweepTable, CountsWinsAndMediansPerLevelWhateverTheOrder) {
+    std::vector<SweepRecord> r = {
+        {1, 1, "Arena_1", 3, true, 10000, 1200, 3, 1, ""}, {1, 2, "Arena_1", 3, false, 60000, 0, 1, 0, ""},
+        {1, 3, "Arena_1", 3, true, 20000, 1200, 3, 2, ""}, {2, 1, "Arena_2", 4, true, 30000, 1600, 4, 0, ""},
+        {2, 2, "", 0, false, 0, 0, 0, 0, "did not load"},
+    };
+    const std::string table = sweep_table(r);
+    EXPECT_NE(table.find("    1  Arena_1          3      2/3      20.0    1200         3\n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(
+        table.find("    2  Arena_2          4      1/1      30.0    1600         0  (1 run not played)"),
+        std::string::npos)
+        << table;
+    EXPECT_NE(table.find("3 of 4 runs won; 1 not played"), std::string::npos) << table;
+    std::reverse(r.begin(), r.end());
+    EXPECT_EQ(sweep_table(r), table);
+    const std::string svg = sweep_svg(r);
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("level 1 (Arena_1): 2/3 won, median 20.0 s"), std::string::npos);
+}
+
+// The bundled game played for real: shards written apart and merged give what one sweep gives.
+TEST(SweepBundled, ThreeShardsMergedEqualTheWholeSweep) {
+    const std::string dir = ::testing::TempDir();
+    SweepOptions o;
+    o.data_dir = MOXIE_DATA_DIR;
+    o.first_level = 1;
+    o.last_level = 2;
+    o.seeds = 2;
+    o.jobs = 2;
+    o.csv = dir + "/sweep_all.csv";
+    o.svg = dir + "/sweep_all.svg";
+    std::ostringstream whole, err;
+    ASSERT_EQ(sweep_main(o, whole, err), exit_ok) << err.str();
+    EXPECT_NE(whole.str().find("4 of 4 runs won"), std::string::npos) << whole.str();
+
+    SweepOptions merged = o;
+    merged.csv = dir + "/sweep_merged.csv";
+    merged.svg = dir + "/sweep_merged.svg";
+    for (int k = 1; k <= 3; ++k) {
+        SweepOptions shard = o;
+        shard.shard_k = k;
+        shard.shard_n = 3;
+        shard.csv = dir + "/sweep_" + std::to_string(k) + ".csv";
+        shard.svg.clear();
+        std::ostringstream out;
+        ASSERT_EQ(sweep_main(shard, out, err), exit_ok) << err.str();
+        merged.merge.push_back(shard.csv);
+    }
+    std::ostringstream joined;
+    ASSERT_EQ(sweep_main(merged, joined, err), exit_ok) << err.str();
+    const auto table = [](const std::string& s) { return s.substr(s.find("level ")); };
+    const auto before_wrote = [](const std::string& s) { return s.substr(0, s.find("wrote ")); };
+    EXPECT_EQ(before_wrote(table(joined.str())), before_wrote(table(whole.str())));
+    const auto slurp = [](const std::string& f) {
+        std::ifstream in(f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    EXPECT_EQ(slurp(merged.csv), slurp(o.csv));
+    EXPECT_EQ(slurp(merged.svg), slurp(o.svg));
+}
+
+}  // namespace
+}  // namespace moxie::app
