@@ -1,0 +1,182 @@
+"""The city's vehicles and street life, laid into the town that city.py writes: the player's way into and
+out of cars and bikes (the entry controller, the parked car's and bike's seats, the bike's controls and
+camera), the traffic car templates with their seated drivers and drivable copies, the dashboard, the HUD
+markers and the vehicle scene manager.
+
+city.py calls extend() on its scene's objects and merges templates() and CLIPS; this module writes no
+file of its own.
+"""
+import scenegen as sg
+from scenegen import obj, component, call, label, animator, state
+
+CLIPS = {"city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
+
+DRIVE_STATE_LENGTH = 1.0  # seconds of each entry and exit step's animation
+
+
+def find(objects, path):
+    """The object dict at an absolute path of the scene."""
+    parts = [p for p in path.split("/") if p]
+    level = objects
+    found = None
+    for part in parts:
+        found = next((o for o in level if o["name"] == part), None)
+        if found is None:
+            raise KeyError(path)
+        level = found.setdefault("children", [])
+    return found
+
+
+def add_children(o, *children):
+    o.setdefault("children", []).extend(children)
+
+
+def add_components(o, *components):
+    o.setdefault("components", []).extend(components)
+
+
+# ---- seats ---------------------------------------------------------------------------------------------
+
+def car_parts(handle_side=-1.6):
+    """A car's door and seat and the handle volume beside its door, for a car controller on `..`."""
+    return [
+        obj("Door", position=[-0.9, 0.8, 0.6]),
+        obj("Seat", position=[-0.4, 0.5, 0.2]),
+        obj("HandleTrigger", component("BoxCollider", isTrigger=True, size=[1.6, 2, 2], center=[0, 1, 0]),
+            component("CarComponents_1", handleTrigger="./", rccController="..", door="../Door",
+                      sitPoint="../Seat", Particle="../Marker"),
+            tag="HandleTrigger", position=[handle_side, 0, 0.4]),
+        obj("Marker", component("ParticleSystem")),
+    ]
+
+
+def parked_bike(x, z):
+    return obj("ParkedBike",
+               component("BoxCollider", size=[0.8, 1.2, 2], center=[0, 0.6, 0]),
+               component("Rigidbody", useGravity=False, mass=200),
+               component("BikeController"),
+               children=[
+                   obj("Seat", position=[0, 0.7, -0.1]),
+                   obj("Grips", children=[obj("Right", position=[0.35, 1.0, 0.6]),
+                                          obj("Left", position=[-0.35, 1.0, 0.6])]),
+                   obj("HandleTrigger", component("BoxCollider", isTrigger=True, size=[1.4, 2, 1.6], center=[0, 1, 0]),
+                       component("BikeComponentss", handleTrigger="./", sitPoint="../Seat"),
+                       component("TransfromForIk", RightHand="../Grips/Right", LeftHand="../Grips/Left"),
+                       tag="HandleTrigger", position=[-1.2, 0, 0]),
+               ],
+               position=sg.pos(x, 0, z))
+
+
+# ---- the player ----------------------------------------------------------------------------------------
+
+def extend_player(objects):
+    player = find(objects, "/Player")
+    add_components(
+        player,
+        component("DriveVehicle_1", EnterExitBtn="/Canvas/HUD/BtnEnterExit", characterComponents={
+            "collider": "/Player", "playerCam": "/PlayerCamera", "rcc_Cam": "/CarCamera",
+            "rccUI": "/Canvas/Dashboard", "bikecam": "/BikeCamera", "playerControls": "/Canvas/HUD/Joystick",
+            "BikeControls": "/Canvas/BikeControls"}),
+        component("PlayerIKpos", player="/Player"),
+    )
+    add_children(player, obj("Hands", component("SphereCollider", isTrigger=True, radius=0.4, center=[0, 1, 0.4]),
+                             component("PlayerHandPos", PlayerIKpos="/Player")))
+    anim = next(c for c in player["components"] if c["type"] == "Animator")
+    anim["states"]["Drive Car"] = state(DRIVE_STATE_LENGTH)
+    anim["states"]["Drive Bike"] = state(DRIVE_STATE_LENGTH)
+    anim.setdefault("bools", {}).update({"CarDrive": False, "DriveBike": False})
+    anim.setdefault("floats", {}).update({"CarStatus": 0.0, "BikeStatus": 0.0})
+
+
+def extend_car(objects):
+    car = find(objects, "/PlayerCar")
+    add_children(car, *car_parts())
+
+
+def controls():
+    bike = "/Canvas/BikeControls"
+    drive = "/Canvas/Dashboard"
+    return [
+        obj("BikeControls", component("BikeControlles", biker="/ParkedBike"), children=[
+            sg.button("BtnThrottle", "Throttle", call(bike, "BikeControlles", "BikeAccelForward", 1.0)),
+            sg.button("BtnReverse", "Reverse", call(bike, "BikeControlles", "BikeAccelBack", -1.0)),
+            sg.button("BtnCoast", "Coast", call(bike, "BikeControlles", "BikeAccelForward", 0.0)),
+            sg.button("BtnLeft", "Lean left", call(bike, "BikeControlles", "BikeSteer", -1.0)),
+            sg.button("BtnRight", "Lean right", call(bike, "BikeControlles", "BikeSteer", 1.0)),
+            sg.button("BtnStraight", "Straight", call(bike, "BikeControlles", "BikeSteer", 0.0)),
+        ], shown=False),
+        obj("Dashboard", component("Dashboard", speedLabel="./Speed"), children=[
+            label("Speed", "0"),
+            sg.button("BtnGas", "Gas", call(drive, "Dashboard", "Gas", 1.0), call(drive, "Dashboard", "Brake", 0.0)),
+            sg.button("BtnBrake", "Brake", call(drive, "Dashboard", "Gas", 0.0), call(drive, "Dashboard", "Brake", 1.0)),
+            sg.button("BtnRelease", "Release", call(drive, "Dashboard", "Gas", 0.0),
+                      call(drive, "Dashboard", "Brake", 0.0)),
+            sg.button("BtnSteerLeft", "Steer left", call(drive, "Dashboard", "Steer", -1.0)),
+            sg.button("BtnSteerRight", "Steer right", call(drive, "Dashboard", "Steer", 1.0)),
+            sg.button("BtnSteerStraight", "Steer straight", call(drive, "Dashboard", "Steer", 0.0)),
+        ], shown=False),
+    ]
+
+
+def extend_canvas(objects):
+    hud = find(objects, "/Canvas/HUD")
+    # The enter/exit control holds the key F; the runner holds it with `key down F`.
+    add_children(hud, label("BtnEnterExit", "Get in / out (hold F)", shown=False))
+    add_children(find(objects, "/Canvas"), *controls())
+
+
+def extend_sound(objects):
+    sound = find(objects, "/Sound")
+    sm = next(c for c in sound["components"] if c["type"] == "SoundsManager")
+    sm.update(openDoor="city_door_open", closeDoor="city_door_close")
+
+
+def rigs():
+    return [
+        obj("BikeCamera", component("BikeChaseCamera", target="/ParkedBike", enabled=False),
+            children=[obj("Pivot", children=[obj("Cam", component("Camera", enabled=False))])], tag="BikeCam"),
+        obj("HudNavigation", component("HudNavigation", playerController="/Player", playerCamera="/PlayerCamera")),
+        obj("VehicleManager", component("VehicleSceneManager"), tag="SceneManager"),
+    ]
+
+
+def extend(objects, spots):
+    """Lays the vehicles into the city scene's objects (a list of object dicts, changed in place)."""
+    extend_player(objects)
+    extend_car(objects)
+    extend_canvas(objects)
+    extend_sound(objects)
+    bx, bz = spots["Start"]
+    objects.extend([parked_bike(bx - 6, bz), *rigs()])
+
+
+# ---- templates -----------------------------------------------------------------------------------------
+
+def drivable_car():
+    return obj("DrivableCar",
+               component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
+               component("Rigidbody", useGravity=False, mass=1200),
+               component("CarController", isPlayerVehicle=True),
+               component("DoorAndSitPosInAI", door="./Door", sitPos="./Seat"),
+               children=car_parts(), tag="PlayerCar", shown=False)
+
+
+def traffic_car():
+    cries = ["city_driver_cry_0", "city_driver_cry_1"]
+    parts = car_parts()
+    handle = next(p for p in parts if p["name"] == "HandleTrigger")
+    handle["components"][1].update(AI_Car=True, AI_Car_Object="/", rccController="../DrivableCar",
+                                   driver="../Driver", deathSoundClips=cries)
+    return obj("TrafficCar",
+               component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
+               children=[*parts,
+                         obj("Driver", component("CapsuleCollider", center=[0, 1, 0], enabled=False),
+                             component("Rigidbody", isKinematic=True, useGravity=False),
+                             component("AudioSource", playOnAwake=False)),
+                         drivable_car()],
+               tag="Vehicle")
+
+
+def templates():
+    return {"City_TrafficCar": traffic_car()}
