@@ -15,6 +15,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
 
@@ -368,7 +369,7 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length} for name, length in CLIPS.items()},
+    return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
             "pictures": {name: {} for name in PICTURES}}
 
 
@@ -405,6 +406,7 @@ def city_scene():
         obj("Bank", shown=False),
         map=city_map(),
     )
+    city_traffic.extend(s["objects"], SPOTS)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
@@ -419,6 +421,7 @@ def templates():
         "City_Police": obj("Police", component("CapsuleCollider", center=[0, 1, 0]),
                            component("Rigidbody", isKinematic=True, useGravity=False),
                            component("HealthController", maxHealth=100), tag="Police"),
+        **city_traffic.templates(),
     }
 
 
