@@ -9,6 +9,13 @@ file of its own.
 import scenegen as sg
 from scenegen import obj, component, call, label, animator, state
 
+NODE_LAYER = 4      # in the spawner's node mask 22 (layers 1, 2 and 4)
+NODE_MASK = 22
+RING = 200.0        # the outer ring road's half side: traffic appears 200 to 250 m from the player
+RING_STEP = 25.0    # metres between ring nodes
+CLEAR = 320.0       # despawn distance: beyond the spawn ring, so nothing goes the frame it comes
+CAPS = {"maxVehicles": 12, "maxPoliceVehicles": 4, "maxHumans": 16, "maxAggresiveHumans": 4}
+
 CLIPS = {"city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
 
 DRIVE_STATE_LENGTH = 1.0  # seconds of each entry and exit step's animation
@@ -146,8 +153,80 @@ def extend(objects, spots):
     extend_car(objects)
     extend_canvas(objects)
     extend_sound(objects)
+    extend_roads(objects)
+    # The spawner rides with the player, so the spawn rings follow whichever body the player is in.
+    add_children(find(objects, "/Player"), spawner())
     bx, bz = spots["Start"]
-    objects.extend([parked_bike(bx - 6, bz), *rigs()])
+    # A traffic car waiting at the kerb near the start, with its driver at the wheel.
+    waiting = {"template": "City_TrafficCar", "name": "WaitingCar", "position": sg.pos(bx, 0.5, bz + 12)}
+    objects.extend([parked_bike(bx - 6, bz), waiting, *rigs(), street_life(spots)])
+
+
+# ---- roads and street life ----------------------------------------------------------------------------
+
+def node(name, x, z, mode, prev, nxt, lane=3.0):
+    return obj(name, component("SphereCollider", isTrigger=True, radius=1.0),
+               component("RoadNode", previousNode=prev, nextNode=nxt, laneWidth=lane, mode=mode),
+               layer=NODE_LAYER, position=sg.pos(x, 1, z))
+
+
+def chain(prefix, points, mode, closed=False):
+    """Road nodes along points, each linked to its neighbours (a closed chain links the ends)."""
+    n = len(points)
+    out = []
+    for k, (x, z) in enumerate(points):
+        prev = f"../{prefix}{(k - 1) % n}" if (k > 0 or closed) else None
+        nxt = f"../{prefix}{(k + 1) % n}" if (k < n - 1 or closed) else None
+        out.append(node(f"{prefix}{k}", x, z, mode, prev, nxt))
+    return out
+
+
+def extend_roads(objects):
+    """Links the town's crossings into two-way streets (one chain per row), adds one-way nodes along
+    the columns, and an outer ring road with its own ground, where the traffic appears."""
+    roads = find(objects, "/Town/Roads")
+    crossings = roads.pop("children")
+    xs = sorted({c["position"][0] for c in crossings})
+    zs = sorted({c["position"][2] for c in crossings})
+    streets = []
+    for j, z in enumerate(zs):
+        streets.append(obj(f"Row{j}", children=chain("N", [(x, z) for x in xs], "TwoWay")))
+    for i, x in enumerate(xs):
+        mids = [(x, (zs[j] + zs[j + 1]) / 2) for j in range(len(zs) - 1)]
+        streets.append(obj(f"Column{i}", children=chain("N", mids, "OneWay")))
+    r = RING
+    side = int(2 * r / RING_STEP)
+    ring = ([(-r + k * RING_STEP, -r) for k in range(side)] + [(r, -r + k * RING_STEP) for k in range(side)] +
+            [(r - k * RING_STEP, r) for k in range(side)] + [(-r, r - k * RING_STEP) for k in range(side)])
+    streets.append(obj("Ring", children=chain("N", ring, "TwoWay", closed=True)))
+    roads["children"] = streets
+    town = find(objects, "/Town")
+    add_children(town, obj("OuterGround", component("BoxCollider", size=[2 * r + 60, 1, 2 * r + 60], center=[0, -0.5, 0]),
+                           position=sg.pos(0, -0.01, 0)))
+
+
+def waypoint_areas(spots):
+    areas = []
+    for k, name in enumerate(["Start", "ATM", "Boss", "Club"]):
+        x, z = spots[name]
+        areas.append(obj(f"Area{k}", component("WaypointArea"), children=[
+            obj("W0", position=sg.pos(x - 4, 0, z)), obj("W1", position=sg.pos(x + 4, 0, z)),
+            obj("W2", position=sg.pos(x, 0, z + 4))]))
+    return areas
+
+
+def street_life(spots):
+    return obj("StreetLife", component(
+        "AIContoller", **CAPS,
+        AIVehicles=[sg.template("City_TrafficCar")],
+        AIHumans=[sg.template("City_Pedestrian"), sg.template("City_PedestrianFemale")],
+        AggresiveHumans=[sg.template("City_Fighter")],
+        AggresiveHumansWaypointAreas=[f"./Areas/Area{k}" for k in range(4)]),
+        children=[obj("Areas", children=waypoint_areas(spots))])
+
+
+def spawner():
+    return obj("Spawner", component("CreateAI", nodeMask=NODE_MASK))
 
 
 # ---- templates -----------------------------------------------------------------------------------------
@@ -170,6 +249,8 @@ def traffic_car():
     return obj("TrafficCar",
                component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
+               component("TrafficCarDriver"),
+               component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isVehicle=True),
                children=[*parts,
                          obj("Driver", component("CapsuleCollider", center=[0, 1, 0], enabled=False),
                              component("Rigidbody", isKinematic=True, useGravity=False),
@@ -178,5 +259,28 @@ def traffic_car():
                tag="Vehicle")
 
 
+def pedestrian(name, female):
+    return obj(name,
+               component("CapsuleCollider", center=[0, 1, 0]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
+               component("NavAgent", speed=1.4),
+               component("PedestrianController"),
+               component("HealthController", maxHealth=100),
+               component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isHuman=True),
+               tag="Human")
+
+
+def fighter():
+    return obj("Fighter",
+               component("CapsuleCollider", center=[0, 1, 0]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
+               component("HealthController", maxHealth=100),
+               # A brawler that picks on the player only close by, and hits softly.
+               component("StreetFighterAI", sightRange=8, damage=2, hitInterval=1.5),
+               component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isAggressive=True),
+               tag="Human")
+
+
 def templates():
-    return {"City_TrafficCar": traffic_car()}
+    return {"City_TrafficCar": traffic_car(), "City_Pedestrian": pedestrian("Pedestrian", False),
+            "City_PedestrianFemale": pedestrian("PedestrianFemale", True), "City_Fighter": fighter()}
