@@ -300,7 +300,9 @@ int run_main(int argc, char** argv) {
         "sweep", "Play solo levels with the autopilot over seeds; a table, CSV and SVG of win rate and time");
     SweepOptions sweep_o;
     std::string sweep_levels = "1-10", sweep_shard;
-    sweep->add_option("--levels", sweep_levels, "A-B: the levels (1-based, default 1-10)");
+    sweep->add_option("--levels", sweep_levels,
+                      "A-B: the levels, or with --squad the arenas (1-based, default 1-10)");
+    sweep->add_flag("--squad", sweep_o.squad, "squad matches in the arenas instead of solo levels");
     sweep->add_option("--seeds", sweep_o.seeds, "seeds per level, from --seed on (default 8)")
         ->check(CLI::Range(1, 100000));
     sweep

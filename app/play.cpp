@@ -371,9 +371,15 @@ std::string PlayRun::screen() const {
 }
 
 void PlayRun::paced_frame() {
+    if (held_by_limit_) return;
     const std::int64_t before = s_->run_frame();
     try {
         s_->frame();
+    } catch (const RunStop& e) {
+        held_by_limit_ = true;
+        err_ << "\n"
+             << paint(colour_, "31", "stopped: ") << e.what()
+             << "\ntime stands still until a step moves it (`time-limit` sets a later limit)\n";
     } catch (const std::exception& e) {
         err_ << "\n" << e.what() << "\n";
     }
@@ -400,6 +406,7 @@ PlayRun::Outcome PlayRun::line(const std::string& text, std::ostream& err) {
     r.parsed = true;
     r.output = step->def->group == "Output";
     flush_idle();
+    held_by_limit_ = false;
     const std::int64_t before = s_->run_frame();
     try {
         const Check c = s_->execute(*step);

@@ -41,7 +41,8 @@ public:
     const std::string& start_step() const { return start_; }
     // The screen as the prompt shows it: the snapshot, and the world's map unless --no-map.
     std::string screen() const;
-    // A frame that passes in real time while the person does nothing (written as `frames N`).
+    // A frame that passes in real time while the person does nothing (written as `frames N`). Once the
+    // run's time limit stops one, time stands still (said once) until the next step.
     void paced_frame();
 
     struct Outcome {
@@ -68,6 +69,7 @@ private:
     std::string start_;
     std::int64_t idle_frames_ = 0;
     int line_no_ = 0;
+    bool held_by_limit_ = false;
 };
 
 // Interactive play on standard input (line editing and history when it is a terminal), the screen

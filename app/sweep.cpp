@@ -27,7 +27,8 @@ namespace moxie::app {
 
 namespace {
 
-constexpr const char* kCsvHeader = "level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,error";
+constexpr const char* kCsvHeader =
+    "mode,level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,score_a,score_b,member_kills,error";
 
 void step(Session& s, const std::string& line) {
     const std::optional<Step> st = parse_step(line, 0, s.options().base_dir);
@@ -41,21 +42,37 @@ bool shown(const Session& s, std::string_view path) {
     return o && o->shown();
 }
 
-// A registered field of the scene's single component of its class, as a number; 0 when it is not there.
-double number_of(Session& s, const std::string& class_dot_field) {
+// A registered field of the scene's single component of its class, as a number; nullopt when it is not
+// there (no such component, an index past the list).
+std::optional<double> field_number(Session& s, const std::string& class_dot_field) {
     std::vector<Token> tokens;
     std::string error;
-    if (!tokenize(class_dot_field, tokens, error) || tokens.size() != 1) return 0;
+    if (!tokenize(class_dot_field, tokens, error) || tokens.size() != 1) return std::nullopt;
     try {
         const ClassMember m = parse_class_member(tokens[0], false);
         ComponentTarget t;
         t.member = m;
         const FieldRef f = locate(t.resolve(s), m.member);
-        if (!f.type || !f.addr) return 0;
+        if (!f.type || !f.addr) return std::nullopt;
         return std::strtod(format_value(*f.type, f.addr).c_str(), nullptr);
     } catch (const StepError&) {
-        return 0;
+        return std::nullopt;
     }
+}
+
+double number_of(Session& s, const std::string& class_dot_field) {
+    return field_number(s, class_dot_field).value_or(0.0);
+}
+
+// Team members by place, until the list ends.
+std::vector<int> member_kills(Session& s, const std::string& list) {
+    std::vector<int> kills;
+    for (int m = 0; m < 64; ++m) {
+        const auto k = field_number(s, list + "[" + std::to_string(m) + "].playerKills");
+        if (!k) break;
+        kills.push_back(static_cast<int>(*k));
+    }
+    return kills;
 }
 
 template <class T>
@@ -100,11 +117,12 @@ bool csv_split(const std::string& line, std::vector<std::string>& cells) {
 
 void sort_records(std::vector<SweepRecord>& r) {
     std::stable_sort(r.begin(), r.end(), [](const SweepRecord& a, const SweepRecord& b) {
-        return std::tie(a.level, a.seed) < std::tie(b.level, b.seed);
+        return std::tie(a.squad, a.level, a.seed) < std::tie(b.squad, b.level, b.seed);
     });
 }
 
 struct LevelRow {
+    bool squad = false;
     int level = 0;
     std::string arena;
     int enemies = 0;
@@ -112,6 +130,8 @@ struct LevelRow {
     std::int64_t median_ms = 0;
     int median_coins = 0;
     int headshots = 0;
+    int median_a = 0, median_b = 0;
+    std::vector<double> mean_member_kills;
 };
 
 std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
@@ -119,10 +139,11 @@ std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
     std::vector<LevelRow> rows;
     for (std::size_t i = 0; i < records.size();) {
         LevelRow row;
+        row.squad = records[i].squad;
         row.level = records[i].level;
         std::vector<std::int64_t> times;
-        std::vector<int> coins;
-        for (; i < records.size() && records[i].level == row.level; ++i) {
+        std::vector<int> coins, score_a, score_b, places;
+        for (; i < records.size() && records[i].squad == row.squad && records[i].level == row.level; ++i) {
             const SweepRecord& r = records[i];
             if (!r.error.empty()) {
                 ++row.errors;
@@ -135,9 +156,23 @@ std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
             times.push_back(r.sim_ms);
             coins.push_back(r.coins);
             row.headshots += r.headshots;
+            score_a.push_back(r.score_a);
+            score_b.push_back(r.score_b);
+            if (row.mean_member_kills.size() < r.member_kills.size()) {
+                row.mean_member_kills.resize(r.member_kills.size());
+                places.resize(r.member_kills.size());
+            }
+            for (std::size_t m = 0; m < r.member_kills.size(); ++m) {
+                row.mean_member_kills[m] += r.member_kills[m];
+                ++places[m];
+            }
         }
         row.median_ms = median(times);
         row.median_coins = median(coins);
+        row.median_a = median(score_a);
+        row.median_b = median(score_b);
+        // A team's size differs between runs: each place is averaged over the runs that had it.
+        for (std::size_t m = 0; m < places.size(); ++m) row.mean_member_kills[m] /= places[m];
         rows.push_back(row);
     }
     return rows;
@@ -155,7 +190,7 @@ std::vector<SweepRun> sweep_matrix(const SweepOptions& o) {
     std::vector<SweepRun> runs;
     for (int level = o.first_level; level <= o.last_level; ++level)
         for (int i = 0; i < o.seeds; ++i)
-            runs.push_back(SweepRun{level, o.seed_base + static_cast<std::uint64_t>(i)});
+            runs.push_back(SweepRun{o.squad, level, o.seed_base + static_cast<std::uint64_t>(i)});
     return runs;
 }
 
@@ -163,8 +198,38 @@ std::vector<SweepRun> sweep_shard(const std::vector<SweepRun>& all, int k, int n
     return take_shard(all, k, n);
 }
 
+namespace {
+
+// Menu to arena: the solo level screen opens on the highest level unlocked, so unlocking up to the level
+// selects it; the squad arena is bought with coins enough for any fee (coins counts the gain after it).
+void start_solo(Session& s, const SweepRun& run) {
+    step(s, "pref set int LevelCount " + std::to_string(run.level - 1));
+    step(s, "load MM");
+    step(s, "wait 0.2s");
+    step(s, "press \"Play\"");
+    step(s, "press \"Play\"");
+    step(s, "expect field MMStatsHolder.selectedLevelID == " + std::to_string(run.level - 1));
+    step(s, "press \"Play\"");
+}
+
+void start_squad(Session& s, const SweepRun& run) {
+    step(s, "load MM");
+    step(s, "wait 0.2s");
+    // After the first start's own coins are given, and before the arena screen reads the balance.
+    step(s, "pref set int haveCoins 1000000");
+    for (const char* label : {"OK", "Home", "Play", "Next", "Squad", "Next"})
+        step(s, std::string("press \"") + label + "\"");
+    step(s, "press \"Arena " + std::to_string(run.level) + "\"");
+    step(s, "press \"Play\"");
+    step(s, "expect shown /Canvas/Lobby/BtnStartMatch within 5s");
+    step(s, "press \"Start Match\"");
+}
+
+}  // namespace
+
 SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
     SweepRecord rec;
+    rec.squad = run.squad;
     rec.level = run.level;
     rec.seed = run.seed;
     SessionOptions so;
@@ -177,34 +242,36 @@ SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
         Session s(so, quiet);
         if (!s.data_errors().empty()) throw StepError(s.data_errors().front());
         step(s, "profile fresh");
-        // The level screen opens on the highest level unlocked, so unlocking up to this one selects it.
-        step(s, "pref set int LevelCount " + std::to_string(run.level - 1));
-        step(s, "load MM");
-        step(s, "wait 0.2s");
-        step(s, "press \"Play\"");
-        step(s, "press \"Play\"");
-        step(s, "expect field MMStatsHolder.selectedLevelID == " + std::to_string(run.level - 1));
-        step(s, "press \"Play\"");
+        run.squad ? start_squad(s, run) : start_solo(s, run);
         for (int f = 0; f < 600 && s.world().active_scene_name() == "MM"; ++f) s.frame();
         rec.arena = s.world().active_scene_name();
-        if (rec.arena == "MM") throw StepError("the level's arena did not load within 10 s");
+        if (rec.arena == "MM") throw StepError("the arena did not load within 10 s");
         s.frames(2);
         const int coins_before = s.prefs().get_int("haveCoins");
-        rec.enemies = static_cast<int>(number_of(s, "GameManagerScript.totalInLevelEnemy"));
+        if (!run.squad) rec.enemies = static_cast<int>(number_of(s, "GameManagerScript.totalInLevelEnemy"));
         step(s, "autoplay on");
         const std::int64_t start = s.run_time_us();
         const std::int64_t end = start + Session::to_us(o.level_seconds);
         while (s.run_time_us() < end) {
             s.frame();
-            if (shown(s, "/Canvas/Complete")) {
+            if (run.squad ? shown(s, "/Canvas/TDMResults") : shown(s, "/Canvas/Complete")) {
                 rec.won = true;
                 break;
             }
-            if (shown(s, "/Canvas/Failed")) break;
+            if (!run.squad && shown(s, "/Canvas/Failed")) break;
         }
         rec.sim_ms = (s.run_time_us() - start) / 1000;
-        rec.kills = static_cast<int>(number_of(s, "GameManagerScript.totalKilledEnemies"));
-        rec.headshots = static_cast<int>(number_of(s, "GameManagerScript.totalHeadshot"));
+        if (run.squad) {
+            rec.score_a = static_cast<int>(number_of(s, "DTMManagerScript.TeamAKills"));
+            rec.score_b = static_cast<int>(number_of(s, "DTMManagerScript.TeamBKills"));
+            rec.won = rec.won && rec.score_a > rec.score_b;
+            rec.enemies = static_cast<int>(member_kills(s, "DTMManagerScript.teamBplayersData").size());
+            rec.member_kills = member_kills(s, "DTMManagerScript.teamAplayersData");
+            rec.kills = rec.member_kills.size() > 1 ? rec.member_kills[1] : 0;
+        } else {
+            rec.kills = static_cast<int>(number_of(s, "GameManagerScript.totalKilledEnemies"));
+            rec.headshots = static_cast<int>(number_of(s, "GameManagerScript.totalHeadshot"));
+        }
         // The result screen pays as its count-up ends.
         step(s, "wait 5s");
         rec.coins = s.prefs().get_int("haveCoins") - coins_before;
@@ -216,18 +283,40 @@ SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
 
 std::string sweep_csv(const std::vector<SweepRecord>& records) {
     std::string out = std::string(kCsvHeader) + "\n";
-    for (const SweepRecord& r : records)
-        out += std::to_string(r.level) + "," + std::to_string(r.seed) + "," + csv_cell(r.arena) + "," +
-               std::to_string(r.enemies) + "," + (r.won ? "1" : "0") + "," + std::to_string(r.sim_ms) + "," +
-               std::to_string(r.coins) + "," + std::to_string(r.kills) + "," + std::to_string(r.headshots) +
-               "," + csv_cell(r.error) + "\n";
+    for (const SweepRecord& r : records) {
+        std::string members;
+        for (int k : r.member_kills) members += (members.empty() ? "" : " ") + std::to_string(k);
+        out += std::string(r.squad ? "squad" : "solo") + "," + std::to_string(r.level) + "," +
+               std::to_string(r.seed) + "," + csv_cell(r.arena) + "," + std::to_string(r.enemies) + "," +
+               (r.won ? "1" : "0") + "," + std::to_string(r.sim_ms) + "," + std::to_string(r.coins) + "," +
+               std::to_string(r.kills) + "," + std::to_string(r.headshots) + "," + std::to_string(r.score_a) +
+               "," + std::to_string(r.score_b) + "," + members + "," + csv_cell(r.error) + "\n";
+    }
     return out;
 }
 
 std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, const std::string& file,
                                                        std::string& error) {
-    static const char* names[] = {"level",  "seed",  "arena", "enemies",   "won",
-                                  "sim_ms", "coins", "kills", "headshots", "error"};
+    enum Column {
+        mode,
+        level,
+        seed,
+        arena,
+        enemies,
+        won,
+        sim_ms,
+        coins,
+        kills,
+        headshots,
+        score_a,
+        score_b,
+        members,
+        why,
+        columns
+    };
+    static const char* names[columns] = {"mode",    "level",   "seed",         "arena", "enemies",
+                                         "won",     "sim_ms",  "coins",        "kills", "headshots",
+                                         "score_a", "score_b", "member_kills", "error"};
     std::vector<SweepRecord> out;
     std::istringstream in(text);
     std::string line;
@@ -249,49 +338,44 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
             error = at + ": a quoted cell is not closed";
             return std::nullopt;
         }
-        if (cells.size() != std::size(names)) {
-            error = at + ": " + std::to_string(cells.size()) + " cells, " + std::to_string(std::size(names)) +
+        if (cells.size() != columns) {
+            error = at + ": " + std::to_string(cells.size()) + " cells, " + std::to_string(int{columns}) +
                     " expected";
             return std::nullopt;
         }
+        const auto bad = [&](int c) {
+            error = at + ": column " + std::to_string(c + 1) + " (" + names[c] + "): " + quote(cells[c]) +
+                    (c == mode ? " is not solo or squad" : " is not a count");
+            return std::nullopt;
+        };
         SweepRecord r;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c == 2 || c == 9) continue;
-            const std::optional<long long> v = parse_integer(cells[c]);
-            if (!v || *v < 0 || (c != 1 && *v > 1000000000LL) || (c == 4 && *v > 1)) {
-                error = at + ": column " + std::to_string(c + 1) + " (" + names[c] + "): " + quote(cells[c]) +
-                        " is not a count";
-                return std::nullopt;
-            }
-            switch (c) {
-                case 0:
-                    r.level = static_cast<int>(*v);
-                    break;
-                case 1:
-                    r.seed = static_cast<std::uint64_t>(*v);
-                    break;
-                case 3:
-                    r.enemies = static_cast<int>(*v);
-                    break;
-                case 4:
-                    r.won = *v == 1;
-                    break;
-                case 5:
-                    r.sim_ms = *v;
-                    break;
-                case 6:
-                    r.coins = static_cast<int>(*v);
-                    break;
-                case 7:
-                    r.kills = static_cast<int>(*v);
-                    break;
-                default:
-                    r.headshots = static_cast<int>(*v);
-                    break;
-            }
+        if (cells[mode] != "solo" && cells[mode] != "squad") return bad(mode);
+        r.squad = cells[mode] == "squad";
+        long long v[columns] = {};
+        for (int c : {level, seed, enemies, won, sim_ms, coins, kills, headshots, score_a, score_b}) {
+            const std::optional<long long> n = parse_integer(cells[c]);
+            if (!n || *n < 0 || (c != seed && *n > 1000000000LL) || (c == won && *n > 1)) return bad(c);
+            v[c] = *n;
         }
-        r.arena = cells[2];
-        r.error = cells[9];
+        r.level = static_cast<int>(v[level]);
+        r.seed = static_cast<std::uint64_t>(v[seed]);
+        r.arena = cells[arena];
+        r.enemies = static_cast<int>(v[enemies]);
+        r.won = v[won] == 1;
+        r.sim_ms = v[sim_ms];
+        r.coins = static_cast<int>(v[coins]);
+        r.kills = static_cast<int>(v[kills]);
+        r.headshots = static_cast<int>(v[headshots]);
+        r.score_a = static_cast<int>(v[score_a]);
+        r.score_b = static_cast<int>(v[score_b]);
+        std::istringstream ks(cells[members]);
+        std::string k;
+        while (ks >> k) {
+            const std::optional<long long> n = parse_integer(k);
+            if (!n || *n < 0 || *n > 1000000000LL) return bad(members);
+            r.member_kills.push_back(static_cast<int>(*n));
+        }
+        r.error = cells[why];
         out.push_back(std::move(r));
     }
     if (line_no == 0) {
@@ -304,15 +388,32 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
 std::string sweep_table(std::vector<SweepRecord> records) {
     std::ostringstream t;
     char b[256];
-    std::snprintf(b, sizeof b, "%5s  %-10s %7s %8s %9s %7s %9s\n", "level", "arena", "enemies", "wins",
-                  "median s", "coins", "headshots");
-    t << b;
     int wins = 0, runs = 0, errors = 0;
+    int section = -1;  // 0 solo, 1 squad
     for (const LevelRow& r : level_rows(std::move(records))) {
+        if (section != int{r.squad}) {
+            section = r.squad;
+            if (r.squad)
+                std::snprintf(b, sizeof b, "%5s  %-10s %7s %8s %9s %7s %9s  %s\n", "squad", "arena",
+                              "enemies", "wins", "median s", "coins", "score",
+                              "team A kills by place (mean)");
+            else
+                std::snprintf(b, sizeof b, "%5s  %-10s %7s %8s %9s %7s %9s\n", "level", "arena", "enemies",
+                              "wins", "median s", "coins", "headshots");
+            t << b;
+        }
         const std::string w = std::to_string(r.wins) + "/" + std::to_string(r.runs);
-        std::snprintf(b, sizeof b, "%5d  %-10s %7d %8s %9s %7d %9d", r.level, r.arena.c_str(), r.enemies,
-                      w.c_str(), fixed(static_cast<double>(r.median_ms) / 1000.0, 1).c_str(), r.median_coins,
-                      r.headshots);
+        const std::string time = fixed(static_cast<double>(r.median_ms) / 1000.0, 1);
+        if (r.squad) {
+            const std::string score = std::to_string(r.median_a) + "-" + std::to_string(r.median_b);
+            std::string members;
+            for (double k : r.mean_member_kills) members += (members.empty() ? "" : " ") + fixed(k, 1);
+            std::snprintf(b, sizeof b, "%5d  %-10s %7d %8s %9s %7d %9s  %s", r.level, r.arena.c_str(),
+                          r.enemies, w.c_str(), time.c_str(), r.median_coins, score.c_str(), members.c_str());
+        } else {
+            std::snprintf(b, sizeof b, "%5d  %-10s %7d %8s %9s %7d %9d", r.level, r.arena.c_str(), r.enemies,
+                          w.c_str(), time.c_str(), r.median_coins, r.headshots);
+        }
         t << b;
         if (r.errors) t << "  (" << r.errors << (r.errors == 1 ? " run" : " runs") << " not played)";
         t << "\n";
@@ -328,11 +429,25 @@ std::string sweep_table(std::vector<SweepRecord> records) {
 
 std::string sweep_svg(std::vector<SweepRecord> records) {
     const std::vector<LevelRow> rows = level_rows(std::move(records));
+    // One line per series (solo levels, squad arenas), each in its own colour, over a shared axis.
+    struct Series {
+        const char* name;
+        const char* colour;
+        std::vector<const LevelRow*> rows;
+    };
+    Series series[] = {{"solo levels", "#1f77b4", {}}, {"squad arenas", "#ff7f0e", {}}};
+    for (const LevelRow& r : rows)
+        if (r.runs > 0) series[r.squad ? 1 : 0].rows.push_back(&r);
     const double W = 960, H = 560, left = 70, right = 30, top = 40, gap = 50, ph = (H - top - gap - 50) / 2;
-    int lo = rows.empty() ? 1 : rows.front().level, hi = rows.empty() ? 1 : rows.back().level;
-    if (hi == lo) ++hi;
+    int lo = 0, hi = 0;
     std::int64_t max_ms = 1000;
-    for (const LevelRow& r : rows) max_ms = std::max(max_ms, r.median_ms);
+    for (const LevelRow& r : rows) {
+        lo = lo == 0 ? r.level : std::min(lo, r.level);
+        hi = std::max(hi, r.level);
+        max_ms = std::max(max_ms, r.median_ms);
+    }
+    if (lo == 0) lo = hi = 1;
+    if (hi == lo) ++hi;
     const double max_s = std::ceil(static_cast<double>(max_ms) / 1000.0 / 40.0) * 40.0;
     const auto x = [&](int level) { return left + (W - left - right) * (level - lo) / double(hi - lo); };
     std::ostringstream s;
@@ -340,7 +455,7 @@ std::string sweep_svg(std::vector<SweepRecord> records) {
       << "\" viewBox=\"0 0 " << W << " " << H << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     const auto panel = [&](double y0, const std::string& title, const std::string& unit, double max,
-                           auto value, const char* colour) {
+                           auto value) {
         s << "<text x=\"" << left << "\" y=\"" << y0 - 10 << "\" font-size=\"14\" font-weight=\"bold\">"
           << title << "</text>\n";
         for (int i = 0; i <= 4; ++i) {
@@ -349,36 +464,40 @@ std::string sweep_svg(std::vector<SweepRecord> records) {
               << "\" stroke=\"#ddd\"/>\n<text x=\"" << left - 8 << "\" y=\"" << y + 4
               << "\" text-anchor=\"end\">" << fixed(max * i / 4.0, 0) << unit << "</text>\n";
         }
-        std::string points;
-        for (const LevelRow& r : rows) {
-            if (r.runs == 0) continue;
-            const double v = std::clamp(value(r) / max, 0.0, 1.0);
-            points += fixed(x(r.level), 1) + "," + fixed(y0 + ph - ph * v, 1) + " ";
-        }
-        s << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"" << points
-          << "\"/>\n";
-        for (const LevelRow& r : rows) {
-            if (r.runs == 0) continue;
-            const double v = std::clamp(value(r) / max, 0.0, 1.0);
-            s << "<circle cx=\"" << fixed(x(r.level), 1) << "\" cy=\"" << fixed(y0 + ph - ph * v, 1)
-              << "\" r=\"2.5\" fill=\"" << colour << "\"><title>level " << r.level << " (" << r.arena
-              << "): " << r.wins << "/" << r.runs << " won, median " << fixed(r.median_ms / 1000.0, 1)
-              << " s</title></circle>\n";
+        for (const Series& se : series) {
+            if (se.rows.empty()) continue;
+            std::string points;
+            for (const LevelRow* r : se.rows)
+                points += fixed(x(r->level), 1) + "," +
+                          fixed(y0 + ph - ph * std::clamp(value(*r) / max, 0.0, 1.0), 1) + " ";
+            s << "<polyline fill=\"none\" stroke=\"" << se.colour << "\" stroke-width=\"2\" points=\""
+              << points << "\"/>\n";
+            for (const LevelRow* r : se.rows)
+                s << "<circle cx=\"" << fixed(x(r->level), 1) << "\" cy=\""
+                  << fixed(y0 + ph - ph * std::clamp(value(*r) / max, 0.0, 1.0), 1) << "\" r=\"2.5\" fill=\""
+                  << se.colour << "\"><title>" << (r->squad ? "squad arena " : "level ") << r->level << " ("
+                  << r->arena << "): " << r->wins << "/" << r->runs << " won, median "
+                  << fixed(r->median_ms / 1000.0, 1) << " s</title></circle>\n";
         }
     };
-    panel(
-        top, "Win rate per level", "%", 100.0,
-        [](const LevelRow& r) { return r.runs ? 100.0 * r.wins / r.runs : 0.0; }, "#1f77b4");
-    panel(
-        top + ph + gap, "Median simulated time per level", " s", max_s,
-        [](const LevelRow& r) { return static_cast<double>(r.median_ms) / 1000.0; }, "#d62728");
+    panel(top, "Win rate", "%", 100.0,
+          [](const LevelRow& r) { return r.runs ? 100.0 * r.wins / r.runs : 0.0; });
+    panel(top + ph + gap, "Median simulated time", " s", max_s,
+          [](const LevelRow& r) { return static_cast<double>(r.median_ms) / 1000.0; });
+    double lx = W - right - 10;
+    for (auto it = std::rbegin(series); it != std::rend(series); ++it) {
+        if (it->rows.empty()) continue;
+        s << "<text x=\"" << lx << "\" y=\"" << top - 10 << "\" text-anchor=\"end\" fill=\"" << it->colour
+          << "\">&#9632; " << it->name << "</text>\n";
+        lx -= 120;
+    }
     const double base = top + 2 * ph + gap;
     const int step_levels = std::max(1, (hi - lo) / 10);
     for (int l = lo; l <= hi; l += step_levels)
         s << "<text x=\"" << fixed(x(l), 1) << "\" y=\"" << base + 18 << "\" text-anchor=\"middle\">" << l
           << "</text>\n";
     s << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << base + 38
-      << "\" text-anchor=\"middle\">level</text>\n"
+      << "\" text-anchor=\"middle\">level / arena</text>\n"
       << "</svg>\n";
     return s.str();
 }
@@ -405,8 +524,9 @@ int sweep_main(const SweepOptions& o, std::ostream& out, std::ostream& err) {
             return exit_usage;
         }
         const std::vector<SweepRun> runs = sweep_shard(sweep_matrix(o), o.shard_k, o.shard_n);
-        out << "sweeping " << runs.size() << (runs.size() == 1 ? " run" : " runs") << " (levels "
-            << o.first_level << "-" << o.last_level << ", " << o.seeds << (o.seeds == 1 ? " seed" : " seeds");
+        out << "sweeping " << runs.size() << (runs.size() == 1 ? " run" : " runs") << " ("
+            << (o.squad ? "squad arenas " : "levels ") << o.first_level << "-" << o.last_level << ", "
+            << o.seeds << (o.seeds == 1 ? " seed" : " seeds");
         if (o.shard_n > 1) out << ", shard " << o.shard_k << "/" << o.shard_n;
         out << "), " << o.jobs << " at a time\n";
         out.flush();
@@ -426,6 +546,7 @@ int sweep_main(const SweepOptions& o, std::ostream& out, std::ostream& err) {
             if (got && got->size() == 1) {
                 records[i] = got->front();
             } else {
+                records[i].squad = runs[i].squad;
                 records[i].level = runs[i].level;
                 records[i].seed = runs[i].seed;
                 records[i].error =
@@ -458,7 +579,8 @@ int sweep_main(const SweepOptions& o, std::ostream& out, std::ostream& err) {
         if (!r.error.empty()) {
             if (!any_error) err << "runs not played:\n";
             any_error = true;
-            err << "  level " << r.level << " seed " << r.seed << ": " << r.error << "\n";
+            err << (r.squad ? "  squad arena " : "  level ") << r.level << " seed " << r.seed << ": "
+                << r.error << "\n";
         }
     return any_error ? exit_internal : exit_ok;
 }

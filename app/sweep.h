@@ -25,17 +25,20 @@ struct SweepOptions {
     std::string csv;  // files written when not empty
     std::string svg;
     std::vector<std::string> merge;  // CSV files to join instead of playing
+    bool squad = false;              // squad matches in arenas first_level..last_level instead of solo levels
 };
 
 // One cell of the matrix.
 struct SweepRun {
-    int level = 1;
+    bool squad = false;
+    int level = 1;  // the solo level, or the squad arena (1-based, as the arena screen names them)
     std::uint64_t seed = 1;
 };
 
 // What one run found. Times are whole milliseconds of simulated time, so that a table made from CSV
 // files is the table of the run that wrote them.
 struct SweepRecord {
+    bool squad = false;
     int level = 0;
     std::uint64_t seed = 0;
     std::string arena;
@@ -45,7 +48,9 @@ struct SweepRecord {
     int coins = 0;            // the profile's gain over the run
     int kills = 0;
     int headshots = 0;
-    std::string error;  // why the run could not be played; empty when it was
+    int score_a = 0, score_b = 0;   // squad: the teams' kills (the player's team is A)
+    std::vector<int> member_kills;  // squad: team A's members' kills by place (the player is second)
+    std::string error;              // why the run could not be played; empty when it was
 };
 
 // The matrix in its fixed order (level, then seed), and the K-th of N slices of it (every N-th run).
@@ -60,8 +65,9 @@ std::string sweep_csv(const std::vector<SweepRecord>& records);
 std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, const std::string& file,
                                                        std::string& error);
 
-// Per level: arena, enemies, wins/runs, median simulated time, median coins, headshots. Records in any
-// order give the same table.
+// Per level: arena, enemies, wins/runs, median simulated time, median coins, headshots; per squad arena:
+// wins/runs, median time, median coins, the median score and team A's mean kills by place. Records in
+// any order give the same table.
 std::string sweep_table(std::vector<SweepRecord> records);
 std::string sweep_svg(std::vector<SweepRecord> records);
 

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <regex>
+#include <sstream>
 #include <thread>
 
+#include "app/play.h"
 #include "moxie_process.h"
 
 namespace {
@@ -161,6 +163,28 @@ TEST(Play, TimeRunsInRealTimeWhileIdleUnlessStepped) {
     EXPECT_GT(std::stoi(m[1]), 1) << "no frames ran while idle";
     t.type("quit\r");
     EXPECT_EQ(t.exit_code(), 0);
+}
+
+// A time limit typed at the prompt stops the real-time frames once, says so once, and holds time until
+// a step moves it on.
+TEST(Play, ATimeLimitReachedWhileIdleHoldsTimeAndSaysSoOnce) {
+    moxie::app::PlayOptions o;
+    o.data_dir = MOXIE_DATA_DIR;
+    o.scene = kMenu;
+    std::ostringstream out, err, session_out;
+    moxie::app::PlayRun run(o, out, err);
+    ASSERT_EQ(run.start(session_out), -1) << err.str();
+    EXPECT_TRUE(run.line("time-limit 0.1s", err).ran) << err.str();
+    for (int i = 0; i < 30; ++i) run.paced_frame();
+    const std::int64_t held = run.session().run_frame();
+    for (int i = 0; i < 30; ++i) run.paced_frame();
+    EXPECT_EQ(run.session().run_frame(), held);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("stopped: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("stopped: "), said.rfind("stopped: ")) << said;
+    EXPECT_TRUE(run.line("time-limit 10s", err).ran) << err.str();
+    for (int i = 0; i < 5; ++i) run.paced_frame();
+    EXPECT_EQ(run.session().run_frame(), held + 5);
 }
 
 // Without --seed every game is a new one (a fresh profile gets its own random player name); the seed

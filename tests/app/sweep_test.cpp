@@ -11,6 +11,32 @@
 namespace moxie::app {
 namespace {
 
+SweepRecord solo(int level, std::uint64_t seed, std::string arena, int enemies, bool won, std::int64_t ms,
+                 int coins, int kills, int headshots, std::string error = "") {
+    SweepRecord r;
+    r.level = level;
+    r.seed = seed;
+    r.arena = std::move(arena);
+    r.enemies = enemies;
+    r.won = won;
+    r.sim_ms = ms;
+    r.coins = coins;
+    r.kills = kills;
+    r.headshots = headshots;
+    r.error = std::move(error);
+    return r;
+}
+
+SweepRecord squad(int arena, std::uint64_t seed, int a, int b, std::vector<int> members) {
+    SweepRecord r = solo(arena, seed, "Arena_" + std::to_string(arena), 4, a > b, 200000, a > b ? 5000 : 2500,
+                         members.size() > 1 ? members[1] : 0, 0);
+    r.squad = true;
+    r.score_a = a;
+    r.score_b = b;
+    r.member_kills = std::move(members);
+    return r;
+}
+
 TEST(SweepMatrix, ShardsTogetherHoldEveryRunOnceInOrder) {
     SweepOptions o;
     o.first_level = 3;
@@ -33,27 +59,35 @@ TEST(SweepMatrix, ShardsTogetherHoldEveryRunOnceInOrder) {
 }
 
 TEST(SweepCsv, RoundTripsAndNamesTheFaultyPlace) {
-    SweepRecord a{2, 7, "Arena_2", 3, true, 15483, 1200, 3, 1, ""};
-    SweepRecord b{2, 8, "Arena_2", 3, false, 600000, 0, 1, 0, "the level, \"2\", did not load"};
+    const std::vector<SweepRecord> records = {
+        solo(2, 7, "Arena_2", 3, true, 15483, 1200, 3, 1),
+        solo(2, 8, "Arena_2", 3, false, 600000, 0, 1, 0, "the level, \"2\", did not load"),
+        squad(3, 1, 45, 30, {12, 20, 8, 5}),
+    };
     std::string error;
-    const auto back = read_sweep_csv(sweep_csv({a, b}), "x.csv", error);
+    const auto back = read_sweep_csv(sweep_csv(records), "x.csv", error);
     ASSERT_TRUE(back) << error;
-    ASSERT_EQ(back->size(), 2u);
+    ASSERT_EQ(back->size(), 3u);
     EXPECT_EQ((*back)[0].sim_ms, 15483);
     EXPECT_TRUE((*back)[0].won);
-    EXPECT_EQ((*back)[1].error, b.error);
-    EXPECT_EQ(sweep_csv(*back), sweep_csv({a, b}));
+    EXPECT_EQ((*back)[1].error, records[1].error);
+    EXPECT_TRUE((*back)[2].squad);
+    EXPECT_EQ((*back)[2].member_kills, (std::vector<int>{12, 20, 8, 5}));
+    EXPECT_EQ(sweep_csv(*back), sweep_csv(records));
 
-    const std::string header = "level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,error\n";
+    const std::string header =
+        "mode,level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,score_a,score_b,member_kills,error\n";
     const struct {
         std::string text, message;
     } bad[] = {
         {"", "x.csv: empty"},
         {"level,seed\n", "x.csv:1: not a sweep's CSV"},
-        {header + "1,1,Arena_1,3,1,100,0,3,0\n", "x.csv:2: 9 cells, 10 expected"},
-        {header + "1,1,Arena_1,3,2,100,0,3,0,\n", "x.csv:2: column 5 (won)"},
-        {header + "1,1,Arena_1,-3,1,100,0,3,0,\n", "x.csv:2: column 4 (enemies)"},
-        {header + "1,1,\"Arena_1,3,1,100,0,3,0,\n", "x.csv:2: a quoted cell is not closed"},
+        {header + "solo,1,1,Arena_1,3,1,100,0,3,0,0,0,\n", "x.csv:2: 13 cells, 14 expected"},
+        {header + "duel,1,1,Arena_1,3,1,100,0,3,0,0,0,,\n", "x.csv:2: column 1 (mode): \"duel\" is not solo"},
+        {header + "solo,1,1,Arena_1,3,2,100,0,3,0,0,0,,\n", "x.csv:2: column 6 (won)"},
+        {header + "solo,1,1,Arena_1,-3,1,100,0,3,0,0,0,,\n", "x.csv:2: column 5 (enemies)"},
+        {header + "squad,1,1,Arena_1,4,1,100,0,3,0,45,3,12 x,\n", "x.csv:2: column 13 (member_kills)"},
+        {header + "solo,1,1,\"Arena_1,3,1,100,0,3,0,0,0,,\n", "x.csv:2: a quoted cell is not closed"},
     };
     for (const auto& c : bad) {
         error.clear();
@@ -64,9 +98,13 @@ TEST(SweepCsv, RoundTripsAndNamesTheFaultyPlace) {
 
 TEST(SweepTable, CountsWinsAndMediansPerLevelWhateverTheOrder) {
     std::vector<SweepRecord> r = {
-        {1, 1, "Arena_1", 3, true, 10000, 1200, 3, 1, ""}, {1, 2, "Arena_1", 3, false, 60000, 0, 1, 0, ""},
-        {1, 3, "Arena_1", 3, true, 20000, 1200, 3, 2, ""}, {2, 1, "Arena_2", 4, true, 30000, 1600, 4, 0, ""},
-        {2, 2, "", 0, false, 0, 0, 0, 0, "did not load"},
+        solo(1, 1, "Arena_1", 3, true, 10000, 1200, 3, 1),
+        solo(1, 2, "Arena_1", 3, false, 60000, 0, 1, 0),
+        solo(1, 3, "Arena_1", 3, true, 20000, 1200, 3, 2),
+        solo(2, 1, "Arena_2", 4, true, 30000, 1600, 4, 0),
+        solo(2, 2, "", 0, false, 0, 0, 0, 0, "did not load"),
+        squad(1, 1, 45, 30, {12, 20, 8, 5}),
+        squad(1, 2, 30, 45, {6, 10, 9}),  // a team of three: place 4 is averaged over one run
     };
     const std::string table = sweep_table(r);
     EXPECT_NE(table.find("    1  Arena_1          3      2/3      20.0    1200         3\n"),
@@ -76,12 +114,16 @@ TEST(SweepTable, CountsWinsAndMediansPerLevelWhateverTheOrder) {
         table.find("    2  Arena_2          4      1/1      30.0    1600         0  (1 run not played)"),
         std::string::npos)
         << table;
-    EXPECT_NE(table.find("3 of 4 runs won; 1 not played"), std::string::npos) << table;
+    EXPECT_NE(table.find("    1  Arena_1          4      1/2     200.0    2500     30-30  9.0 15.0 8.5 5.0"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("4 of 6 runs won; 1 not played"), std::string::npos) << table;
     std::reverse(r.begin(), r.end());
     EXPECT_EQ(sweep_table(r), table);
     const std::string svg = sweep_svg(r);
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
     EXPECT_NE(svg.find("level 1 (Arena_1): 2/3 won, median 20.0 s"), std::string::npos);
+    EXPECT_NE(svg.find("squad arena 1 (Arena_1): 1/2 won"), std::string::npos);
 }
 
 // The bundled game played for real: shards written apart and merged give what one sweep gives.
