@@ -53,6 +53,10 @@ void PlayerPickUpItemScript::on_trigger_enter(host::Collider& other) {
 
 void PlayerPickUpItemScript::on_trigger_exit(host::Collider& other) {
     if (isComplete || !is_player(other)) return;
+    // The hold button goes with the gauge, so the hold ends here: otherwise the chains would go on filling
+    // out of sight and could complete the pick away from it.
+    isPress = false;
+    isTap = false;
     set_gauge(0.0f);
     show_gauge(false);
     set_shown(effect, true);

@@ -41,10 +41,10 @@ void EnableGameScene::on_first_frame() {
                 host::World::current().set_time_scale(1.0f);
                 o->set_shown(true);
             }
-    if (mainMenu) {
-        if (!BetaM) set_music_volume(0.65f);
-    } else if (BetaM) {
+    if (BetaM) {
         set_music_volume(0.0f);
+    } else if (mainMenu) {
+        set_music_volume(0.65f);
     } else {
         invoke("StartMusic", 0.5);
         set_music_volume(0.65f);

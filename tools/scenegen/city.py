@@ -61,6 +61,9 @@ STAGES = [  # object, the objective line (shown by the stage record itself when 
     ("Stage2", "Kill the club boss and his gangsters", True),
 ]
 
+LINEUP_START = 6    # seconds into stage 2 when the boss names the first gangster
+LINEUP_STEP = 4     # seconds between two names
+
 SPOTS = {  # name: street position (x, z)
     "Start": (-HALF + BLOCK, -HALF),
     "ATM": (0, -BLOCK),
@@ -187,8 +190,9 @@ def canvas():
                 obj("Frame", children=[obj("Portrait", image())]),
                 label("Name"),
             ], shown=False),
+            # Shown by answering a call only: the screen's other uses (conversations, the line-up) play no call.
             obj("CallPanel", component("callConversation", conversationText="./Line"),
-                children=[obj("Caller", image()), label("Line")]),
+                children=[obj("Caller", image()), label("Line")], shown=False),
         ], shown=False),
         obj("Fade", image("city_fade"), animator("ImageFadeOut", {"ImageFadeIn": state(1), "ImageFadeOut": state(1)})),
         label("BangAlert", "BANG! Watch your back", shown=False),
@@ -209,7 +213,7 @@ def canvas():
         obj("Clock", text("05:00"), component("Timer", timerText="./", dialogue=[
             "One minute left!", "Finish them before they get away."],
             betaEmGame="/Canvas/TimeUp", GangstergamePlay="/Story/Levels/Group2",
-            dialogueText="/Canvas/Warning/Text", dialogueObject="/Canvas/Warning")),
+            dialogueText="/Canvas/Warning/Text", dialogueObject="/Canvas/Warning"), shown=False),
         obj("Warning", children=[label("Text")], shown=False),
         label("TimeUp", "TIME IS UP", shown=False),
         label("MissionComplete", shown=False),
@@ -285,8 +289,16 @@ def stage(name, objective, level_1):
         fields["PlayerspawnPoints"] = "/Story/Spots/Club"
     extra = []
     if name == "Stage2":
-        # The club fight is on the clock from the moment its stage opens.
-        extra = [animator("Open", {"Open": state(1, event(0, "/Canvas/Clock", "Timer", "StartTimer", 300.0))})]
+        # The club fight is on the clock from the moment its stage opens; then the boss names the five
+        # gangsters one by one, and his last words send the player in.
+        lineup = "/Story/LineUp"
+        extra = [animator("Open", {"Open": state(
+            LINEUP_START + 5 * LINEUP_STEP + 4,
+            event(0, "/Canvas/Clock", "Object", "SetShown", True),
+            event(0, "/Canvas/Clock", "Timer", "StartTimer", 300.0),
+            *[event(LINEUP_START + k * LINEUP_STEP, lineup, "TellAboutEnemies", "IdentifyIt") for k in range(5)],
+            event(LINEUP_START + 5 * LINEUP_STEP, lineup, "TellAboutEnemies", "DeactivateConversation"),
+            event(LINEUP_START + 5 * LINEUP_STEP + 1, lineup, "BossLastDialogue", "IdentifyIt"))})]
     return obj(name, component("LevelStats", **fields), *extra, children=[obj("Props", shown=False)], shown=False)
 
 
@@ -380,7 +392,7 @@ def city_map():
                 sg.glyph(None, None, name="/Town/Ground", skip=True)],
         watch=[sg.watch_field("objective", "/Canvas/Objective/Text Text.text"),
                sg.watch_field("phone", "GameManager.countDown", {"true": "ringing soon", "false": "quiet"}),
-               sg.watch_field("cash", "Preferences::Instance._score"),
+               sg.watch_field("ATM hack", "/Canvas/ATM/Filler/Percent Text.text"),
                sg.watch_field("driving", "ControlHub.driving")],
         controls=sg.controls(move="ThirdPersonInput.moveAxis",
                              primary={"key": "CharacterMotor.fireKey", "does": "fire"}),
