@@ -75,6 +75,13 @@ HOST_REGISTER(BikeControlles) {
 
 // ---- shared steps ---------------------------------------------------------------------------------------
 
+const char* car_status_name(PlayerCarStatus s) {
+    static constexpr const char* names[] = {"Idle", "OpenDoor", "inCar",    "RollDoor",
+                                            "Sit",  "OutCar",   "CloseDoor"};
+    const auto i = static_cast<std::size_t>(s);
+    return i < std::size(names) ? names[i] : "";
+}
+
 void step_toward(host::Transform& who, const host::Object* spot) {
     if (!spot) return;
     const float dt = host::time::delta();

@@ -51,6 +51,8 @@ struct CharacterComponents {
     host::Ref<host::Object> BikeControls;
 };
 
+const char* car_status_name(PlayerCarStatus s);
+
 // Steps a character toward a spot: at most 3 m and 250 degrees per second.
 void step_toward(host::Transform& who, const host::Object* spot);
 // Turns a door's local rotation toward Euler angles at a speed in degrees per second.
