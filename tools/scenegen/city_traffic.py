@@ -16,7 +16,8 @@ RING_STEP = 25.0    # metres between ring nodes
 CLEAR = 320.0       # despawn distance: beyond the spawn ring, so nothing goes the frame it comes
 CAPS = {"maxVehicles": 12, "maxPoliceVehicles": 4, "maxHumans": 16, "maxAggresiveHumans": 4}
 
-CLIPS = {"city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
+CLIPS = {"city_die_0": 1.0, "city_die_1": 1.0, "city_female_die": 1.0, "city_car_blast": 2.0, "city_taunt": 1.0,
+         "city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
 
 DRIVE_STATE_LENGTH = 1.0  # seconds of each entry and exit step's animation
 
@@ -155,11 +156,13 @@ def extend(objects, spots):
     extend_sound(objects)
     extend_roads(objects)
     # The spawner rides with the player, so the spawn rings follow whichever body the player is in.
-    add_children(find(objects, "/Player"), spawner())
+    add_children(find(objects, "/Player"), spawner(), police_stop())
     bx, bz = spots["Start"]
     # A traffic car waiting at the kerb near the start, with its driver at the wheel.
     waiting = {"template": "City_TrafficCar", "name": "WaitingCar", "position": sg.pos(bx, 0.5, bz + 12)}
-    objects.extend([parked_bike(bx - 6, bz), waiting, *rigs(), street_life(spots)])
+    police = obj("Police", component("ActivatePolice", player="/Player", policeCar=sg.template("City_PoliceCar")))
+    objects.extend([parked_bike(bx - 6, bz), waiting, *rigs(), street_life(spots), police, city_sounds(),
+                    *bystanders(spots)])
 
 
 # ---- roads and street life ----------------------------------------------------------------------------
@@ -225,6 +228,25 @@ def street_life(spots):
         children=[obj("Areas", children=waypoint_areas(spots))])
 
 
+def police_stop():
+    # Police cars that reach this volume around the player stop and let their officers out.
+    return obj("PoliceStop", component("SphereCollider", isTrigger=True, radius=12, center=[0, 1, 0]), tag="carStop")
+
+
+def city_sounds():
+    return obj("CitySounds", component("SoundHandlerScript", otherSource="./Fx", dieSFX=["city_die_0", "city_die_1"],
+                                       femaleDieSFX=["city_female_die"], carBlastSound="city_car_blast",
+                                       hitEnemyMembersVO=["city_taunt"]),
+               children=[obj("Fx", component("AudioSource", playOnAwake=False))])
+
+
+def bystanders(spots):
+    """People standing about near the start (no spawner counts them)."""
+    x, z = spots["Start"]
+    return [{"template": "City_Pedestrian" if k % 2 == 0 else "City_PedestrianFemale", "name": f"Bystander{k}",
+             "position": sg.pos(x - 8 + 2 * k, 0, z - 6)} for k in range(10)]
+
+
 def spawner():
     return obj("Spawner", component("CreateAI", nodeMask=NODE_MASK))
 
@@ -259,13 +281,21 @@ def traffic_car():
                tag="Vehicle")
 
 
+def death(op):
+    """A health controller whose death calls the death handler on the same object."""
+    return component("HealthController", maxHealth=100,
+                     onDead=[{"component": "BlastCarAndKillCivilians", "op": op}])
+
+
 def pedestrian(name, female):
     return obj(name,
                component("CapsuleCollider", center=[0, 1, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
                component("NavAgent", speed=1.4),
                component("PedestrianController"),
-               component("HealthController", maxHealth=100),
+               death("killCivilian"),
+               component("BlastCarAndKillCivilians", isHuman=True, isfemale=female,
+                         civilianKillObject=[sg.template("City_Body")]),
                component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isHuman=True),
                tag="Human")
 
@@ -274,13 +304,56 @@ def fighter():
     return obj("Fighter",
                component("CapsuleCollider", center=[0, 1, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
-               component("HealthController", maxHealth=100),
+               death("killCivilian"),
+               component("BlastCarAndKillCivilians", isHuman=True, civilianKillObject=[sg.template("City_Body")]),
                # A brawler that picks on the player only close by, and hits softly.
                component("StreetFighterAI", sightRange=8, damage=2, hitInterval=1.5),
                component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isAggressive=True),
                tag="Human")
 
 
+def officer(name, driver):
+    return obj(name,
+               component("CapsuleCollider", center=[0, 1, 0]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
+               death("killPolice"),
+               component("BlastCarAndKillCivilians", isHuman=True, isPolice=True),
+               component("AIShooter", damage=3, fireInterval=2.0, enabled=False),
+               component("BehaviourTreeController", enabled=False),
+               component("ShooterManager", enabled=False),
+               component("HeadTracking", enabled=False),
+               component("Ragdoll", enabled=False),
+               component("NavAgent", enabled=False),
+               animator("Drive Car", {"Drive Car": state(0.5)}, bools={"CarDrive": False}, floats={"CarStatus": 0.0}),
+               component("DriveVehicleForAI", carComponents="..", driverSide=driver, reduceSize=True, animator="./",
+                         characterComponents={
+                             "rigidbody": "./", "collider": "./", "behaviourTree": "./", "aiShooter": "./",
+                             "shooterManager": "./", "headTracking": "./", "ragdoll": "./", "navAgent": "./",
+                             "shootingBody": "./Body", "shootingAnimator": "./Body", "seatedBody": "./Seated",
+                             "seatedAnimator": "./Seated"}),
+               children=[obj("Body", animator("Idle", {"Idle": state(1, loop=True)}), shown=False),
+                         obj("Seated", animator("Sit", {"Sit": state(1, loop=True)}))],
+               tag="Police")
+
+
+def police_car():
+    return obj("PoliceCar",
+               component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
+               component("PursuitDriver", speed=14, stopDistance=4),
+               component("PoliceAIEnterExit", exitPos_1="./ExitLeft", exitPos_2="./ExitRight",
+                         sitPosForDriver="./SeatDriver", sittPosForPassenger="./SeatPassenger",
+                         doorLeftDriver="./DoorLeft", doorRightPassenger="./DoorRight",
+                         AiVehicle=["./Officer0", "./Officer1"]),
+               component("BlastCarAndKillCivilians", carDestroyerObject=sg.template("City_CarWreck")),
+               children=[obj("SeatDriver", position=[-0.4, 0.5, 0.2]), obj("SeatPassenger", position=[0.4, 0.5, 0.2]),
+                         obj("DoorLeft", position=[-0.9, 0.8, 0.6]), obj("DoorRight", position=[0.9, 0.8, 0.6]),
+                         obj("ExitLeft", position=[-2.0, 0, 0.4]), obj("ExitRight", position=[2.0, 0, 0.4]),
+                         officer("Officer0", True), officer("Officer1", False)],
+               tag="Vehicle")
+
+
 def templates():
-    return {"City_TrafficCar": traffic_car(), "City_Pedestrian": pedestrian("Pedestrian", False),
+    return {"City_PoliceCar": police_car(), "City_Body": obj("Body"),
+            "City_CarWreck": obj("CarWreck", component("ParticleSystem")),"City_TrafficCar": traffic_car(), "City_Pedestrian": pedestrian("Pedestrian", False),
             "City_PedestrianFemale": pedestrian("PedestrianFemale", True), "City_Fighter": fighter()}
