@@ -143,6 +143,50 @@ host::Object* CharacterMotor::nearest_enemy() const {
     return best;
 }
 
+bool CharacterMotor::in_sight(const host::Object& e) const {
+    const host::Vec3 from = muzzle_position();
+    const host::Vec3 to = pkg::shooter::aim_point(e) - from;
+    const float d = host::length(to);
+    if (!(d > 0.0f)) return true;
+    host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
+    for (const auto& h : sight_hits_) {
+        if (!h.collider) continue;
+        const host::Object& o = h.collider->object();
+        bool own = false;
+        for (const host::Object* p = &o; p && !own; p = p->parent()) own = p == &object();
+        if (own) continue;
+        const auto* hc = o.get_component_in_parent<HealthController>();
+        if (hc && &hc->object() == &e) return true;
+        // Characters of the player's side do not stop its shots; anything else does.
+        if (hc && !hc->object().compare_tag(enemy_tag)) continue;
+        return false;
+    }
+    return false;
+}
+
+host::Object* CharacterMotor::target_enemy() const {
+    host::Object* nearest = nullptr;
+    host::Object* seen = nullptr;
+    float nearest_d = std::numeric_limits<float>::max();
+    float seen_d = nearest_d;
+    candidates_.clear();
+    world().find_all_with_tag(enemy_tag, candidates_);
+    for (host::Object* e : candidates_) {
+        auto* hc = e->get_component<HealthController>();
+        if (!hc || hc->is_dead()) continue;
+        const float d = host::sqr_length(e->transform().position() - transform().position());
+        if (d < nearest_d) {
+            nearest_d = d;
+            nearest = e;
+        }
+        if (d < seen_d && in_sight(*e)) {
+            seen_d = d;
+            seen = e;
+        }
+    }
+    return seen ? seen : nearest;
+}
+
 int CharacterMotor::enemies_near(host::Vec3 point, float distance) const {
     int n = 0;
     candidates_.clear();
@@ -195,7 +239,7 @@ void CharacterMotor::on_frame() {
             transform().translate(delta);
     }
     if (autoplay) {
-        if (host::Object* e = nearest_enemy()) play_by_itself(*e);
+        if (host::Object* e = target_enemy()) play_by_itself(*e);
     } else if (in.key(fire_key)) {
         fire();
     }

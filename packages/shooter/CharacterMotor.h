@@ -7,6 +7,7 @@
 #include "host/Event.h"
 #include "host/Ref.h"
 #include "host/math.h"
+#include "host/physics.h"
 #include "host/ui.h"
 
 namespace pkg::shooter {
@@ -64,6 +65,9 @@ public:
     int shots() const { return shots_; }
     // The nearest shown enemy whose health is above 0.
     host::Object* nearest_enemy() const;
+    // What autoplay shoots at: the nearest live enemy a shot from the muzzle would reach (no wall or
+    // cover between), else the nearest live enemy.
+    host::Object* target_enemy() const;
     // The weapon in hand, or null when it fires with its own numbers.
     Weapon* weapon() const;
     bool running() const;
@@ -86,8 +90,12 @@ private:
     int enemies_near(host::Vec3 point, float distance) const;
     void hold_run(bool held);
 
+    // Whether a shot at the character would reach it.
+    bool in_sight(const host::Object& e) const;
+
     // Reused by every search, so that a frame allocates nothing.
     mutable std::vector<host::Object*> candidates_;
+    mutable std::vector<host::RaycastHit> sight_hits_;
     host::Vec3 aim_{0.0f, 0.0f, 1.0f};
     host::Vec3 aim_point_;
     bool aimed_ = false;

@@ -182,6 +182,7 @@ def canvas(n):
             shown=False),
         squad_results(),
         weapon_shop(),
+        *([pickup_hud()] if shooter.ARENAS[n - 1]["layout"] == "Designed" else []),
     ])
 
 
@@ -311,8 +312,11 @@ def weapon_shop():
 
 def player_loadout():
     """The player's parts of the loadout: its add-ons per character, its body, its weapons and its aim."""
+    # The sniper's scope comes with it: while the sniper is in hand the scope camera is the one in use.
+    def scope(w):
+        return [obj("Scope", component("SniperScopeHandler", TPSCamera="/MainCamera"))] if w["type"] == "snipers" else []
     weapons = [obj(weapon_slot_name(i), component("Weapon", **shooter.match_weapon(w)),
-                   shown=i == shooter.START_WEAPON)
+                   shown=i == shooter.START_WEAPON, children=scope(w))
                for i, w in enumerate(shooter.WEAPONS)]
     return [
         obj("AddOns", children=[obj(c["name"], shown=False) for c in shooter.CHARACTERS]),
@@ -533,7 +537,46 @@ DESIGNED = {
                     spawnTime=1, health=600),
         ], shown=False)]),
     ]),
+    # Three enemies and a bomb to pick up: the level ends once both are done.
+    "Depot": dict(count=3, objective=True,
+                  # No victory pose on the last kill: the placement manager ends the level once the bomb is
+                  # collected too.
+                  handler={"fpsPlayerPos": "./Start", "enemiesDelay": 2},
+                  children=lambda: [
+        obj("Start", position=[0, 0, -8]),
+        bomb_pick([6, 0, 2]),
+        obj("Enemies", tag="EnemyContainer", children=[obj("Wave", children=[
+            spawner("Gate", [0, 0, 14], isPistol=True, spawnTime=1),
+            spawner("Crates", [-8, 0, 12], isAssault=True, spawnTime=2),
+            spawner("Office", [8, 0, 16], isRifle=True, isKillBaseEnabler=True, spawnAfterNoOfKills=2,
+                    spawnTime=0.5),
+        ], shown=False)]),
+    ]),
 }
+
+PICKUP_HUD = "/Canvas/PickUp"
+
+
+def bomb_pick(at):
+    """The hold-to-pick objective: in its volume the hold button and gauge show; a full gauge reaches the
+    objective of the designed level being played."""
+    return obj("Bomb", component("BoxCollider", size=[3, 3, 3], isTrigger=True),
+               component("PlayerPickUpItemScript", objToPick="./Crate", filler=f"{PICKUP_HUD}/Gauge",
+                         btnPressButton=f"{PICKUP_HUD}/BtnHold", effect="./Glow", bombIcon=f"{PICKUP_HUD}/BombIcon",
+                         messageOnPickup="Bomb collected! Clear the depot.", levelID=-1),
+               children=[obj("Crate", shown=False), obj("Glow")], tag="Pickup", position=at)
+
+
+def pickup_hud():
+    here = "/Layouts/Designed/Depot/Bomb"
+    return obj("PickUp", children=[
+        obj("BtnHold", text("HOLD"), component("PointerTarget",
+                                                onPointerDown=[call(here, "PlayerPickUpItemScript", "OnButtonDown")],
+                                                onPointerUp=[call(here, "PlayerPickUpItemScript", "OnButtonUp")]),
+            shown=False),
+        obj("Gauge", image(fillAmount=0), shown=False),
+        obj("BombIcon", image(), shown=False),
+    ])
 
 
 def designed_levels():
@@ -548,8 +591,9 @@ def designed_levels():
         "LevelPlacemenetManager",
         levels=[f"../{k}" for k in kinds],
         EnemiesInLevel=[DESIGNED[k]["count"] for k in kinds],
-        # No designed level here has a pick-up objective: each is reached once its enemies are dead.
-        isKillBAse=[True] * len(kinds),
+        # A level with a pick-up objective is reached when the pick is made; the others once their enemies
+        # are dead.
+        isKillBAse=[not DESIGNED[k].get("objective", False) for k in kinds],
     ))]
     for name, plan in DESIGNED.items():
         children.append(obj(name, component("LevelHandlerScript", **plan["handler"]), children=plan["children"](),
@@ -632,6 +676,7 @@ def arena(n):
         obj("Listener", component("AudioListener")),
         obj("MainCamera", component("Camera"), component("ThirdPersonCamera"), tag="MainCamera",
             position=[0, 3, -14]),
+        obj("SniperCam", component("Camera", enabled=False, fieldOfView=20), tag="SniperCam", position=[0, 1.6, -10]),
         canvas(n),
         player(),
         obj("Dead", component("PlayerDyingHandlerScript"), shown=False),

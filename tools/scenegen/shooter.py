@@ -127,7 +127,7 @@ WEAPONS = [
          damage=1.0, grip=0.45, fireRate=0.4, range=0.3, power=0.9, pellets=8, splash=0,
          info="Eight pellets, and it pumps twice as fast."),
     dict(name="Storm Minigun", type="rifles", key="isMinigun", price=45000,
-         damage=0.5, grip=0.75, fireRate=1.0, range=0.7, power=1.0, pellets=1, splash=0,
+         damage=0.8, grip=0.9, fireRate=1.0, range=0.7, power=1.0, pellets=1, splash=0,
          info="A wall of lead."),
 ]
 START_WEAPON = 0  # the slot in hand when a match starts

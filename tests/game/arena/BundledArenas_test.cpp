@@ -9,6 +9,7 @@
 #include "game/arena/FloatingText.h"
 #include "game/arena/GameManagerScript.h"
 #include "game/arena/LevelPlacemenetManager.h"
+#include "game/arena/PlayerPickUpItemScript.h"
 #include "game/arena/SoloModeHandlerScript.h"
 #include "game/profile/MMStatsHolder.h"
 
@@ -22,6 +23,12 @@ protected:
         fx.frames(1);
     }
 };
+
+int pickups_under(const host::Object& o) {
+    int n = o.get_component<game::PlayerPickUpItemScript>() ? 1 : 0;
+    for (const host::Object* c : o.children()) n += pickups_under(*c);
+    return n;
+}
 
 // Placed spawners below an object, shown or not: each makes one enemy.
 int spawners_under(const host::Object& o) {
@@ -63,7 +70,9 @@ TEST_F(BundledArenas, EveryLevelHasEnemiesItsCounterCanCount) {
         ASSERT_TRUE(layout && layout->shown());
         EXPECT_EQ(spawners_under(*layout), placement->enemyInSelectedLevel);
         EXPECT_EQ(gm->totalInLevelEnemy, placement->enemyInSelectedLevel);
-        EXPECT_TRUE(placement->isKillBAse.at(static_cast<std::size_t>(i)).value);
+        // Reached by the kills alone, or by a pick-up objective the layout holds.
+        EXPECT_TRUE(placement->isKillBAse.at(static_cast<std::size_t>(i)).value ||
+                    pickups_under(*layout) == 1);
     }
     EXPECT_GT(designed, 0);
 }
