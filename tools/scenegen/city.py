@@ -382,7 +382,7 @@ def sound():
 
 def assets():
     return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
-            "pictures": {name: {} for name in PICTURES}}
+            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
 
 
 def city_map():

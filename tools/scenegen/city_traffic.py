@@ -16,6 +16,8 @@ RING_STEP = 25.0    # metres between ring nodes
 CLEAR = 320.0       # despawn distance: beyond the spawn ring, so nothing goes the frame it comes
 CAPS = {"maxVehicles": 12, "maxPoliceVehicles": 4, "maxHumans": 16, "maxAggresiveHumans": 4}
 
+PICTURES = ["city_marker_goal", "city_marker_car", "city_marker_police"]
+
 CLIPS = {"city_die_0": 1.0, "city_die_1": 1.0, "city_female_die": 1.0, "city_car_blast": 2.0, "city_taunt": 1.0,
          "city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
 
@@ -52,9 +54,9 @@ def car_parts(handle_side=-1.6):
         obj("Seat", position=[-0.4, 0.5, 0.2]),
         obj("HandleTrigger", component("BoxCollider", isTrigger=True, size=[1.6, 2, 2], center=[0, 1, 0]),
             component("CarComponents_1", handleTrigger="./", rccController="..", door="../Door",
-                      sitPoint="../Seat", Particle="../Marker"),
+                      sitPoint="../Seat", Particle="../Glow"),
             tag="HandleTrigger", position=[handle_side, 0, 0.4]),
-        obj("Marker", component("ParticleSystem")),
+        obj("Glow", component("ParticleSystem")),
     ]
 
 
@@ -148,6 +150,40 @@ def rigs():
     ]
 
 
+def hits_people():
+    """The damage a driven car deals to the people it runs into."""
+    return component("VechicleHit", collisionMethod="collision", tags=["Human", "Police"],
+                     damage={"damage": 100, "hitReaction": True})
+
+
+def radar():
+    return [component("ScreenRect", size=[120, 120]),
+            component("MapCanvasController", player="/Player", radarDistance=60, hideOutOfRadius=False,
+                      maxRadarDistance=120)]
+
+
+def marker(sprite):
+    return component("MapMarker", markerSprite=sprite)
+
+
+def extend_route_and_radar(objects):
+    player = find(objects, "/Player")
+    add_components(player, component("activePlayer", mapLinePoint="./LineAnchor", mapLine="/RouteLine"))
+    add_children(player, obj("LineAnchor", position=[0, 0.2, 0]))
+    minimap = find(objects, "/Canvas/HUD/MiniMap")
+    add_components(minimap, *radar())
+    add_children(minimap,
+                 obj("Inner", component("InnerMap"), component("ScreenRect", size=[110, 110]),
+                     children=[obj("Markers", component("MarkerGroup"))]),
+                 obj("Arrow", component("MapArrow")))
+    # The story's markers are the route line's objectives and show on the radar.
+    for name in ("AtmMarker", "BossMarker", "ClubMarker"):
+        add_components(find(objects, f"/Story/Markers/{name}"),
+                       component("mapLineHandler", Target="./", mapLineObject="/RouteLine"), marker("city_marker_goal"))
+    car = find(objects, "/PlayerCar")
+    add_components(car, hits_people(), marker("city_marker_car"))
+
+
 def extend(objects, spots):
     """Lays the vehicles into the city scene's objects (a list of object dicts, changed in place)."""
     extend_player(objects)
@@ -155,13 +191,15 @@ def extend(objects, spots):
     extend_canvas(objects)
     extend_sound(objects)
     extend_roads(objects)
+    extend_route_and_radar(objects)
     # The spawner rides with the player, so the spawn rings follow whichever body the player is in.
     add_children(find(objects, "/Player"), spawner(), police_stop())
     bx, bz = spots["Start"]
     # A traffic car waiting at the kerb near the start, with its driver at the wheel.
     waiting = {"template": "City_TrafficCar", "name": "WaitingCar", "position": sg.pos(bx, 0.5, bz + 12)}
     police = obj("Police", component("ActivatePolice", player="/Player", policeCar=sg.template("City_PoliceCar")))
-    objects.extend([parked_bike(bx - 6, bz), waiting, *rigs(), street_life(spots), police, city_sounds(),
+    route = obj("RouteLine", component("LineDrawer"), component("Mapline"))
+    objects.extend([parked_bike(bx - 6, bz), waiting, route, *rigs(), street_life(spots), police, city_sounds(),
                     *bystanders(spots)])
 
 
@@ -259,6 +297,7 @@ def drivable_car():
                component("Rigidbody", useGravity=False, mass=1200),
                component("CarController", isPlayerVehicle=True),
                component("DoorAndSitPosInAI", door="./Door", sitPos="./Seat"),
+               hits_people(),
                children=car_parts(), tag="PlayerCar", shown=False)
 
 
@@ -272,6 +311,10 @@ def traffic_car():
                component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
                component("TrafficCarDriver"),
+               component("HealthController", maxHealth=300,
+                         onDead=[{"component": "BlastCarAndKillCivilians", "op": "CarDamage"}]),
+               component("BlastCarAndKillCivilians", carDestroyerObject=sg.template("City_CarWreck")),
+               component("CarDamageScripts", DamageCar=sg.template("City_CarWreck"), mainParent="/"),
                component("DestroyAIOnDistance", clearDistance=CLEAR, root="/", body="/", isVehicle=True),
                children=[*parts,
                          obj("Driver", component("CapsuleCollider", center=[0, 1, 0], enabled=False),
@@ -293,6 +336,7 @@ def pedestrian(name, female):
                component("Rigidbody", isKinematic=True, useGravity=False),
                component("NavAgent", speed=1.4),
                component("PedestrianController"),
+               component("HitDetection"),
                death("killCivilian"),
                component("BlastCarAndKillCivilians", isHuman=True, isfemale=female,
                          civilianKillObject=[sg.template("City_Body")]),
@@ -346,6 +390,7 @@ def police_car():
                          doorLeftDriver="./DoorLeft", doorRightPassenger="./DoorRight",
                          AiVehicle=["./Officer0", "./Officer1"]),
                component("BlastCarAndKillCivilians", carDestroyerObject=sg.template("City_CarWreck")),
+               marker("city_marker_police"),
                children=[obj("SeatDriver", position=[-0.4, 0.5, 0.2]), obj("SeatPassenger", position=[0.4, 0.5, 0.2]),
                          obj("DoorLeft", position=[-0.9, 0.8, 0.6]), obj("DoorRight", position=[0.9, 0.8, 0.6]),
                          obj("ExitLeft", position=[-2.0, 0, 0.4]), obj("ExitRight", position=[2.0, 0, 0.4]),
