@@ -18,7 +18,7 @@ CAPS = {"maxVehicles": 12, "maxPoliceVehicles": 4, "maxHumans": 16, "maxAggresiv
 
 PICTURES = ["city_marker_goal", "city_marker_car", "city_marker_police"]
 
-CLIPS = {"city_die_0": 1.0, "city_die_1": 1.0, "city_female_die": 1.0, "city_car_blast": 2.0, "city_taunt": 1.0,
+CLIPS = {"city_bank_alarm": 3.0, "city_bank_buzzer": 1.0, "city_die_0": 1.0, "city_die_1": 1.0, "city_female_die": 1.0, "city_car_blast": 2.0, "city_taunt": 1.0,
          "city_door_open": 0.6, "city_door_close": 0.5, "city_driver_cry_0": 1.2, "city_driver_cry_1": 1.0}
 
 DRIVE_STATE_LENGTH = 1.0  # seconds of each entry and exit step's animation
@@ -184,6 +184,114 @@ def extend_route_and_radar(objects):
     add_components(car, hits_people(), marker("city_marker_car"))
 
 
+# ---- the bank robbery (mode 3) -------------------------------------------------------------------------
+
+BANK = "/Bank"
+
+
+def volume(name, tag, x, z, size=(4, 4, 4), shown=True, *comps):
+    return obj(name, component("BoxCollider", isTrigger=True, size=list(size), center=[0, size[1] / 2, 0]), *comps,
+               tag=tag, position=sg.pos(x, 0, z), shown=shown)
+
+
+def goal(name, x, z, shown=True):
+    """A marker the route line and the radar point at."""
+    return obj(name, component("mapLineHandler", Target="./", mapLineObject="/RouteLine"), marker("city_marker_goal"),
+               position=sg.pos(x, 0, z), shown=shown)
+
+
+def bank_car(name, x, z, shown=True):
+    return obj(name,
+               component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
+               component("Rigidbody", useGravity=False, mass=1200),
+               component("CarController", isPlayerVehicle=True),
+               hits_people(), marker("city_marker_car"),
+               children=car_parts(), tag="PlayerCar", position=sg.pos(x, 0, z), shown=shown)
+
+
+def bank_missions():
+    atm = "/Canvas/ATM"
+    return obj("Missions", component(
+        "LevelsDesign", PlayerCar=f"{BANK}/Getaway", arrowsOnATM=f"{BANK}/LaptopIndicator",
+        AtmHackObjects={
+            "imageFillerATM_Hack": f"{atm}/Filler/Bar", "progressText": f"{atm}/Filler/Percent",
+            "ATM_Instruction": f"{BANK}/BankCanvas/LaptopInstruction", "FillerObject": f"{atm}/Filler",
+            "conversationText": f"{atm}/StealCon/Line",
+            "ATM_HackText": "The locker system is open. Find the key!",
+            "ATM_StealCon": f"{atm}/StealCon", "money": f"{BANK}/Laptop/Screen",
+            "HackAmountText": f"{atm}/HackAmount", "Indication": f"{BANK}/LaptopIndicator",
+            "carPos": f"{BANK}/Spots/CarPos", "policePos": [f"{BANK}/Spots/Police0", f"{BANK}/Spots/Police1"],
+            "AtmBoxTrigger": f"{BANK}/Laptop", "policeAlerttring": "The alarm is on! Get the key!",
+            "policeAlertText": f"{atm}/PoliceAlert/Text", "policeAlertObjective": f"{atm}/PoliceAlert",
+            "TrigeerCollider": f"{BANK}/Laptop/Collider"}))
+
+
+def bank_canvas():
+    holder = f"{BANK}/Holder"
+    return obj("BankCanvas", component("Canvas"), children=[
+        obj("Start", children=[label("Title", "The bank job"),
+                               sg.button("BtnStart", "Start the robbery",
+                                         call(holder, "BankRobbery", "OpenObjectivePanel"),
+                                         sg.set_shown(f"{BANK}/BankCanvas/Start", False))]),
+        obj("Objective", children=[label("Text")], shown=False),
+        obj("LaptopInstruction", children=[sg.button("BtnHack", "Hack the locker system",
+                                                     call(f"{BANK}/Missions", "LevelsDesign", "StealATM"))],
+            shown=False),
+        obj("Fade", component("Image", picture="city_fade"), shown=False),
+    ])
+
+
+def bank():
+    """The bank robbery's chain: the car at the start, the door where it stops, the laptop, the key, the
+    locker and the money, their cut scenes, markers and music, and the police spots outside."""
+    def cut(name):
+        return obj(name, component("Camera", enabled=False), shown=False)
+
+    def music(name):
+        return obj(name, component("AudioSource", clip="city_music", loop=True), shown=False)
+
+    door = volume("Door", "Untagged", -30, -28, (8, 4, 4), True,
+                  component("LevelModes", LDscript=f"{BANK}/Missions", SelectGameMode="carStop"))
+    laptop = volume("Laptop", "Untagged", -30, -18, (6, 4, 6), True,
+                    component("LevelModes", LDscript=f"{BANK}/Missions", SelectGameMode="ATM"))
+    laptop["children"] = [obj("Screen", shown=False), obj("Collider")]
+    lockers = [
+        obj("LockerClosed", position=sg.pos(-52, 0, -30)),
+        obj("LockerOpened", position=sg.pos(-52, 0, -30), shown=False, children=[
+            volume("LockerIn", "LockerIn", -3, 0, (3, 4, 3)), obj("Money", position=[-3, 0, 0])]),
+    ]
+    holder = component(
+        "BankRobbery", CutScene1="../CutScene1", CutsceneLap="../CutsceneLap", CutsceneKey="../CutsceneKey",
+        CutsceneLocker="../CutsceneLocker", Objective="../BankCanvas/Objective", Key="../Key", Locker="../Locker",
+        LockerIn="../LockerOpened/LockerIn", LockerClosed="../LockerClosed", LockerOpened="../LockerOpened",
+        civillians="../Civilians", civillians2="../CiviliansBefore", money="../LockerOpened/Money",
+        moneyparticle="../MoneyGrab", bag="../Bag", fade="../BankCanvas/Fade", RobberyBg="../RobberyMusic",
+        EscapeBg="../EscapeMusic", PlayerCar="../Getaway", PlayerCarStop="../CarStopSign",
+        BankIndicator="../BankIndicator", LaptopIndicator="../LaptopIndicator", KeyIndicator="../KeyIndicator",
+        Robbery="../Alarm", bankAlarm="city_bank_alarm", bankbuzzer="city_bank_buzzer",
+        objText="../BankCanvas/Objective/Text")
+    return [
+        obj("Holder", holder),
+        bank_canvas(),
+        cut("CutScene1"), cut("CutsceneLap"), cut("CutsceneKey"), cut("CutsceneLocker"),
+        bank_car("RobberyCar", -30, -50),
+        door, laptop,
+        volume("Key", "Key", -40, -30, (3, 4, 3), False),
+        volume("Locker", "Locker", -47, -30, (3, 4, 3), False),
+        *lockers,
+        obj("Civilians", shown=False), obj("CiviliansBefore"),
+        obj("MoneyGrab", component("ParticleSystem"), shown=False), obj("Bag", shown=False),
+        music("RobberyMusic"), music("EscapeMusic"),
+        bank_car("Getaway", -45, -25),
+        obj("CarStopSign", position=sg.pos(-30, 0, -28)),
+        goal("BankIndicator", -30, -28), goal("LaptopIndicator", -30, -18, False), goal("KeyIndicator", -40, -30, False),
+        obj("Alarm", component("AudioSource", playOnAwake=False)),
+        bank_missions(),
+        obj("Spots", children=[obj("CarPos", position=sg.pos(-30, 0, -34)),
+                               obj("Police0", position=sg.pos(-30, 0, 0)), obj("Police1", position=sg.pos(-60, 0, -30))]),
+    ]
+
+
 def extend(objects, spots):
     """Lays the vehicles into the city scene's objects (a list of object dicts, changed in place)."""
     extend_player(objects)
@@ -192,12 +300,14 @@ def extend(objects, spots):
     extend_sound(objects)
     extend_roads(objects)
     extend_route_and_radar(objects)
+    add_children(find(objects, BANK), *bank())
+    add_components(find(objects, "/Player"), component("BankTriggerWatcher"))
     # The spawner rides with the player, so the spawn rings follow whichever body the player is in.
     add_children(find(objects, "/Player"), spawner(), police_stop())
     bx, bz = spots["Start"]
     # A traffic car waiting at the kerb near the start, with its driver at the wheel.
-    waiting = {"template": "City_TrafficCar", "name": "WaitingCar", "position": sg.pos(bx, 0.5, bz + 12)}
-    police = obj("Police", component("ActivatePolice", player="/Player", policeCar=sg.template("City_PoliceCar")))
+    waiting = {"template": "City_TrafficCar", "name": "WaitingCar", "position": sg.pos(bx - 18, 0.5, bz)}
+    police = obj("PoliceSettings", component("ActivatePolice", player="/Player", policeCar=sg.template("City_PoliceCar")))
     route = obj("RouteLine", component("LineDrawer"), component("Mapline"))
     objects.extend([parked_bike(bx - 6, bz), waiting, route, *rigs(), street_life(spots), police, city_sounds(),
                     *bystanders(spots)])
