@@ -11,6 +11,7 @@ from scenegen import obj, component, call, label, animator, state
 
 NODE_LAYER = 4      # in the spawner's node mask 22 (layers 1, 2 and 4)
 NODE_MASK = 22
+NODE_HEIGHT = 6.0   # above the cars and people, so that nobody drives or walks through a node's volume
 RING = 200.0        # the outer ring road's half side: traffic appears 200 to 250 m from the player
 RING_STEP = 25.0    # metres between ring nodes
 CLEAR = 320.0       # despawn distance: beyond the spawn ring, so nothing goes the frame it comes
@@ -318,7 +319,7 @@ def extend(objects, spots):
 def node(name, x, z, mode, prev, nxt, lane=3.0):
     return obj(name, component("SphereCollider", isTrigger=True, radius=1.0),
                component("RoadNode", previousNode=prev, nextNode=nxt, laneWidth=lane, mode=mode),
-               layer=NODE_LAYER, position=sg.pos(x, 1, z))
+               layer=NODE_LAYER, position=sg.pos(x, NODE_HEIGHT, z))
 
 
 def chain(prefix, points, mode, closed=False):
