@@ -11,6 +11,8 @@ from scenegen import obj, component, call, label, animator, state
 
 NODE_LAYER = 4      # in the spawner's node mask 22 (layers 1, 2 and 4)
 NODE_MASK = 22
+# People stand a hand above the ground: a capsule resting on the ground would be a contact every step.
+ABOVE_GROUND = 1.1
 NODE_HEIGHT = 6.0   # above the cars and people, so that nobody drives or walks through a node's volume
 RING = 200.0        # the outer ring road's half side: traffic appears 200 to 250 m from the player
 RING_STEP = 25.0    # metres between ring nodes
@@ -443,7 +445,7 @@ def death(op):
 
 def pedestrian(name, female):
     return obj(name,
-               component("CapsuleCollider", center=[0, 1, 0]),
+               component("CapsuleCollider", center=[0, ABOVE_GROUND, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
                component("NavAgent", speed=1.4),
                component("PedestrianController"),
@@ -457,7 +459,7 @@ def pedestrian(name, female):
 
 def fighter():
     return obj("Fighter",
-               component("CapsuleCollider", center=[0, 1, 0]),
+               component("CapsuleCollider", center=[0, ABOVE_GROUND, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
                death("killCivilian"),
                component("BlastCarAndKillCivilians", isHuman=True, civilianKillObject=[sg.template("City_Body")]),
@@ -469,7 +471,7 @@ def fighter():
 
 def officer(name, driver):
     return obj(name,
-               component("CapsuleCollider", center=[0, 1, 0]),
+               component("CapsuleCollider", center=[0, ABOVE_GROUND, 0]),
                component("Rigidbody", isKinematic=True, useGravity=False),
                death("killPolice"),
                component("BlastCarAndKillCivilians", isHuman=True, isPolice=True),
