@@ -18,6 +18,8 @@ HOST_REGISTER(ControlHub) {
     r.state<&ControlHub::driving_>("driving");
     r.state<&ControlHub::requests_>("requests");
     r.state<&ControlHub::honoured_>("honoured");
+    r.state<&ControlHub::seated_>("seated");
+    r.field<&ControlHub::onLeave>("onLeave");
     r.op<&ControlHub::GetIn>("GetIn");
     r.op<&ControlHub::LeaveVehicle>("LeaveVehicle");
 }
@@ -57,8 +59,27 @@ bool ControlHub::get_in(CarController* car) {
     return true;
 }
 
+void ControlHub::seat(CarController* car) {
+    if (!car) return;
+    vehicle = car;
+    CarController::active = car;
+    driving_ = true;
+    seated_ = true;
+}
+
+void ControlHub::unseat() {
+    if (!seated_) return;
+    seated_ = false;
+    driving_ = false;
+}
+
 bool ControlHub::leave() {
     if (!take_request() || !driving_) return false;
+    if (seated_) {
+        // The game's own exit stops the car and walks the character out.
+        onLeave.raise();
+        return true;
+    }
     driving_ = false;
     if (CarController* car = vehicle.get()) {
         car->set_input(0.0f, 0.0f, 0.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Component.h"
+#include "host/Event.h"
 #include "host/Ref.h"
 #include "packages/vehicle/CarController.h"
 
@@ -14,7 +15,9 @@ namespace pkg::vehicle {
 //
 // Extension points: get_in() and leave() (the enter-and-leave rules), `driving()` (the game reads it),
 // `onFootPlayer` (the character shown while on foot), `leaveOffset` (where beside the car the player
-// stands, in the car's own axes).
+// stands, in the car's own axes), seat() (a game that walks its character into the car itself marks the
+// player as driving without the hub hiding or moving anyone) and `onLeave` (raised when such a seated
+// player's leave request is honoured: the game plays the exit).
 class ControlHub : public host::Behaviour {
     HOST_COMPONENT(ControlHub, host::Behaviour)
 public:
@@ -33,6 +36,12 @@ public:
     int requests() const { return requests_; }
     int honoured() const { return honoured_; }
 
+    // The game seats and unseats its own character: no request gap, nobody hidden or moved.
+    void seat(CarController* car);
+    void unseat();
+    bool seated() const { return seated_; }
+    host::Event<> onLeave;
+
     void GetIn(host::Ref<CarController> car) { get_in(car.get()); }
     void LeaveVehicle() { leave(); }
 
@@ -43,6 +52,7 @@ private:
     bool take_request();
 
     bool driving_ = false;
+    bool seated_ = false;
     bool any_request_ = false;
     float last_request_ = 0.0f;
     int requests_ = 0;

@@ -451,3 +451,24 @@ TEST(Physics, QueriesAgreeWithTestingEveryCollider) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST(Physics, AnEnterHandlerThatHidesTheOtherSideEndsTheContactForBothSides) {
+    PhysicsFixture f;
+    f.load(R"({"name": "S", "objects": [
+        {"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                                        {"type": "PhysTestProbe", "hideOnEnter": "/Ball"}]},
+        {"name": "Ball", "position": [10, 0, 0], "components": [{"type": "SphereCollider"},
+          {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "PhysTestProbe"}]}]})");
+    f.frames(1);
+    take();
+    f.move("/Ball", {0, 0, 0});
+    f.frames(2);
+    EXPECT_EQ(take(), (Lines{"Zone:enter:Ball"}));
+    EXPECT_FALSE(f.find("/Ball")->shown());
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -15,6 +15,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
 
@@ -380,8 +381,8 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length} for name, length in CLIPS.items()},
-            "pictures": {name: {} for name in PICTURES}}
+    return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
+            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
 
 
 def city_map():
@@ -417,6 +418,7 @@ def city_scene():
         obj("Bank", shown=False),
         map=city_map(),
     )
+    city_traffic.extend(s["objects"], SPOTS)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
@@ -431,6 +433,7 @@ def templates():
         "City_Police": obj("Police", component("CapsuleCollider", center=[0, 1, 0]),
                            component("Rigidbody", isKinematic=True, useGravity=False),
                            component("HealthController", maxHealth=100), tag="Police"),
+        **city_traffic.templates(),
     }
 
 

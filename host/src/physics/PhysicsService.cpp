@@ -433,6 +433,8 @@ void PhysicsImpl::gather() {
 }
 
 bool PhysicsImpl::deliver_side(const Event& e, bool side_a) {
+    // The other side's handlers may have hidden or removed either collider since the event was gathered.
+    if (!valid(e.a, e.gen_a) || !valid(e.b, e.gen_b)) return false;
     const std::uint32_t self = side_a ? e.a : e.b, other = side_a ? e.b : e.a;
     Collider* me = proxies[self].collider;
     Collider* them = proxies[other].collider;

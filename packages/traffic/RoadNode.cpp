@@ -1,0 +1,115 @@
+#include "packages/traffic/RoadNode.h"
+
+#include "host/Random.h"
+#include "host/World.h"
+#include "host/navigation.h"
+
+namespace pkg::traffic {
+
+HOST_REGISTER(RoadNode) {
+    r.field<&RoadNode::previousNode>("previousNode");
+    r.field<&RoadNode::nextNode>("nextNode");
+    r.field<&RoadNode::laneWidth>("laneWidth").range(0.0, 100.0);
+    r.field<&RoadNode::mode>("mode");
+}
+
+HOST_REGISTER(TrafficCarDriver) {
+    r.field<&TrafficCarDriver::lane>("lane");
+    r.field<&TrafficCarDriver::status>("status");
+    r.field<&TrafficCarDriver::currentNode>("currentNode");
+    r.field<&TrafficCarDriver::nextNode>("nextNode");
+    r.field<&TrafficCarDriver::speed>("speed").range(0.0, 100.0);
+    r.field<&TrafficCarDriver::arriveDistance>("arriveDistance").range(0.1, 100.0);
+    r.state<&TrafficCarDriver::legs_>("legs");
+}
+
+HOST_REGISTER(PedestrianController) {
+    r.state<&PedestrianController::run>("run");
+    r.state<&PedestrianController::slow>("slow");
+    r.field<&PedestrianController::walkSpeed>("walkSpeed").range(0.0, 100.0);
+    r.field<&PedestrianController::runSpeed>("runSpeed").range(0.0, 100.0);
+    r.field<&PedestrianController::slowSpeed>("slowSpeed").range(0.0, 100.0);
+    r.field<&PedestrianController::wanderRadius>("wanderRadius").range(0.0, 1000.0);
+}
+
+HOST_REGISTER(PursuitDriver) {
+    r.field<&PursuitDriver::target>("target");
+    r.field<&PursuitDriver::speed>("speed").range(0.0, 100.0);
+    r.field<&PursuitDriver::stopDistance>("stopDistance").range(0.0, 1000.0);
+}
+
+namespace {
+
+// Moves a car toward a point at a speed for this frame, facing where it goes (level).
+void drive_toward(host::Transform& t, host::Vec3 goal, float speed) {
+    host::Vec3 to = goal - t.position();
+    to.y = 0.0f;
+    if (host::length(to) < 1e-4f) return;
+    t.set_rotation(host::look_rotation(host::normalized(to)));
+    t.set_position(
+        host::move_towards(t.position(), {goal.x, t.position().y, goal.z}, speed * host::time::delta()));
+}
+
+}  // namespace
+
+host::Vec3 TrafficCarDriver::aim() const {
+    const RoadNode* to = nextNode.get();
+    if (!to) return transform().position();
+    const host::Vec3 p = to->transform().position();
+    const RoadNode* from = currentNode.get();
+    host::Vec3 dir = from ? p - from->transform().position() : p - transform().position();
+    dir.y = 0.0f;
+    dir = host::normalized(dir);
+    // Right of the way ahead in a left-handed frame: (z, 0, -x).
+    const host::Vec3 right{dir.z, 0.0f, -dir.x};
+    const float side = (lane == Lane::Right ? 0.5f : -0.5f) * to->laneWidth;
+    return p + right * side;
+}
+
+void TrafficCarDriver::on_frame() {
+    RoadNode* to = nextNode.get();
+    if (!to) return;
+    const host::Vec3 goal = aim();
+    host::Vec3 gap = goal - transform().position();
+    gap.y = 0.0f;
+    if (host::length(gap) <= arriveDistance) {
+        RoadNode* from = currentNode.get();
+        RoadNode* first = status == "PreviousPoint" ? to->previousNode.get() : to->nextNode.get();
+        RoadNode* second = status == "PreviousPoint" ? to->nextNode.get() : to->previousNode.get();
+        RoadNode* after = first && first != from ? first : (second && second != from ? second : from);
+        currentNode = to;
+        nextNode = after;
+        ++legs_;
+        return;
+    }
+    drive_toward(transform(), goal, speed);
+}
+
+float PedestrianController::current_speed() const {
+    if (slow) return slowSpeed;
+    return run ? runSpeed : walkSpeed;
+}
+
+void PedestrianController::on_frame() {
+    auto* agent = object().get_component<host::NavAgent>();
+    if (!agent) return;
+    agent->speed = current_speed();
+    if (agent->path_pending()) return;
+    if (agent->has_path() && agent->remaining_distance() > 0.5f) return;
+    const host::Vec3 here = transform().position();
+    const host::Vec3 off{host::random::range(-wanderRadius, wanderRadius), 0.0f,
+                         host::random::range(-wanderRadius, wanderRadius)};
+    host::Vec3 spot;
+    if (host::navigation().sample_position(here + off, wanderRadius, spot)) agent->set_destination(spot);
+}
+
+void PursuitDriver::on_frame() {
+    const host::Object* t = target.get();
+    if (!t) return;
+    host::Vec3 gap = t->transform().position() - transform().position();
+    gap.y = 0.0f;
+    if (host::length(gap) <= stopDistance) return;
+    drive_toward(transform(), t->transform().position(), speed);
+}
+
+}  // namespace pkg::traffic

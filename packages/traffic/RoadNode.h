@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Registry.h"
+
+namespace pkg::traffic {
+
+// A point of the road network with the node before it and the node after it, the width of one lane and
+// the way traffic runs through it ("TwoWay", or anything else for one way). Nodes are found by the
+// colliders on their objects.
+class RoadNode : public host::Behaviour {
+    HOST_COMPONENT(RoadNode, host::Behaviour)
+public:
+    host::Ref<RoadNode> previousNode;
+    host::Ref<RoadNode> nextNode;
+    float laneWidth = 3.0f;
+    std::string mode = "TwoWay";
+
+    bool two_way() const { return mode == "TwoWay"; }
+};
+
+enum class Lane { Left = 0, Right = 1 };
+HOST_ENUM(Lane, "Left", "Right")
+
+// The traffic car driver of the city-driving template: drives its car (moved by transform, so give it a
+// kinematic body) from node to node at `speed`, keeping to its lane. Reaching the node it heads for, it
+// goes on to that node's neighbour away from the node it came from ("NextPoint" prefers the next node,
+// "PreviousPoint" the previous one), and turns back at a dead end.
+class TrafficCarDriver : public host::Behaviour {
+    HOST_COMPONENT(TrafficCarDriver, host::Behaviour)
+public:
+    Lane lane = Lane::Right;
+    std::string status = "NextPoint";
+    host::Ref<RoadNode> currentNode;
+    host::Ref<RoadNode> nextNode;
+    float speed = 8.0f;           // metres per second
+    float arriveDistance = 2.0f;  // metres
+
+    // Where the car aims: the next node, shifted to the lane.
+    host::Vec3 aim() const;
+
+    void on_frame() override;
+
+private:
+    int legs_ = 0;
+};
+
+// A pedestrian of the pedestrian traffic system: walks its navigation agent from one random walkable
+// point to another within `wanderRadius`. The run flag makes it run, the slow flag slows it down (slow
+// wins); both stop nothing.
+class PedestrianController : public host::Behaviour {
+    HOST_COMPONENT(PedestrianController, host::Behaviour)
+public:
+    bool run = false;
+    bool slow = false;
+    float walkSpeed = 1.4f;
+    float runSpeed = 4.0f;
+    float slowSpeed = 0.6f;
+    float wanderRadius = 30.0f;
+
+    float current_speed() const;
+    void on_frame() override;
+};
+
+// The car-chase template's pursuit driver: while enabled, drives its car (moved by transform) toward the
+// target at `speed`, facing it, and waits within `stopDistance` of it.
+class PursuitDriver : public host::Behaviour {
+    HOST_COMPONENT(PursuitDriver, host::Behaviour)
+public:
+    host::Ref<host::Object> target;
+    float speed = 12.0f;
+    float stopDistance = 5.0f;
+
+    void on_frame() override;
+};
+
+}  // namespace pkg::traffic
