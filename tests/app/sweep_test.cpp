@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "moxie_process.h"
 
 namespace moxie::app {
 namespace {
@@ -212,7 +213,8 @@ TEST(SweepOptions, SkillsLoadoutsAndTheEarnedBudget) {
 
 // The bundled game played for real: shards written apart and merged give what one sweep gives.
 TEST(SweepBundled, ThreeShardsMergedEqualTheWholeSweep) {
-    const std::string dir = ::testing::TempDir();
+    const moxie::test::TempDir tmp;  // its own folder: dev and asan runs of this test may overlap
+    const std::string& dir = tmp.path;
     SweepOptions o;
     o.data_dir = MOXIE_DATA_DIR;
     o.first_level = 1;

@@ -1,0 +1,75 @@
+#include "packages/vehicle/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/World.h"
+#include "host/physics.h"
+
+namespace pkg::vehicle {
+
+host::ClassSlot<CarController> CarController::active;
+
+HOST_REGISTER(CarController) {
+    r.field<&CarController::canControl>("canControl");
+    r.field<&CarController::engineRunning>("engineRunning");
+    r.field<&CarController::isPlayerVehicle>("isPlayerVehicle");
+    r.field<&CarController::max_speed>("maxSpeed").range(0.0, 1000.0);
+    r.field<&CarController::acceleration>("acceleration").range(0.0, 1000.0);
+    r.field<&CarController::brake_force>("brakeForce").range(0.0, 1000.0);
+    r.field<&CarController::turn_rate>("turnRate").range(0.0, 3600.0);
+    r.state<&CarController::throttle_>("throttle");
+    r.state<&CarController::steer_>("steerInput");
+    r.state<&CarController::brake_>("brakeInput");
+    r.slot<&CarController::active>("active");
+    r.op<&CarController::SetInput>("SetInput");
+    r.op<&CarController::SetCanControl>("SetCanControl");
+    r.op<&CarController::SetEngine>("SetEngine");
+}
+
+void CarController::set_input(float throttle, float steer, float brake) {
+    auto clamp = [](float v, float lo) { return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f; };
+    throttle_ = clamp(throttle, -1.0f);
+    steer_ = clamp(steer, -1.0f);
+    brake_ = clamp(brake, 0.0f);
+}
+
+host::Rigidbody* CarController::body() const {
+    return body_.get();
+}
+
+float CarController::speed() const {
+    const host::Rigidbody* b = body_.get();
+    return b ? host::dot(b->velocity, transform().forward()) : 0.0f;
+}
+
+void CarController::on_create() {
+    body_ = object().get_component<host::Rigidbody>();
+}
+
+void CarController::on_physics_step() {
+    host::Rigidbody* b = body_.get();
+    if (!b || b->is_kinematic || !canControl || !engineRunning) return;
+    const float dt = host::time::fixed_delta();
+    const host::Vec3 fwd = transform().forward();
+    float v = speed();
+    v += throttle_ * acceleration * dt;
+    const float slow = brake_ * brake_force * dt;
+    v = v > 0.0f ? std::max(0.0f, v - slow) : std::min(0.0f, v + slow);
+    v = std::clamp(v, -max_speed * 0.3f, max_speed);
+    const host::Vec3 side = b->velocity - fwd * host::dot(b->velocity, fwd);
+    b->velocity = fwd * v + side * 0.5f;  // tyres bleed off sideways slip
+    if (steer_ != 0.0f && v != 0.0f) {
+        const float yaw = steer_ * turn_rate * dt * std::clamp(v / 10.0f, -1.0f, 1.0f);
+        transform().set_rotation(transform().rotation() * host::euler({0.0f, yaw, 0.0f}));
+    }
+}
+
+CarController* CarController::active_player_vehicle() {
+    if (CarController* c = active.get(); c && c->object().shown()) return c;
+    for (CarController* c : host::find_objects_of_type<CarController>())
+        if (c->isPlayerVehicle) return c;
+    return nullptr;
+}
+
+}  // namespace pkg::vehicle
