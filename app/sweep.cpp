@@ -31,6 +31,8 @@ constexpr const char* kCsvHeader =
     "mode,level,skill,loadout,weapon,seed,arena,enemies,won,sim_ms,coins,kills,headshots,score_a,score_b,"
     "member_kills,error";
 
+constexpr const char* kHoldButton = "/Canvas/PickUp/BtnHold";
+
 void step(Session& s, const std::string& line) {
     const std::optional<Step> st = parse_step(line, 0, s.options().base_dir);
     if (!st) return;
@@ -375,8 +377,19 @@ SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
         step(s, "autoplay on " + skill_text(run.skill));
         const std::int64_t start = s.run_time_us();
         const std::int64_t end = start + Session::to_us(o.level_seconds);
+        bool holding = false;
         while (s.run_time_us() < end) {
             s.frame();
+            // A pick-up the level asks for: its hold button shows in the pick-up's volume, and is held
+            // there until the pick is made, as a player's thumb would.
+            if (!run.squad && shown(s, kHoldButton) != holding) {
+                holding = !holding;
+                try {
+                    step(s, std::string("pointer ") + (holding ? "down " : "up ") + kHoldButton);
+                } catch (const StepError&) {
+                    if (holding) throw;  // a release after the button hid has nothing to tell
+                }
+            }
             if (run.squad ? shown(s, "/Canvas/TDMResults") : shown(s, "/Canvas/Complete")) {
                 rec.won = true;
                 break;

@@ -1,5 +1,6 @@
-// Budgets of a real arena match. A whole solo level and a whole squad match (eight fighters) played by
-// autoplay must each run at least 500 times faster than real time; a steady match frame (everyone alive,
+// Budgets of a real arena match. A whole solo level played by autoplay (bots reacting, taking cover and
+// strafing, the autopilot hunting along the grid) must run at least 1000 times faster than real time, a
+// whole squad match (eight fighters) at least 500 times; a steady match frame (everyone alive,
 // moving and shooting) allocates nothing, except in a frame where the game makes a copy.
 #include <benchmark/benchmark.h>
 
@@ -28,8 +29,9 @@ namespace {
 
 const std::string kRoot = std::filesystem::path(MOXIE_DATA_DIR).parent_path().string();
 constexpr double kRealtimeBudget = 500.0;
+constexpr double kSoloRealtimeBudget = 1000.0;
 
-void run_whole_match(benchmark::State& state, const std::string& scenario) {
+void run_whole_match(benchmark::State& state, const std::string& scenario, double budget = kRealtimeBudget) {
     moxie::app::RunConfig cfg;
     cfg.data_dir = MOXIE_DATA_DIR;
     const std::string file = kRoot + "/scenarios/bench/" + scenario;
@@ -51,11 +53,11 @@ void run_whole_match(benchmark::State& state, const std::string& scenario) {
     state.counters["simulated_seconds"] = simulated / runs;
     state.counters["wall_seconds"] = wall / runs;
     state.counters["x_realtime"] = x;
-    state.counters["budget_met"] = x >= kRealtimeBudget ? 1 : 0;
+    state.counters["budget_met"] = x >= budget ? 1 : 0;
 }
 
 void BM_SoloLevelAutoplay(benchmark::State& state) {
-    run_whole_match(state, "arena_solo_autoplay.txt");
+    run_whole_match(state, "arena_solo_autoplay.txt", kSoloRealtimeBudget);
 }
 BENCHMARK(BM_SoloLevelAutoplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

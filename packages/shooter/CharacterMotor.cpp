@@ -36,6 +36,7 @@ HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::healBelow>("healBelow").range(0.0, 1.0);
     r.field<&CharacterMotor::grenadeReach>("grenadeReach").range(0.0, 1000.0);
     r.field<&CharacterMotor::skill>("skill").range(0.0, 1.0);
+    r.field<&CharacterMotor::objective_tag>("objectiveTag");
     r.field<&CharacterMotor::onKill>("onKill");
     r.state<&CharacterMotor::fell_>("fellToDeath");
     r.state<&CharacterMotor::run_button_>("btnRun");
@@ -249,6 +250,46 @@ void CharacterMotor::step_towards(host::Vec3 goal, float speed) {
         transform().translate(delta);
 }
 
+void CharacterMotor::go_along_grid(host::Vec3 there) {
+    // The path is worked out again twice a second.
+    const double now = host::time::now();
+    const host::Vec3 me = transform().position();
+    if (now >= next_path_) {
+        next_path_ = now + 0.5;
+        path_.clear();
+        path_next_ = 1;
+        host::NavigationService* nav = world().service<host::NavigationService>();
+        if (nav && nav->has_surface()) nav->calculate_path(me, there, path_);
+    }
+    host::Vec3 goal = there;
+    while (path_next_ < path_.size()) {
+        host::Vec3 d = path_[path_next_] - me;
+        d.y = 0.0f;
+        if (host::length(d) > 0.3f) {
+            goal = path_[path_next_];
+            break;
+        }
+        ++path_next_;
+    }
+    step_towards(goal, move_speed);
+}
+
+host::Object* CharacterMotor::objective() const {
+    if (objective_tag.empty()) return nullptr;
+    host::Object* best = nullptr;
+    float best_d = std::numeric_limits<float>::max();
+    candidates_.clear();
+    world().find_all_with_tag(objective_tag, candidates_);
+    for (host::Object* o : candidates_) {
+        const float d = host::sqr_length(o->transform().position() - transform().position());
+        if (d < best_d) {
+            best_d = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
 void CharacterMotor::autoplay_move(host::Object& target, bool seen) {
     const double now = host::time::now();
     const host::Vec3 me = transform().position();
@@ -266,26 +307,8 @@ void CharacterMotor::autoplay_move(host::Object& target, bool seen) {
     }
     if (!low) has_cover_ = false;
     if (!seen && !has_cover_) {
-        // After it along the grid: the path is worked out again twice a second.
         anchored_ = false;
-        host::NavigationService* nav = world().service<host::NavigationService>();
-        if (now >= next_path_) {
-            next_path_ = now + 0.5;
-            path_.clear();
-            path_next_ = 1;
-            if (nav && nav->has_surface()) nav->calculate_path(me, there, path_);
-        }
-        host::Vec3 goal = there;
-        while (path_next_ < path_.size()) {
-            host::Vec3 d = path_[path_next_] - me;
-            d.y = 0.0f;
-            if (host::length(d) > 0.3f) {
-                goal = path_[path_next_];
-                break;
-            }
-            ++path_next_;
-        }
-        step_towards(goal, move_speed);
+        go_along_grid(there);
         return;
     }
     // Strafing: side to side across the line of fire, or across the cover's face.
@@ -356,7 +379,10 @@ void CharacterMotor::on_frame() {
             transform().translate(delta);
     }
     if (autoplay) {
-        if (host::Object* e = target_enemy()) play_by_itself(*e);
+        if (host::Object* e = target_enemy())
+            play_by_itself(*e);
+        else if (host::Object* o = objective())
+            go_along_grid(o->transform().position());
     } else if (in.key(fire_key)) {
         fire();
     }

@@ -25,11 +25,12 @@ class Weapon;
 // With autoplay on it plays by itself, as a player of `skill` (0..1) would: it picks the nearest live enemy
 // in sight (else the nearest one, and walks the navigation grid towards it), waits a reaction time that
 // shrinks with skill before firing at an enemy that comes into sight, aims at its head (a child object
-// named "Head" with a collider) more often the higher the skill above one half, with an aiming error that grows with
-// distance and shrinks with skill, strafes while it fires, presses `healButton` when its health falls below
-// `healBelow` of the maximum, takes cover behind a piece of the navigation grid when it is low and cannot
-// heal, and presses `grenadeButton` when enemies come within throwing distance, two of them close
-// together or one of them near. Every draw comes from the run's seeded random.
+// named "Head" with a collider) more often the higher the skill above one half, with an aiming error that
+// grows with distance and shrinks with skill, strafes while it fires, presses `healButton` when its health
+// falls below `healBelow` of the maximum, takes cover behind a piece of the navigation grid when it is low
+// and cannot heal, and presses `grenadeButton` when enemies come within throwing distance, two of them close
+// together or one of them near. With no live enemy left it walks to the nearest shown object tagged
+// `objectiveTag` (a pick-up the level asks for). Every draw comes from the run's seeded random.
 //
 // Extension points: take_run_button() gives it the HUD's run button (held, it runs and holds the virtual
 // button `runKey` as the touch controls do); DeadPlayerOnFall() is how a game tells it the character fell
@@ -56,6 +57,7 @@ public:
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
     float skill = 1.0f;
+    std::string objective_tag = "Pickup";  // with no enemy left, autoplay walks to the nearest shown one
     host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
@@ -106,6 +108,8 @@ private:
     void hold_run(bool held);
     void step_towards(host::Vec3 goal, float speed);
     void autoplay_move(host::Object& target, bool seen);
+    void go_along_grid(host::Vec3 there);
+    host::Object* objective() const;
 
     // Whether a shot at the character would reach it.
     bool in_sight(const host::Object& e) const;
