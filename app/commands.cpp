@@ -320,10 +320,16 @@ int run_main(int argc, char** argv) {
     auto* sweep = cli.add_subcommand(
         "sweep", "Play solo levels with the autopilot over seeds; a table, CSV and SVG of win rate and time");
     SweepOptions sweep_o;
-    std::string sweep_levels = "1-10", sweep_shard;
+    std::string sweep_levels = "1-10", sweep_shard, sweep_skills = "0.9";
     sweep->add_option("--levels", sweep_levels,
                       "A-B: the levels, or with --squad the arenas (1-based, default 1-10)");
     sweep->add_flag("--squad", sweep_o.squad, "squad matches in the arenas instead of solo levels");
+    sweep->add_option("--skills", sweep_skills,
+                      "the autopilot's skills, 0..1, comma-separated (default 0.9)");
+    sweep->add_option(
+        "--loadout", sweep_o.loadout,
+        "as-earned (the dearest weapon the earlier levels' coins buy, default) or a weapon slot "
+        "W0..W31, bought in the in-match shop before the fight");
     sweep->add_option("--seeds", sweep_o.seeds, "seeds per level, from --seed on (default 8)")
         ->check(CLI::Range(1, 100000));
     sweep
@@ -339,7 +345,8 @@ int run_main(int argc, char** argv) {
         ->expected(1, -1);
     add_run_options(sweep, "the first seed (default 1)");
     sweep->footer(
-        "Each run starts from a fresh profile with the level unlocked, plays it with `autoplay on` and\n"
+        "Each run starts from a fresh profile with the level unlocked, buys its loadout in the in-match\n"
+        "shop, plays it with `autoplay on SKILL` and\n"
         "records a win when the result screen is Mission Complete. Shards merged with --merge give the\n"
         "table, CSV and picture of the whole sweep.");
 
@@ -467,6 +474,18 @@ int run_main(int argc, char** argv) {
             const auto b = dash == std::string::npos ? a : parse_integer(sweep_levels.substr(dash + 1));
             if (!a || !b || *a < 1 || *b < *a || *b > 100000) {
                 print_error("--levels takes A-B with 1 <= A <= B (like 1-100), not " + quote(sweep_levels));
+                return exit_usage;
+            }
+            std::string skills_error;
+            const auto skills = parse_sweep_skills(sweep_skills, skills_error);
+            if (!skills) {
+                print_error(skills_error);
+                return exit_usage;
+            }
+            sweep_o.skills = *skills;
+            if (!sweep_loadout_slot(sweep_o.loadout)) {
+                print_error("--loadout takes as-earned or a weapon slot W0..W31, not " +
+                            quote(sweep_o.loadout));
                 return exit_usage;
             }
             sweep_o.first_level = static_cast<int>(*a);

@@ -47,14 +47,19 @@ const StepRegistrar aim_step{
 
 const StepRegistrar autoplay_step{
     {.name = "autoplay",
-     .usage = "on|off",
-     .summary = "the player's character aims at the nearest enemy and fires by itself",
+     .usage = "on [SKILL]|off",
+     .summary = "the player's character plays by itself (moves, aims, fires, heals, throws) at SKILL 0..1 (1 "
+                "when not given)",
      .group = "Stand-ins",
      .parse = [](Args& a) -> Action {
-         a.count(1);
+         a.count(1, 2);
          const bool on = a.choice(0, {"on", "off"}) == 0;
-         return [on](Session& s) {
-             motor(s).SetAutoplay(on);
+         if (!on && a.size() > 1) a.usage_error("`autoplay off` takes no skill");
+         const double skill = a.size() > 1 ? a.number(1) : 1.0;
+         if (!(skill >= 0.0 && skill <= 1.0)) a.usage_error("the skill is from 0 to 1, not " + a.word(1));
+         return [on, skill](Session& s) {
+             CharacterMotor& m = motor(s);
+             m.set_autoplay(on, on ? static_cast<float>(skill) : m.skill);
              return Check::pass();
          };
      }}};

@@ -28,7 +28,10 @@ namespace moxie::app {
 namespace {
 
 constexpr const char* kCsvHeader =
-    "mode,level,seed,arena,enemies,won,sim_ms,coins,kills,headshots,score_a,score_b,member_kills,error";
+    "mode,level,skill,loadout,weapon,seed,arena,enemies,won,sim_ms,coins,kills,headshots,score_a,score_b,"
+    "member_kills,error";
+
+constexpr const char* kHoldButton = "/Canvas/PickUp/BtnHold";
 
 void step(Session& s, const std::string& line) {
     const std::optional<Step> st = parse_step(line, 0, s.options().base_dir);
@@ -42,15 +45,16 @@ bool shown(const Session& s, std::string_view path) {
     return o && o->shown();
 }
 
-// A registered field of the scene's single component of its class, as a number; nullopt when it is not
-// there (no such component, an index past the list).
+// A registered field of the scene's single component of its class (or, as `PATH Class.field`, of the
+// object's), as a number; nullopt when it is not there (no such component, an index past the list).
 std::optional<double> field_number(Session& s, const std::string& class_dot_field) {
     std::vector<Token> tokens;
     std::string error;
-    if (!tokenize(class_dot_field, tokens, error) || tokens.size() != 1) return std::nullopt;
+    if (!tokenize(class_dot_field, tokens, error) || tokens.empty() || tokens.size() > 2) return std::nullopt;
     try {
-        const ClassMember m = parse_class_member(tokens[0], false);
+        const ClassMember m = parse_class_member(tokens.back(), false);
         ComponentTarget t;
+        if (tokens.size() == 2) t.object = ObjectName::parse(tokens[0]);
         t.member = m;
         const FieldRef f = locate(t.resolve(s), m.member);
         if (!f.type || !f.addr) return std::nullopt;
@@ -117,13 +121,23 @@ bool csv_split(const std::string& line, std::vector<std::string>& cells) {
 
 void sort_records(std::vector<SweepRecord>& r) {
     std::stable_sort(r.begin(), r.end(), [](const SweepRecord& a, const SweepRecord& b) {
-        return std::tie(a.squad, a.level, a.seed) < std::tie(b.squad, b.level, b.seed);
+        return std::tie(a.squad, a.skill, a.loadout, a.level, a.seed) <
+               std::tie(b.squad, b.skill, b.loadout, b.level, b.seed);
     });
+}
+
+std::string skill_text(double skill) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", skill);
+    return b;
 }
 
 struct LevelRow {
     bool squad = false;
+    double skill = 0.0;
+    std::string loadout;
     int level = 0;
+    int weapon = -1;
     std::string arena;
     int enemies = 0;
     int wins = 0, runs = 0, errors = 0;
@@ -140,10 +154,14 @@ std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
     for (std::size_t i = 0; i < records.size();) {
         LevelRow row;
         row.squad = records[i].squad;
+        row.skill = records[i].skill;
+        row.loadout = records[i].loadout;
         row.level = records[i].level;
         std::vector<std::int64_t> times;
-        std::vector<int> coins, score_a, score_b, places;
-        for (; i < records.size() && records[i].squad == row.squad && records[i].level == row.level; ++i) {
+        std::vector<int> coins, score_a, score_b, places, weapons;
+        for (; i < records.size() && records[i].squad == row.squad && records[i].skill == row.skill &&
+               records[i].loadout == row.loadout && records[i].level == row.level;
+             ++i) {
             const SweepRecord& r = records[i];
             if (!r.error.empty()) {
                 ++row.errors;
@@ -155,6 +173,7 @@ std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
             row.wins += r.won ? 1 : 0;
             times.push_back(r.sim_ms);
             coins.push_back(r.coins);
+            weapons.push_back(r.weapon);
             row.headshots += r.headshots;
             score_a.push_back(r.score_a);
             score_b.push_back(r.score_b);
@@ -168,6 +187,7 @@ std::vector<LevelRow> level_rows(std::vector<SweepRecord> records) {
             }
         }
         row.median_ms = median(times);
+        row.weapon = median(weapons);
         row.median_coins = median(coins);
         row.median_a = median(score_a);
         row.median_b = median(score_b);
@@ -186,11 +206,48 @@ std::string fixed(double v, int decimals) {
 
 }  // namespace
 
+std::optional<int> sweep_loadout_slot(const std::string& loadout) {
+    if (loadout == "as-earned") return -1;
+    if (loadout.size() < 2 || loadout.size() > 3 || loadout[0] != 'W') return std::nullopt;
+    const std::optional<long long> n = parse_integer(std::string_view(loadout).substr(1));
+    if (!n || *n < 0 || *n > 31 || std::to_string(*n) != loadout.substr(1)) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<std::vector<double>> parse_sweep_skills(const std::string& text, std::string& error) {
+    std::vector<double> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        const std::string part =
+            text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const std::optional<double> v = parse_number(part);
+        if (!v || !(*v >= 0.0 && *v <= 1.0)) {
+            error = "--skills takes numbers from 0 to 1 separated by commas (like 0.3,0.6,0.9), not " +
+                    quote(text);
+            return std::nullopt;
+        }
+        // Two decimals, as the CSV keeps them, so that a sweep and its merged shards agree.
+        const double kept = std::round(*v * 100.0) / 100.0;
+        if (std::find(out.begin(), out.end(), kept) == out.end()) out.push_back(kept);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return out;
+}
+
+int sweep_budget(int level, int start_coins, int kill_coins) {
+    long long coins = std::max(start_coins, 0);
+    for (int l = 1; l < level; ++l) coins += static_cast<long long>(l - 1 + 3) * std::max(kill_coins, 0);
+    return static_cast<int>(std::min<long long>(coins, 1000000000LL));
+}
+
 std::vector<SweepRun> sweep_matrix(const SweepOptions& o) {
     std::vector<SweepRun> runs;
     for (int level = o.first_level; level <= o.last_level; ++level)
-        for (int i = 0; i < o.seeds; ++i)
-            runs.push_back(SweepRun{o.squad, level, o.seed_base + static_cast<std::uint64_t>(i)});
+        for (double skill : o.skills)
+            for (int i = 0; i < o.seeds; ++i)
+                runs.push_back(SweepRun{o.squad, level, skill, o.seed_base + static_cast<std::uint64_t>(i)});
     return runs;
 }
 
@@ -213,6 +270,66 @@ void start_solo(Session& s, const SweepRun& run) {
     step(s, "press \"Play\"");
 }
 
+// The in-match shop's pages in their order, with the fields of each page's prices and weapon slots.
+struct ShopPage {
+    const char* name;
+    const char* prices;
+    const char* slots;
+};
+constexpr ShopPage shop_pages[] = {
+    {"Pistols", "pistolsAmount", "pistolInGameID"}, {"Rifles", "riflesAmount", "rifleInGameID"},
+    {"SMGs", "smgsAmount", "smgInGameID"},          {"Shotguns", "shotgunsAmount", "shotgunInGameID"},
+    {"Snipers", "snipersAmount", "sniperInGameID"}, {"RPGs", "rpgAmount", "rpgInGameID"},
+};
+
+// What a player would do before the fight: buy the loadout's weapon through the in-match shop (the first
+// press buys, the second equips and closes) and take it in hand from the inventory. Returns the slot in
+// hand.
+int buy_loadout(Session& s, const SweepOptions& o, int level) {
+    const std::optional<int> wanted = sweep_loadout_slot(o.loadout);
+    if (!wanted)
+        throw StepError("--loadout " + o.loadout + " is neither as-earned nor a weapon slot W0..W31");
+    const std::string shop = "/Canvas/Shop InGAmeWeaponSelectionHandler.";
+    int coins = s.prefs().get_int("haveCoins");
+    if (*wanted < 0) {
+        coins = sweep_budget(
+            level, coins,
+            static_cast<int>(number_of(s, "/Canvas/Complete MissionCompleteHandlerScript.killMultiplier")));
+        step(s, "pref set int haveCoins " + std::to_string(coins));
+    }
+    int best_page = -1, best_slot = -1, best_price = -1;
+    for (int p = 0; p < static_cast<int>(std::size(shop_pages)); ++p)
+        for (int k = 0; k < 32; ++k) {
+            const std::string at = "[" + std::to_string(k) + "]";
+            const auto price = field_number(s, shop + shop_pages[p].prices + at);
+            const auto slot = field_number(s, shop + shop_pages[p].slots + at);
+            if (!price || !slot) break;
+            const int id = static_cast<int>(*slot);
+            const bool pick = *wanted < 0 ? *price <= coins && *price >= best_price : id == *wanted;
+            if (!pick) continue;
+            best_page = p;
+            best_slot = id;
+            best_price = static_cast<int>(*price);
+        }
+    if (best_slot < 0) {
+        if (*wanted >= 0) throw StepError("no weapon in slot W" + std::to_string(*wanted) + " in the shop");
+        return static_cast<int>(field_number(s, "/Player EquipSlots.current").value_or(-1));
+    }
+    // A named weapon is bought whatever it costs: the balance is raised by its price.
+    if (*wanted >= 0) step(s, "pref set int haveCoins " + std::to_string(coins + best_price));
+    const std::string page = shop_pages[best_page].name;
+    const std::string button = "/Canvas/Shop/Pages/" + page + "/W" + std::to_string(best_slot);
+    step(s, "press \"Shop\"");
+    for (int p = 0; p < best_page; ++p) step(s, "press /Canvas/Shop/BtnNext");
+    step(s, "expect text /Canvas/Shop/ListName \"" + page + "\"");
+    step(s, "press " + button);
+    if (shown(s, "/Canvas/Shop")) step(s, "press " + button);
+    step(s, "expect hidden /Canvas/Shop");
+    step(s, "press /Canvas/PlayerUI/Inventory/W" + std::to_string(best_slot));
+    step(s, "expect field /Player EquipSlots.current == " + std::to_string(best_slot));
+    return best_slot;
+}
+
 void start_squad(Session& s, const SweepRun& run) {
     step(s, "pref set int MMTutorial 1");
     step(s, "load MM");
@@ -233,6 +350,8 @@ SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
     SweepRecord rec;
     rec.squad = run.squad;
     rec.level = run.level;
+    rec.skill = run.skill;
+    rec.loadout = o.loadout;
     rec.seed = run.seed;
     SessionOptions so;
     so.data_dir = o.data_dir;
@@ -249,13 +368,28 @@ SweepRecord play_sweep_run(const SweepRun& run, const SweepOptions& o) {
         rec.arena = s.world().active_scene_name();
         if (rec.arena == "MM") throw StepError("the arena did not load within 10 s");
         s.frames(2);
-        const int coins_before = s.prefs().get_int("haveCoins");
         if (!run.squad) rec.enemies = static_cast<int>(number_of(s, "GameManagerScript.totalInLevelEnemy"));
-        step(s, "autoplay on");
+        if (run.squad)
+            rec.weapon = static_cast<int>(field_number(s, "/Player EquipSlots.current").value_or(-1));
+        else
+            rec.weapon = buy_loadout(s, o, run.level);
+        const int coins_before = s.prefs().get_int("haveCoins");
+        step(s, "autoplay on " + skill_text(run.skill));
         const std::int64_t start = s.run_time_us();
         const std::int64_t end = start + Session::to_us(o.level_seconds);
+        bool holding = false;
         while (s.run_time_us() < end) {
             s.frame();
+            // A pick-up the level asks for: its hold button shows in the pick-up's volume, and is held
+            // there until the pick is made, as a player's thumb would.
+            if (!run.squad && shown(s, kHoldButton) != holding) {
+                holding = !holding;
+                try {
+                    step(s, std::string("pointer ") + (holding ? "down " : "up ") + kHoldButton);
+                } catch (const StepError&) {
+                    if (holding) throw;  // a release after the button hid has nothing to tell
+                }
+            }
             if (run.squad ? shown(s, "/Canvas/TDMResults") : shown(s, "/Canvas/Complete")) {
                 rec.won = true;
                 break;
@@ -289,6 +423,7 @@ std::string sweep_csv(const std::vector<SweepRecord>& records) {
         std::string members;
         for (int k : r.member_kills) members += (members.empty() ? "" : " ") + std::to_string(k);
         out += std::string(r.squad ? "squad" : "solo") + "," + std::to_string(r.level) + "," +
+               skill_text(r.skill) + "," + csv_cell(r.loadout) + "," + std::to_string(r.weapon) + "," +
                std::to_string(r.seed) + "," + csv_cell(r.arena) + "," + std::to_string(r.enemies) + "," +
                (r.won ? "1" : "0") + "," + std::to_string(r.sim_ms) + "," + std::to_string(r.coins) + "," +
                std::to_string(r.kills) + "," + std::to_string(r.headshots) + "," + std::to_string(r.score_a) +
@@ -302,6 +437,9 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
     enum Column {
         mode,
         level,
+        skill,
+        loadout,
+        weapon,
         seed,
         arena,
         enemies,
@@ -316,9 +454,9 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
         why,
         columns
     };
-    static const char* names[columns] = {"mode",    "level",   "seed",         "arena", "enemies",
-                                         "won",     "sim_ms",  "coins",        "kills", "headshots",
-                                         "score_a", "score_b", "member_kills", "error"};
+    static const char* names[columns] = {"mode",      "level",   "skill",   "loadout",      "weapon", "seed",
+                                         "arena",     "enemies", "won",     "sim_ms",       "coins",  "kills",
+                                         "headshots", "score_a", "score_b", "member_kills", "error"};
     std::vector<SweepRecord> out;
     std::istringstream in(text);
     std::string line;
@@ -347,7 +485,11 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
         }
         const auto bad = [&](int c) {
             error = at + ": column " + std::to_string(c + 1) + " (" + names[c] + "): " + quote(cells[c]) +
-                    (c == mode ? " is not solo or squad" : " is not a count");
+                    (c == mode      ? " is not solo or squad"
+                     : c == skill   ? " is not a skill from 0 to 1"
+                     : c == loadout ? " is not as-earned or a weapon slot"
+                     : c == weapon  ? " is not a weapon slot or -1"
+                                    : " is not a count");
             return std::nullopt;
         };
         SweepRecord r;
@@ -359,6 +501,14 @@ std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, 
             if (!n || *n < 0 || (c != seed && *n > 1000000000LL) || (c == won && *n > 1)) return bad(c);
             v[c] = *n;
         }
+        const std::optional<double> sk = parse_number(cells[skill]);
+        if (!sk || !(*sk >= 0.0 && *sk <= 1.0)) return bad(skill);
+        r.skill = *sk;
+        if (!sweep_loadout_slot(cells[loadout])) return bad(loadout);
+        r.loadout = cells[loadout];
+        const std::optional<long long> wp = parse_integer(cells[weapon]);
+        if (!wp || *wp < -1 || *wp > 1000) return bad(weapon);
+        r.weapon = static_cast<int>(*wp);
         r.level = static_cast<int>(v[level]);
         r.seed = static_cast<std::uint64_t>(v[seed]);
         r.arena = cells[arena];
@@ -391,17 +541,25 @@ std::string sweep_table(std::vector<SweepRecord> records) {
     std::ostringstream t;
     char b[256];
     int wins = 0, runs = 0, errors = 0;
-    int section = -1;  // 0 solo, 1 squad
-    for (const LevelRow& r : level_rows(std::move(records))) {
-        if (section != int{r.squad}) {
-            section = r.squad;
+    bool first = true;
+    const LevelRow* section = nullptr;
+    const std::vector<LevelRow> rows = level_rows(std::move(records));
+    for (const LevelRow& r : rows) {
+        if (!section || section->squad != r.squad || section->skill != r.skill ||
+            section->loadout != r.loadout) {
+            section = &r;
+            if (!first) t << "\n";
+            first = false;
+            t << (r.squad ? "squad arenas" : "solo levels") << ", skill " << skill_text(r.skill);
+            if (!r.squad) t << ", loadout " << r.loadout;
+            t << "\n";
             if (r.squad)
                 std::snprintf(b, sizeof b, "%5s  %-10s %7s %8s %9s %7s %9s  %s\n", "squad", "arena",
                               "enemies", "wins", "median s", "coins", "score",
                               "team A kills by place (mean)");
             else
-                std::snprintf(b, sizeof b, "%5s  %-10s %7s %8s %9s %7s %9s\n", "level", "arena", "enemies",
-                              "wins", "median s", "coins", "headshots");
+                std::snprintf(b, sizeof b, "%5s  %-10s %6s %7s %8s %9s %7s %9s\n", "level", "arena", "weapon",
+                              "enemies", "wins", "median s", "coins", "headshots");
             t << b;
         }
         const std::string w = std::to_string(r.wins) + "/" + std::to_string(r.runs);
@@ -413,8 +571,9 @@ std::string sweep_table(std::vector<SweepRecord> records) {
             std::snprintf(b, sizeof b, "%5d  %-10s %7d %8s %9s %7d %9s  %s", r.level, r.arena.c_str(),
                           r.enemies, w.c_str(), time.c_str(), r.median_coins, score.c_str(), members.c_str());
         } else {
-            std::snprintf(b, sizeof b, "%5d  %-10s %7d %8s %9s %7d %9d", r.level, r.arena.c_str(), r.enemies,
-                          w.c_str(), time.c_str(), r.median_coins, r.headshots);
+            const std::string weapon = r.weapon < 0 ? "-" : "W" + std::to_string(r.weapon);
+            std::snprintf(b, sizeof b, "%5d  %-10s %6s %7d %8s %9s %7d %9d", r.level, r.arena.c_str(),
+                          weapon.c_str(), r.enemies, w.c_str(), time.c_str(), r.median_coins, r.headshots);
         }
         t << b;
         if (r.errors) t << "  (" << r.errors << (r.errors == 1 ? " run" : " runs") << " not played)";
@@ -431,15 +590,27 @@ std::string sweep_table(std::vector<SweepRecord> records) {
 
 std::string sweep_svg(std::vector<SweepRecord> records) {
     const std::vector<LevelRow> rows = level_rows(std::move(records));
-    // One line per series (solo levels, squad arenas), each in its own colour, over a shared axis.
+    // One line per series (solo levels or squad arenas, per skill and loadout), each in its own colour, over
+    // a shared axis.
     struct Series {
-        const char* name;
+        std::string name;
         const char* colour;
         std::vector<const LevelRow*> rows;
     };
-    Series series[] = {{"solo levels", "#1f77b4", {}}, {"squad arenas", "#ff7f0e", {}}};
-    for (const LevelRow& r : rows)
-        if (r.runs > 0) series[r.squad ? 1 : 0].rows.push_back(&r);
+    static const char* colours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b"};
+    std::vector<Series> series;
+    const LevelRow* last = nullptr;
+    for (const LevelRow& r : rows) {
+        if (r.runs == 0) continue;
+        if (!last || last->squad != r.squad || last->skill != r.skill || last->loadout != r.loadout) {
+            std::string name =
+                std::string(r.squad ? "squad arenas" : "solo levels") + ", skill " + skill_text(r.skill);
+            if (!r.squad && r.loadout != "as-earned") name += ", " + r.loadout;
+            series.push_back(Series{name, colours[series.size() % std::size(colours)], {}});
+        }
+        last = &r;
+        series.back().rows.push_back(&r);
+    }
     const double W = 960, H = 560, left = 70, right = 30, top = 40, gap = 50, ph = (H - top - gap - 50) / 2;
     int lo = 0, hi = 0;
     std::int64_t max_ms = 1000;
@@ -478,8 +649,8 @@ std::string sweep_svg(std::vector<SweepRecord> records) {
                 s << "<circle cx=\"" << fixed(x(r->level), 1) << "\" cy=\""
                   << fixed(y0 + ph - ph * std::clamp(value(*r) / max, 0.0, 1.0), 1) << "\" r=\"2.5\" fill=\""
                   << se.colour << "\"><title>" << (r->squad ? "squad arena " : "level ") << r->level << " ("
-                  << r->arena << "): " << r->wins << "/" << r->runs << " won, median "
-                  << fixed(r->median_ms / 1000.0, 1) << " s</title></circle>\n";
+                  << r->arena << "), skill " << skill_text(r->skill) << ": " << r->wins << "/" << r->runs
+                  << " won, median " << fixed(r->median_ms / 1000.0, 1) << " s</title></circle>\n";
         }
     };
     panel(top, "Win rate", "%", 100.0,
@@ -487,11 +658,10 @@ std::string sweep_svg(std::vector<SweepRecord> records) {
     panel(top + ph + gap, "Median simulated time", " s", max_s,
           [](const LevelRow& r) { return static_cast<double>(r.median_ms) / 1000.0; });
     double lx = W - right - 10;
-    for (auto it = std::rbegin(series); it != std::rend(series); ++it) {
-        if (it->rows.empty()) continue;
+    for (auto it = series.rbegin(); it != series.rend(); ++it) {
         s << "<text x=\"" << lx << "\" y=\"" << top - 10 << "\" text-anchor=\"end\" fill=\"" << it->colour
           << "\">&#9632; " << it->name << "</text>\n";
-        lx -= 120;
+        lx -= 7.0 * static_cast<double>(it->name.size()) + 30.0;
     }
     const double base = top + 2 * ph + gap;
     const int step_levels = std::max(1, (hi - lo) / 10);
@@ -528,7 +698,10 @@ int sweep_main(const SweepOptions& o, std::ostream& out, std::ostream& err) {
         const std::vector<SweepRun> runs = sweep_shard(sweep_matrix(o), o.shard_k, o.shard_n);
         out << "sweeping " << runs.size() << (runs.size() == 1 ? " run" : " runs") << " ("
             << (o.squad ? "squad arenas " : "levels ") << o.first_level << "-" << o.last_level << ", "
-            << o.seeds << (o.seeds == 1 ? " seed" : " seeds");
+            << o.seeds << (o.seeds == 1 ? " seed" : " seeds") << ", skill";
+        if (o.skills.size() > 1) out << "s";
+        for (std::size_t i = 0; i < o.skills.size(); ++i) out << (i ? "," : " ") << skill_text(o.skills[i]);
+        if (!o.squad) out << ", loadout " << o.loadout;
         if (o.shard_n > 1) out << ", shard " << o.shard_k << "/" << o.shard_n;
         out << "), " << o.jobs << " at a time\n";
         out.flush();

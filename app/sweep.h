@@ -26,12 +26,28 @@ struct SweepOptions {
     std::string svg;
     std::vector<std::string> merge;  // CSV files to join instead of playing
     bool squad = false;              // squad matches in arenas first_level..last_level instead of solo levels
+    std::vector<double> skills{0.9};  // the autopilot's skills (0..1), each a part of the matrix
+    // "as-earned": before the match the autopilot buys, through the in-match shop's buttons, the dearest
+    // weapon the coins of the levels before would pay for (sweep_budget); or a weapon slot ("W3") bought
+    // and taken in hand whatever its price.
+    std::string loadout = "as-earned";
 };
+
+// The weapon slot a --loadout names ("W0".."W31"), -1 for "as-earned", nullopt when it names neither.
+std::optional<int> sweep_loadout_slot(const std::string& loadout);
+// Parses "0.3,0.6,0.9"; nullopt (and a message) unless every entry is a number from 0 to 1.
+std::optional<std::vector<double>> parse_sweep_skills(const std::string& text, std::string& error);
+
+// The coins a player has when starting `level` having won the levels before it: the fresh profile's
+// `start_coins` and, per level before, the kill pay of its expected enemies (the wave levels' count:
+// the level's index plus 3 to 6), headshots left out. A lower bound of what a campaign earns.
+int sweep_budget(int level, int start_coins, int kill_coins);
 
 // One cell of the matrix.
 struct SweepRun {
     bool squad = false;
     int level = 1;  // the solo level, or the squad arena (1-based, as the arena screen names them)
+    double skill = 0.9;
     std::uint64_t seed = 1;
 };
 
@@ -40,6 +56,9 @@ struct SweepRun {
 struct SweepRecord {
     bool squad = false;
     int level = 0;
+    double skill = 0.9;
+    std::string loadout = "as-earned";
+    int weapon = -1;  // the weapon slot in hand when the autopilot started, -1 when unknown
     std::uint64_t seed = 0;
     std::string arena;
     int enemies = 0;
@@ -53,7 +72,8 @@ struct SweepRecord {
     std::string error;              // why the run could not be played; empty when it was
 };
 
-// The matrix in its fixed order (level, then seed), and the K-th of N slices of it (every N-th run).
+// The matrix in its fixed order (level, then skill, then seed), and the K-th of N slices of it (every N-th
+// run).
 std::vector<SweepRun> sweep_matrix(const SweepOptions& o);
 std::vector<SweepRun> sweep_shard(const std::vector<SweepRun>& all, int k, int n);
 
@@ -65,9 +85,9 @@ std::string sweep_csv(const std::vector<SweepRecord>& records);
 std::optional<std::vector<SweepRecord>> read_sweep_csv(const std::string& text, const std::string& file,
                                                        std::string& error);
 
-// Per level: arena, enemies, wins/runs, median simulated time, median coins, headshots; per squad arena:
-// wins/runs, median time, median coins, the median score and team A's mean kills by place. Records in
-// any order give the same table.
+// Per skill and level: arena, weapon (the slot most runs had in hand), enemies, wins/runs, median simulated
+// time, median coins, headshots; per squad arena: wins/runs, median time, median coins, the median score and
+// team A's mean kills by place. Records in any order give the same table.
 std::string sweep_table(std::vector<SweepRecord> records);
 std::string sweep_svg(std::vector<SweepRecord> records);
 

@@ -1,10 +1,12 @@
 #include "packages/shooter/CharacterMotor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "host/World.h"
 #include "host/input.h"
+#include "host/navigation.h"
 #include "host/physics.h"
 #include "packages/shooter/Blast.h"
 #include "packages/shooter/EquipSlots.h"
@@ -33,6 +35,8 @@ HOST_REGISTER(CharacterMotor) {
     r.field<&CharacterMotor::grenadeButton>("grenadeButton");
     r.field<&CharacterMotor::healBelow>("healBelow").range(0.0, 1.0);
     r.field<&CharacterMotor::grenadeReach>("grenadeReach").range(0.0, 1000.0);
+    r.field<&CharacterMotor::skill>("skill").range(0.0, 1.0);
+    r.field<&CharacterMotor::objective_tag>("objectiveTag");
     r.field<&CharacterMotor::onKill>("onKill");
     r.state<&CharacterMotor::fell_>("fellToDeath");
     r.state<&CharacterMotor::run_button_>("btnRun");
@@ -44,6 +48,29 @@ HOST_REGISTER(CharacterMotor) {
 void CharacterMotor::on_enable() {
     aim_ = transform().forward();
     host::input();
+    path_.reserve(64);
+    sight_hits_.reserve(16);
+    anchored_ = false;
+    last_target_ = nullptr;
+    was_seen_ = false;
+}
+
+void CharacterMotor::set_autoplay(bool on, float at_skill) {
+    autoplay = on;
+    skill = std::clamp(at_skill, 0.0f, 1.0f);
+}
+
+float CharacterMotor::reaction_time() const {
+    return 0.15f + 0.6f * (1.0f - std::clamp(skill, 0.0f, 1.0f));
+}
+
+float CharacterMotor::head_chance() const {
+    // Only a practised player goes for heads: none up to half skill.
+    return std::max(0.0f, std::clamp(skill, 0.0f, 1.0f) - 0.5f) * 1.2f;
+}
+
+float CharacterMotor::aim_error(float distance) const {
+    return (1.0f - std::clamp(skill, 0.0f, 1.0f)) * (0.25f + 0.05f * std::max(distance, 0.0f));
 }
 
 void CharacterMotor::on_disable() {
@@ -201,8 +228,121 @@ int CharacterMotor::enemies_near(host::Vec3 point, float distance) const {
     return n;
 }
 
+namespace {
+// The head's collider: a child named "Head" of the character.
+const host::Collider* head_of(const host::Object& target) {
+    for (const host::Object* c : target.children())
+        if (c->name() == "Head" && c->shown())
+            if (const auto* col = c->get_component<host::Collider>()) return col;
+    return nullptr;
+}
+}  // namespace
+
+void CharacterMotor::step_towards(host::Vec3 goal, float speed) {
+    host::Vec3 flat = goal - transform().position();
+    flat.y = 0.0f;
+    const float d = host::length(flat);
+    if (!(d > 0.05f)) return;
+    const host::Vec3 delta = flat * (std::min(speed * host::time::delta(), d) / d);
+    if (auto* cc = object().get_component<host::CharacterController>(); cc && cc->is_active())
+        cc->move(delta);
+    else
+        transform().translate(delta);
+}
+
+void CharacterMotor::go_along_grid(host::Vec3 there) {
+    // The path is worked out again twice a second.
+    const double now = host::time::now();
+    const host::Vec3 me = transform().position();
+    if (now >= next_path_) {
+        next_path_ = now + 0.5;
+        path_.clear();
+        path_next_ = 1;
+        host::NavigationService* nav = world().service<host::NavigationService>();
+        if (nav && nav->has_surface()) nav->calculate_path(me, there, path_);
+    }
+    host::Vec3 goal = there;
+    while (path_next_ < path_.size()) {
+        host::Vec3 d = path_[path_next_] - me;
+        d.y = 0.0f;
+        if (host::length(d) > 0.3f) {
+            goal = path_[path_next_];
+            break;
+        }
+        ++path_next_;
+    }
+    step_towards(goal, move_speed);
+}
+
+host::Object* CharacterMotor::objective() const {
+    if (objective_tag.empty()) return nullptr;
+    host::Object* best = nullptr;
+    float best_d = std::numeric_limits<float>::max();
+    candidates_.clear();
+    world().find_all_with_tag(objective_tag, candidates_);
+    for (host::Object* o : candidates_) {
+        const float d = host::sqr_length(o->transform().position() - transform().position());
+        if (d < best_d) {
+            best_d = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void CharacterMotor::autoplay_move(host::Object& target, bool seen) {
+    const double now = host::time::now();
+    const host::Vec3 me = transform().position();
+    const host::Vec3 there = target.transform().position();
+    const auto* hc = object().get_component<HealthController>();
+    const bool low = hc &&
+                     static_cast<float>(hc->health()) < healBelow * static_cast<float>(hc->max_health) &&
+                     !(healButton && healButton->can_press());
+    if (low && now >= next_cover_) {
+        next_cover_ = now + 1.0;
+        CoverSpot spot;
+        has_cover_ =
+            find_cover(CoverQuery{me, there + host::Vec3{0.0f, eye_height, 0.0f}, 15.0f}, sight_hits_, spot);
+        if (has_cover_) cover_ = spot;
+    }
+    if (!low) has_cover_ = false;
+    if (!seen && !has_cover_) {
+        anchored_ = false;
+        go_along_grid(there);
+        return;
+    }
+    // Strafing: side to side across the line of fire, or across the cover's face.
+    if (now >= next_strafe_turn_) {
+        next_strafe_turn_ = now + 0.8 + 0.6 * host::random::value();
+        strafe_dir_ = -strafe_dir_;
+    }
+    if (!anchored_ || has_cover_) {
+        strafe_anchor_ = has_cover_ ? cover_.position : me;
+        anchored_ = true;
+    }
+    host::Vec3 across = has_cover_ ? cover_.side : host::Vec3{-(there - me).z, 0.0f, (there - me).x};
+    if (host::sqr_length(across) < 1e-8f) across = host::Vec3{1.0f, 0.0f, 0.0f};
+    across = host::normalized(across);
+    const float reach = has_cover_ ? cover_.half_width + 0.8f : 2.0f;
+    step_towards(strafe_anchor_ + across * (strafe_dir_ * reach), move_speed * 0.6f);
+}
+
 void CharacterMotor::play_by_itself(host::Object& target) {
-    aim_at(target);
+    const double now = host::time::now();
+    const bool seen = in_sight(target);
+    if (seen && (!was_seen_ || last_target_.get() != &target)) react_until_ = now + reaction_time();
+    was_seen_ = seen;
+    last_target_ = &target;
+    autoplay_move(target, seen);
+    // One aim per shot: at the head or the body, off by the aiming error.
+    host::Vec3 point = pkg::shooter::aim_point(target);
+    if (now >= next_fire_ && can_act()) {
+        if (const host::Collider* head = head_of(target); head && host::random::value() < head_chance())
+            point = head->bounds().center;
+        const float err = aim_error(host::distance(muzzle_position(), point));
+        if (err > 0.0f) point = point + host::random::inside_unit_sphere() * err;
+    }
+    aim_at(point);
     const auto* hc = object().get_component<HealthController>();
     // A press a second at most: the heal shows on the health controller, a refused press (no kit) does
     // not.
@@ -219,7 +359,7 @@ void CharacterMotor::play_by_itself(host::Object& target) {
             (enemies_near(target.transform().position(), 5.0f) >= 2 || dist <= grenadeReach * 0.5f))
             grenadeButton->press();
     }
-    fire();
+    if (seen && now >= react_until_) fire();
 }
 
 void CharacterMotor::on_frame() {
@@ -239,7 +379,10 @@ void CharacterMotor::on_frame() {
             transform().translate(delta);
     }
     if (autoplay) {
-        if (host::Object* e = target_enemy()) play_by_itself(*e);
+        if (host::Object* e = target_enemy())
+            play_by_itself(*e);
+        else if (host::Object* o = objective())
+            go_along_grid(o->transform().position());
     } else if (in.key(fire_key)) {
         fire();
     }

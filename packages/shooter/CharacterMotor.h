@@ -9,6 +9,7 @@
 #include "host/math.h"
 #include "host/physics.h"
 #include "host/ui.h"
+#include "packages/shooter/Cover.h"
 
 namespace pkg::shooter {
 
@@ -21,9 +22,15 @@ class Weapon;
 // tagged `enemy_tag` and pass through the others (its own side); each one that kills raises `onKill` with
 // the character it killed.
 //
-// With autoplay on it plays by itself: it aims at the nearest live enemy and fires, presses `healButton`
-// when its health falls below `healBelow` of the maximum, and presses `grenadeButton` when enemies come
-// within throwing distance, two of them close together or one of them near.
+// With autoplay on it plays by itself, as a player of `skill` (0..1) would: it picks the nearest live enemy
+// in sight (else the nearest one, and walks the navigation grid towards it), waits a reaction time that
+// shrinks with skill before firing at an enemy that comes into sight, aims at its head (a child object
+// named "Head" with a collider) more often the higher the skill above one half, with an aiming error that
+// grows with distance and shrinks with skill, strafes while it fires, presses `healButton` when its health
+// falls below `healBelow` of the maximum, takes cover behind a piece of the navigation grid when it is low
+// and cannot heal, and presses `grenadeButton` when enemies come within throwing distance, two of them close
+// together or one of them near. With no live enemy left it walks to the nearest shown object tagged
+// `objectiveTag` (a pick-up the level asks for). Every draw comes from the run's seeded random.
 //
 // Extension points: take_run_button() gives it the HUD's run button (held, it runs and holds the virtual
 // button `runKey` as the touch controls do); DeadPlayerOnFall() is how a game tells it the character fell
@@ -49,6 +56,8 @@ public:
     host::Ref<host::Button> grenadeButton;
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
+    float skill = 1.0f;
+    std::string objective_tag = "Pickup";  // with no enemy left, autoplay walks to the nearest shown one
     host::Event<host::Object*> onKill;
 
     // Turns the character to face the point (yaw only) and aims the weapon at it.
@@ -82,6 +91,14 @@ public:
     // The HUD's fire button: a tap inside the interval is no shot.
     void Fire() { fire(); }
     void SetAutoplay(bool on) { autoplay = on; }
+    // Autoplay at a skill, clamped to 0..1.
+    void set_autoplay(bool on, float at_skill);
+    // Seconds the autopilot waits before firing at an enemy that has just come into sight.
+    float reaction_time() const;
+    // The chance the autopilot aims a shot at the head, and its aiming error (metres off the point aimed
+    // at, at most) at a distance.
+    float head_chance() const;
+    float aim_error(float distance) const;
     void DeadPlayerOnFall();
 
 private:
@@ -89,6 +106,10 @@ private:
     // Live enemies within the distance of the point.
     int enemies_near(host::Vec3 point, float distance) const;
     void hold_run(bool held);
+    void step_towards(host::Vec3 goal, float speed);
+    void autoplay_move(host::Object& target, bool seen);
+    void go_along_grid(host::Vec3 there);
+    host::Object* objective() const;
 
     // Whether a shot at the character would reach it.
     bool in_sight(const host::Object& e) const;
@@ -105,6 +126,19 @@ private:
     bool fell_ = false;
     bool run_held_ = false;
     host::Ref<host::Object> run_button_;
+    host::Ref<host::Object> last_target_;
+    bool was_seen_ = false;
+    double react_until_ = 0.0;
+    double next_strafe_turn_ = 0.0;
+    float strafe_dir_ = 1.0f;
+    host::Vec3 strafe_anchor_;
+    bool anchored_ = false;
+    std::vector<host::Vec3> path_;
+    std::size_t path_next_ = 0;
+    double next_path_ = 0.0;
+    bool has_cover_ = false;
+    CoverSpot cover_;
+    double next_cover_ = 0.0;
 };
 
 }  // namespace pkg::shooter

@@ -15,7 +15,8 @@ using pkg::shooter::AIShooter;
 using pkg::shooter::HealthController;
 
 // A 20 x 20 surface of unit cells with a wall of blocked cells, x in [-4, 4) and z in [-1, 1), between a
-// bot at z = -8 and its target at z = 8. GROUND is the surface and AGENT the bot's agent, or nothing.
+// bot at z = -8 and its target at z = 8. GROUND is the surface and AGENT the bot's agent, or nothing. The
+// bot stands to fire and takes no cover, so that only its walk is seen.
 constexpr const char* kWalled = R"({"name": "Walled", "objects": [
   GROUND
   {"name": "Hero", "tag": "Player", "position": [0, 0, 8], "components": [
@@ -25,7 +26,7 @@ constexpr const char* kWalled = R"({"name": "Walled", "objects": [
      AGENT
      {"type": "HealthController", "maxHealth": 100},
      {"type": "AIShooter", "moveSpeed": 4, "stopDistance": 3, "attackRange": 4, "fireInterval": 0.5,
-      "firstShotDelay": 0, "damage": 5}]}]})";
+      "firstShotDelay": 0, "damage": 5, "strafeWidth": 0, "coverReach": 0}]}]})";
 
 std::string walled(bool agent, bool surface = true) {
     std::string s = kWalled;

@@ -105,6 +105,8 @@ TEST(AIShooter, ClosesInAndShootsTheNearestLiveOpponentForAFixedDamage) {
     ai->attack_range = 10.0f;
     ai->fire_interval = 1.0f;
     ai->damage = 7;
+    ai->accuracy = 100.0f;  // every shot hits: the damage per shot is what is checked
+    ai->strafe_width = 0.0f;
     auto* hero = f.get<HealthController>("/Hero");
     f.seconds(2.0);
     EXPECT_EQ(hero->health(), 100);  // still closing in: 20 m away, 10 m range

@@ -24,7 +24,8 @@ constexpr const char* kLine = R"({"name": "Line", "objects": [
      {"type": "CapsuleCollider", "center": [0, 1, 0]},
      {"type": "HealthController", "maxHealth": 100},
      {"type": "AIShooter", "targetTags": ["Player", "CompanionAI"], "canMove": false, "fireInterval": 0.5,
-      "firstShotDelay": 0, "damage": 10, "attackRange": 30, "shootByID": 1, "shooterID": 3}]},
+      "firstShotDelay": 0, "damage": 10, "attackRange": 30, "shootByID": 1, "shooterID": 3,
+      "reactionTime": 0, "accuracy": 100}]},
   {"name": "Mate", "tag": "Enemy", "position": [0, 0, 4], "components": [
      {"type": "CapsuleCollider", "center": [0, 1, 0]},
      {"type": "HealthController", "maxHealth": 100}]},
