@@ -203,6 +203,7 @@ namespace {
 // Menu to arena: the solo level screen opens on the highest level unlocked, so unlocking up to the level
 // selects it; the squad arena is bought with coins enough for any fee (coins counts the gain after it).
 void start_solo(Session& s, const SweepRun& run) {
+    step(s, "pref set int MMTutorial 1");  // past the menu tutorial, which hides Play on a first visit
     step(s, "pref set int LevelCount " + std::to_string(run.level - 1));
     step(s, "load MM");
     step(s, "wait 0.2s");
@@ -213,6 +214,7 @@ void start_solo(Session& s, const SweepRun& run) {
 }
 
 void start_squad(Session& s, const SweepRun& run) {
+    step(s, "pref set int MMTutorial 1");
     step(s, "load MM");
     step(s, "wait 0.2s");
     // After the first start's own coins are given, and before the arena screen reads the balance.

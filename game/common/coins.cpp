@@ -38,9 +38,10 @@ int CoinStep(int amount) {
 }
 
 host::Sequence CountCoins(int amount, host::Ref<host::Text> label, CoinCount kind, std::string balance_key) {
-    const bool gain = kind == CoinCount::gain || kind == CoinCount::gain_if_positive;
+    const bool credit = kind == CoinCount::gain || kind == CoinCount::gain_if_positive;
+    const bool gain = credit || kind == CoinCount::shown_gain;
     const bool sound = kind != CoinCount::quiet_loss;
-    if (gain) {
+    if (credit) {
         host::log("T_TC ");
         if (kind == CoinCount::gain_if_positive && amount <= 0) co_return;
         host::Prefs& p = host::prefs();

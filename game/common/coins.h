@@ -22,6 +22,9 @@ enum class CoinCount {
     gain,
     // The same, except that an amount of 0 or less adds and counts nothing (after the "T_TC ").
     gain_if_positive,
+    // Counts the label up only; the balance was credited already (a reward that must not depend on the
+    // count running to its end).
+    shown_gain,
     // Counts the label down; the balance was charged already.
     loss,
     // The same without the step cue (stores whose count-down is silent).

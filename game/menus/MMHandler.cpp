@@ -6,6 +6,7 @@
 #include "game/common/checked.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
+#include "game/menus/CountrySelectionScreenHandler.h"
 #include "game/menus/EnvSelectionScript.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/profile/Keys.h"
@@ -147,7 +148,7 @@ void MMHandler::on_enable() {
     // A match may have left the game paused or slowed.
     if (host::time::scale() < 1.0f) host::time::set_scale(1.0f);
     if (SoundHandlerScript* s = host::shared(SoundHandlerScript::Insatnce)) s->TriggerMMSelectionBG();
-    if (p.get_int(key::MMT) == 0) set_shown(CountrySelectionScreen, true);
+    if (CountrySelectionScreenHandler::IsDue()) set_shown(CountrySelectionScreen, true);
     if (host::Text* t = coinTextProfile.get()) t->text = host::str(p.get_int(key::haveCoins));
     if (p.get_int(key::isTDMT) == 0 && p.get_int(key::haveCoins) > 10000) p.set_int(key::isTDMT, 1);
     if (MMStatsHolder* h = host::shared(msh_, MMStatsHolder::Instance)) {

@@ -344,6 +344,7 @@ TEST(Record, APressAndAFrameFromAFreshProfileReplay) {
 // Every kind of step a player types, through a scene change into a match, a pause and back to the menu.
 TEST(Record, EveryKindOfStepReplaysWithEveryHashMatched) {
     const std::string steps =
+        "pref set int MMTutorial 1\nload MM\n"  // past the menu tutorial, which hides Play
         "wait 0.2s\npress \"Play\"\npress \"Play\"\npress /Canvas/Levels/Pages/Screen_1/1\npress \"Play\"\n"
         "expect scene Arena_1 within 0.5s\nautoplay on\nhold Fire 0.3s\naxis Joystick 1 0.5\n"
         "pointer down /Canvas/PlayerUI/BtnFire\nwait 0.5s\npointer up /Canvas/PlayerUI/BtnFire\n"
@@ -421,6 +422,7 @@ TEST(Record, AnEditedRecordingFailsAtTheFrameItChanges) {
 TEST(Play, StepsTypedAndStepsInAFileEndInTheSameState) {
     TempDir dir;
     const std::string steps =
+        "pref set int MMTutorial 1\nload MM\n"  // past the menu tutorial, which hides Play
         "wait 0.2s\npress \"Play\"\npress \"Play\"\npress /Canvas/Levels/Pages/Screen_1/1\npress \"Play\"\n"
         "expect scene Arena_1 within 0.5s\nautoplay on\nwait 1s\nlook\n";
     const auto played = run_moxie({"play", "--data", MOXIE_DATA_DIR, "--step", "--profile", dir.file("p.db")},

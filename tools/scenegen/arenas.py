@@ -15,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import ads
+import arena_tutorial
 import scenegen as sg
 import shooter
 from scenegen import obj, component, call, event, label, button, image, text, animator, state, pos, template
@@ -679,6 +680,7 @@ def arena(n):
         obj("SniperCam", component("Camera", enabled=False, fieldOfView=20), tag="SniperCam", position=[0, 1.6, -10]),
         canvas(n),
         player(),
+        *(arena_tutorial.objects() if n == arena_tutorial.demo_arena() else []),
         obj("Dead", component("PlayerDyingHandlerScript"), shown=False),
         *pet(),
         match_ui(),

@@ -13,6 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import ads
+import menus_rest
 import scenegen as sg
 import shooter
 from scenegen import obj, component, call, label, button, image, text, animator, state
@@ -90,7 +91,7 @@ def home_screen():
     # to them, the home screen does, through the arena loader.
     survival = button("BtnSurvival", "Survival Games",
                       call("/Loader", "ArenaSceneLoader", "LoadLevel", SURVIVAL_MENU))
-    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, shown=True)
+    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, menus_rest.home_tutorial(), shown=True)
 
 
 def mode_screen():
@@ -301,7 +302,8 @@ def loadout_screen():
     return panel("Loadout", label("Title", "Loadout"), *[tab_button(s) for s in STORES],
                  character_store(), weapon_store(), companion_store(), showroom(), play(),
                  next_("BtnTriggerModeSelectionScreen"),
-                 menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back())
+                 menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back(),
+                 menus_rest.weapon_tutorial())
 
 
 def stage():
@@ -330,11 +332,11 @@ def stage():
 
 
 def profile_screen():
-    return panel("Profile", label("Coins", "0"), obj("Flag", image()), home())
+    return menus_rest.profile_screen()
 
 
 def free_coins_screen():
-    return panel("FreeCoins", label("Offer", "Watch a video for free coins"), home())
+    return menus_rest.free_coins_screen()
 
 
 def arena_screen():
@@ -382,7 +384,7 @@ def lobby_screen():
 
 
 def ranks_screen():
-    return panel("Ranks", label("Board", "Rank boards"), home())
+    return menus_rest.ranks_screen()
 
 
 def exit_screen():
@@ -407,10 +409,8 @@ def canvas(screens):
         obj("Logo", image()),
         top_bar(),
         *screens,
-        panel("Country", label("Title", "Choose your country"),
-              button("BtnCountryOk", "OK", sg.set_shown("/Canvas/Country", False), menu("TriggerMMProfileT"))),
-        panel("Tutorial", label("Hint", "Tap Play to start")),
-        obj("Arrow", image(), shown=False),
+        *menus_rest.country_panels(),
+        menus_rest.tutorial_hint(),
     ])
 
 
@@ -435,7 +435,7 @@ def controller(screens):
         flagNameT="/Canvas/Settings/LanguageName",
         mmFlagImage="/Canvas/Settings/LanguageFlag",
         CountrySelectionScreen="/Canvas/Country",
-        arrow="/Canvas/Arrow",
+        arrow="/Canvas/Profile/Arrow",
         mmTutorial=["/Canvas/Tutorial"],
         moreGameLink=MORE_GAMES_LINK,
         LSH="/Canvas/Levels",
@@ -449,6 +449,8 @@ def main_menu():
         obj("Profile", component("GameplayStatistic", isCleared=False)),
         obj("Holder", component("MMStatsHolder", envSceneName=shooter.arena_scenes(),
                                 LevelsData=[dict(lv) for lv in shooter.LEVELS])),
+        # Before the canvas: the home screen's tutorial step asks for it when the scene opens.
+        menus_rest.menu_tutorial(),
         shooter.sound(),
         shooter.ads(),
         ads.mediation(),

@@ -75,7 +75,7 @@ TEST_F(MMHandlerTest, FreshProfileOpensWithFirstRunValuesAndTheCountryPanel) {
     fx.frames(1);
     EXPECT_FALSE(shown("/Canvas/Country"));
     EXPECT_EQ(shown_panels(), "Profile");
-    EXPECT_TRUE(shown("/Canvas/Arrow"));
+    EXPECT_TRUE(shown("/Canvas/Profile/Arrow"));
     EXPECT_EQ(prefs().get_int("MMT"), 1);
     load_scene("MM");
     EXPECT_FALSE(shown("/Canvas/Country"));
@@ -110,6 +110,7 @@ TEST_F(MMHandlerTest, PlayNextAndBackWalkThePanels) {
          {"/Canvas/Arenas/BtnNext", -1, "Lobby"}},
         {{"/Canvas/Home/BtnPlay", -1, "Loadout"}, {"/Canvas/Loadout/BtnSquadMatch", -1, "Arenas"}},
     };
+    prefs().set_int("MMTutorial", 1);  // the menu tutorial hides Back on the loadout until it is done
     for (std::size_t c = 0; c < chains.size(); ++c) {
         load_scene("MM");
         for (const Step& s : chains[c]) {
