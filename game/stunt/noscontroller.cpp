@@ -98,6 +98,7 @@ void noscontroller::on_frame() {
 void noscontroller::on_disable() {
     // Hidden while held (the dashboard hides on a fall or the finish): the press ends here.
     nos = false;
+    Flames(false);
     if (instance.get() != this) return;
     Zoom("zoomOut");
     Gas(false);
