@@ -217,6 +217,112 @@ def course_scene(name, count, mega):
     )
 
 
+# ---- the stunt menu ------------------------------------------------------------------------------------
+
+def menu_call(op, *args):
+    return call("/Menu", "MainMenus", op, *args)
+
+
+def garage_call(op, *args):
+    return call("/Canvas/Garage", "CarsManager", op, *args)
+
+
+def marker_pair(name, select_op):
+    """A setting's button and its selected / unselected markers."""
+    return obj(name, children=[sg.button("Btn", name, menu_call(select_op)), label("Selected", "[x]", shown=False),
+                               label("Unselected", "[ ]")])
+
+
+def level_list(name, count, mega):
+    path = f"/Canvas/Levels/{name}"
+    lm = call(path, "LevelManager", "selectLevel")
+    return obj(name, component("LevelManager", levels=[f"./Level{i + 1}" for i in range(count)],
+                               lockImages=[f"./Level{i + 1}/Lock" for i in range(count)],
+                               selected=[f"./Level{i + 1}/Selected" for i in range(count)],
+                               loadingPanel="/Canvas/Loading", megaLevels=mega),
+               children=[obj(f"Level{i + 1}", sg.on_click({**lm, "args": [i]}), text(f"{'Mega ' if mega else ''}Level {i + 1}"),
+                             children=[label("Lock", "locked"), label("Selected", "selected", shown=False)])
+                         for i in range(count)]
+               + [sg.button("BtnPlay", "Play", call(path, "LevelManager", "gotoGameplay"))],
+               shown=not mega)
+
+
+def stunt_menu():
+    garage = "/Canvas/Garage"
+    return sg.scene(
+        MENU,
+        ads.mediation(),
+        obj("CashData", component("GamePlayDataManager")),
+        obj("Menu", component(
+            "MainMenus", mainMenu="/Canvas/Main", carSelection="/Canvas/Garage", modeSelection="/Canvas/Modes",
+            LevelSelection="/Canvas/Levels", exitPanel="/Canvas/Exit", settingPanel="/Canvas/Settings",
+            loadingPanelInGame="/Canvas/Loading",
+            controlBtnSelect="/Canvas/Settings/Buttons/Selected", controlBtnUnselect="/Canvas/Settings/Buttons/Unselected",
+            stearingBtnSelect="/Canvas/Settings/Steering/Selected",
+            stearingBtnUnselect="/Canvas/Settings/Steering/Unselected",
+            lowSelect="/Canvas/Settings/Low/Selected", lowUnselect="/Canvas/Settings/Low/Unselected",
+            mediumSelect="/Canvas/Settings/Medium/Selected", mediumUnselect="/Canvas/Settings/Medium/Unselected",
+            highSelect="/Canvas/Settings/High/Selected", highUnselect="/Canvas/Settings/High/Unselected",
+            addCash=False)),
+        obj("Showroom", children=[obj("CarPoint", position=[0, 0.05, 5]), obj("Cars"),
+                                  box("Floor", (0, -0.5, 5), [20, 1, 20])]),
+        obj("Canvas", component("Canvas"), children=[
+            obj("Cash", component("cashUpdate", CashText="."), text("0")),
+            obj("Main", children=[
+                label("Title", "STUNT DRIVING"),
+                sg.button("BtnPlay", "Play", menu_call("goToNextBackScreen", 2)),
+                sg.button("BtnGarage", "Garage", menu_call("goToNextBackScreen", 1)),
+                sg.button("BtnSettings", "Settings", menu_call("panelOpen", "Setting")),
+                sg.button("BtnFreeCoins", "Free coins", menu_call("freeCoinsVideo")),
+                sg.button("BtnRate", "Rate us", menu_call("RateUs")),
+                sg.button("BtnMore", "More games", menu_call("Morelink")),
+                sg.button("BtnExit", "Exit", menu_call("panelOpen", "Exit")),
+            ]),
+            obj("Garage", component(
+                "CarsManager", _mainMenu="/Menu", carsStatsValue=car_stats(), Acceleration="./Bars/Acceleration",
+                Handling="./Bars/Handling", Grip="./Bars/Grip", TopSpeed="./Bars/TopSpeed", Price="./Selection/PricePanel/Price",
+                buyButton="./Selection/BtnBuy", nextButton="./Selection/BtnNext", carShowRoom="./ShowRoom",
+                selectionScreen="./Selection", carSuccessed="./ShowRoom/Success", dontEnoughCash="./NotEnough",
+                carPoint="/Showroom/CarPoint", parentObject="/Showroom/Cars", BuyTutorial="./Selection/BuyHint",
+                instantiateParticles=sg.template("Stunt_ChangeCar"), particlePosition="/Showroom/CarPoint"),
+                children=[
+                    obj("Bars", children=[obj(n, sg.image(fillAmount=0)) for n in ("Acceleration", "Handling", "Grip", "TopSpeed")]),
+                    obj("Selection", children=[
+                        sg.button("BtnPrevious", "<", garage_call("carSelectionBtn", -1)),
+                        sg.button("BtnNextCar", ">", garage_call("carSelectionBtn", 1)),
+                        obj("PricePanel", children=[label("Price", "Price : 0")]),
+                        sg.button("BtnBuy", "Buy", garage_call("carBuy")),
+                        sg.button("BtnNext", "Next", garage_call("changeScreen", 2)),
+                        label("BuyHint", "Buy your first car"),
+                        sg.button("BtnBack", "Back", garage_call("changeScreen", 0)),
+                    ]),
+                    obj("ShowRoom", children=[label("Success", "Car unlocked!")], shown=False),
+                    obj("NotEnough", children=[label("Text", "Not enough cash"),
+                                               sg.button("BtnOk", "OK", sg.set_shown("..", False))], shown=False),
+                ], shown=False),
+            obj("Modes", children=[
+                sg.button("BtnCareer", "Levels", menu_call("goToNextBackScreen", 3)),
+                sg.button("BtnMegaRamp", "Mega ramp", menu_call("MegaRampMode"), menu_call("goToNextBackScreen", 3),
+                          sg.set_shown("/Canvas/Levels/Normal", False), sg.set_shown("/Canvas/Levels/Mega", True)),
+                sg.button("BtnEndless", "Endless", menu_call("EndlessMode")),
+                sg.button("BtnBack", "Back", menu_call("goToNextBackScreen", 0)),
+            ], shown=False),
+            obj("Levels", children=[level_list("Normal", COURSES, False), level_list("Mega", MEGA_COURSES, True),
+                                    sg.button("BtnBack", "Back", menu_call("goToNextBackScreen", 2),
+                                              sg.set_shown("/Canvas/Levels/Mega", False),
+                                              sg.set_shown("/Canvas/Levels/Normal", True))], shown=False),
+            obj("Settings", children=[
+                marker_pair("Low", "LowGraphics"), marker_pair("Medium", "MediumGraphics"),
+                marker_pair("High", "HighGraphics"), marker_pair("Buttons", "buttonActive"),
+                marker_pair("Steering", "steeringActive"),
+                sg.button("BtnClose", "Close", sg.set_shown("/Canvas/Settings", False))], shown=False),
+            obj("Exit", children=[label("Text", "Leave the game?"), sg.button("BtnYes", "Yes", menu_call("exit", 1)),
+                                  sg.button("BtnNo", "No", menu_call("exit", 2))], shown=False),
+            obj("Loading", children=[label("Text", "Loading...")], shown=False),
+        ]),
+    )
+
+
 def loading_scene():
     return sg.scene(LOADING, obj("Canvas", component("Canvas"), children=[
         obj("Loading", component("LoadScene", ProgressText="./Progress", loadingslider="./Slider",
@@ -234,6 +340,8 @@ def files():
     out = {sg.scene_path("GamePlay"): course_scene("GamePlay", COURSES, False),
            sg.scene_path("MegaRamp"): course_scene("MegaRamp", MEGA_COURSES, True),
            sg.scene_path(LOADING): loading_scene(),
+           sg.scene_path(MENU): stunt_menu(),
+           sg.template_path("Stunt_ChangeCar"): obj("ChangeCar", component("ParticleSystem")),
            sg.scene_path("EndlessMode"): endless_scene()}
     for i in range(len(CARS)):
         out[sg.template_path(car_template(i))] = car(i)
