@@ -165,11 +165,8 @@ def canvas(n):
             healthBar="/Canvas/PlayerUI/Health",
             objToDisableOnStart=["/Canvas/PlayerUI", "/Canvas/Controls"],
         ),
-            # The stars come out as the screen opens.
-            animator("Open", {"Open": state(0.1, event(0, "/Canvas/Complete", "MissionCompleteHandlerScript",
-                                                       "EnableStar"))}),
             ads.interstitial_when_shown(),
-            children=[label("Title", "Mission Complete"), *result_texts(),
+            children=[label("Title", "Mission Complete"), *result_texts(), level_reward(),
                       button("Next", "Next", ui("TriggerNextOnClick"), ui("BtnOnNextClick")),
                       restart_button(),
                       menu_button(),
@@ -184,6 +181,27 @@ def canvas(n):
         squad_results(),
         weapon_shop(),
         *([pickup_hud()] if shooter.ARENAS[n - 1]["layout"] == "Designed" else []),
+    ])
+
+
+# The item bundles of the level reward: grenades and med kits.
+REWARD_BUNDLES = ["2 Grenades", "2 Med Kits", "1 Grenade + 1 Med Kit", "2 Grenades", "2 Med Kits"]
+
+
+def level_reward():
+    """The completion screen's reward step: the level gate decides, as the screen opens, whether the reward
+    panel (a random item bundle, granted as it opens) comes first or the stars come out at once; claiming
+    hides the panel and brings the stars out."""
+    here = "/Canvas/Complete/Reward"
+    bundles = [obj(f"B{i}", text(t), shown=False) for i, t in enumerate(REWARD_BUNDLES)]
+    return obj("Reward", component("RewardManagerScript", rewardPanel="./Panel",
+                                   missionCompleteScript="/Canvas/Complete"), children=[
+        obj("Panel", component("RewardHandlerScript", rewardItems=[f"./Bundles/B{i}" for i in range(len(bundles))],
+                               rewadText="./Text", rewardItemText=REWARD_BUNDLES),
+            children=[label("Title", "Level Reward"), obj("Bundles", children=bundles), label("Text", ""),
+                      button("BtnClaim", "Claim", call(here, "RewardManagerScript", "BtnOnClaimClick"),
+                             sg.set_shown(f"{here}/Panel", False))],
+            shown=False),
     ])
 
 

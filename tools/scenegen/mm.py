@@ -153,10 +153,18 @@ CHARACTER_POSE = 4  # the camera rig's "weaponEquipAnimID" while a character or 
 
 
 def tab_button(store):
-    """Shows one store of the loadout and hides the others."""
-    return button(f"Btn{store}", store,
-                  *[sg.set_shown(f"{LOADOUT}/{s}", s == store) for s in STORES if s != store],
-                  sg.set_shown(f"{LOADOUT}/{store}", True))
+    """Opens one store of the loadout through the upgrade panel's tabs (highlight, panel, a short lock)."""
+    return obj(f"Btn{store}", sg.on_click(call(LOADOUT, "PlayerUpGradationHandlerScript", "OnPanelClickByID",
+                                               STORES.index(store))),
+               text(store), children=[obj("Highlight", image("tab_highlight"), shown=False)])
+
+
+def upgrade_panel():
+    """The loadout as the upgrade panel with tabs: opening it turns the menu camera on, opens the first tab
+    and plays the menu character's change."""
+    return component("PlayerUpGradationHandlerScript", panelIDs=[f"./{s}" for s in STORES],
+                     highLighter=[f"./Btn{s}/Highlight" for s in STORES], buttons=[f"./Btn{s}" for s in STORES],
+                     playerAnim=f"{STAGE}/Player", mmCam=f"{STAGE}/MenuCam")
 
 
 def stat_bars(names):
@@ -303,7 +311,7 @@ def loadout_screen():
                  character_store(), weapon_store(), companion_store(), showroom(), play(),
                  next_("BtnTriggerModeSelectionScreen"),
                  menu_button("BtnSquadMatch", "Squad Match", "TryMultiplayerMode"), back(),
-                 menus_rest.weapon_tutorial())
+                 menus_rest.weapon_tutorial(), controller=upgrade_panel())
 
 
 def stage():
@@ -321,6 +329,7 @@ def stage():
                 obj("Body", component("Renderer", materials=["character_base", shooter.character_material(0)])),
                 obj("Weapons", children=[obj(f"W{i}", shown=False) for i in range(len(ws))]),
             ]),
+        obj("MenuCam", component("Camera", enabled=False), position=[0, 1.5, -4]),
         obj("CameraRig", animator("Idle", {"Idle": state(1.0, loop=True)}, ints={"weaponEquipAnimID": 0})),
         obj("LookCam", animator("Idle", {"Idle": state(1.0, loop=True)}, ints={"weaponEquipAnimID": 0})),
         obj("Fox", component("Renderer", materials=["pet_default"]),

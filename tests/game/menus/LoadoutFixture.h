@@ -35,9 +35,12 @@ protected:
         menu().BtnHomeClick();
         ASSERT_FALSE(shown(loadout));
     }
-    // Shows one store of the loadout, as its tab does.
+    // Shows one store of the loadout, as its tab does, once the tabs' lock from the last opening or tap
+    // (0.5 s) is over.
     void tab(const std::string& store) {
-        ASSERT_TRUE(host::input().press_button(*get<host::Button>(std::string(loadout) + "/Btn" + store)));
+        host::Button& b = *get<host::Button>(std::string(loadout) + "/Btn" + store);
+        for (int i = 0; i < 40 && !b.interactable; ++i) fx.frames(1);
+        ASSERT_TRUE(host::input().press_button(b));
         fx.frames(1);
     }
     float fill(const std::string& path) const { return get<host::Image>(path)->fill_amount(); }
