@@ -39,23 +39,20 @@ protected:
 TEST_F(StuntMenu, SettingsKeysAndTheirMarkers) {
     start();
     EXPECT_EQ(fx.world.app().quality_level, 5);
-    struct Case {
-        void (game::MainMenus::*op)();
-        int quality, stored;
-        const char* marker;
-    };
-    for (const Case& c : {Case{&game::MainMenus::LowGraphics, 1, 1, "Low"},
-                          Case{&game::MainMenus::MediumGraphics, 3, 2, "Medium"},
-                          Case{&game::MainMenus::HighGraphics, 5, 3, "High"}}) {
-        (menu->*c.op)();
-        EXPECT_EQ(fx.world.app().quality_level, c.quality);
-        EXPECT_EQ(prefs().get_int(game::key::Graphics), c.stored);
-        for (const char* m : {"Low", "Medium", "High"}) {
-            const bool on = std::string(m) == c.marker;
-            EXPECT_EQ(marked(std::string("/Canvas/Settings/") + m + "/Selected"), on) << m;
-            EXPECT_EQ(marked(std::string("/Canvas/Settings/") + m + "/Unselected"), !on) << m;
+    auto expect_graphics = [&](int quality, int stored, const std::string& marker) {
+        EXPECT_EQ(fx.world.app().quality_level, quality);
+        EXPECT_EQ(prefs().get_int(game::key::Graphics), stored);
+        for (const std::string m : {"Low", "Medium", "High"}) {
+            EXPECT_EQ(marked("/Canvas/Settings/" + m + "/Selected"), m == marker) << m;
+            EXPECT_EQ(marked("/Canvas/Settings/" + m + "/Unselected"), m != marker) << m;
         }
-    }
+    };
+    menu->LowGraphics();
+    expect_graphics(1, 1, "Low");
+    menu->MediumGraphics();
+    expect_graphics(3, 2, "Medium");
+    menu->HighGraphics();
+    expect_graphics(5, 3, "High");
     menu->steeringActive();
     EXPECT_EQ(prefs().get_int(game::key::Stearing), 1);
     EXPECT_EQ(prefs().get_int(game::key::BtnControll), 1);
