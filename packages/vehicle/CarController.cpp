@@ -18,6 +18,8 @@ HOST_REGISTER(CarController) {
     r.field<&CarController::acceleration>("acceleration").range(0.0, 1000.0);
     r.field<&CarController::brake_force>("brakeForce").range(0.0, 1000.0);
     r.field<&CarController::turn_rate>("turnRate").range(0.0, 3600.0);
+    r.field<&CarController::followGround>("followGround");
+    r.field<&CarController::groundReach>("groundReach").range(0.0, 100.0);
     r.state<&CarController::throttle_>("throttle");
     r.state<&CarController::steer_>("steerInput");
     r.state<&CarController::brake_>("brakeInput");
@@ -51,14 +53,32 @@ void CarController::on_physics_step() {
     host::Rigidbody* b = body_.get();
     if (!b || b->is_kinematic || !canControl || !engineRunning) return;
     const float dt = host::time::fixed_delta();
-    const host::Vec3 fwd = transform().forward();
-    float v = speed();
+    if (!followGround) {
+        drive(*b, transform().forward(), host::Vec3::up(), dt);
+        return;
+    }
+    // From inside the car's own collider, which the ray therefore does not hit.
+    host::RaycastHit hit;
+    auto& physics = host::World::current().ensure_service<host::PhysicsService>();
+    const host::Vec3 origin = transform().position() + host::Vec3::up() * 0.5f;
+    if (!physics.raycast(origin, -host::Vec3::up(), 0.5f + groundReach, host::default_raycast_layers, hit))
+        return;
+    const host::Vec3 f = transform().forward();
+    const host::Vec3 along = host::normalized(f - hit.normal * host::dot(f, hit.normal));
+    if (along == host::Vec3{}) return;
+    drive(*b, along, hit.normal, dt);
+}
+
+// Drives along `fwd`; `up` is the ground's normal, along which the velocity is left alone.
+void CarController::drive(host::Rigidbody& b, host::Vec3 fwd, host::Vec3 up, float dt) {
+    float v = host::dot(b.velocity, fwd);
     v += throttle_ * acceleration * dt;
     const float slow = brake_ * brake_force * dt;
     v = v > 0.0f ? std::max(0.0f, v - slow) : std::min(0.0f, v + slow);
     v = std::clamp(v, -max_speed * 0.3f, max_speed);
-    const host::Vec3 side = b->velocity - fwd * host::dot(b->velocity, fwd);
-    b->velocity = fwd * v + side * 0.5f;  // tyres bleed off sideways slip
+    const host::Vec3 side = b.velocity - fwd * host::dot(b.velocity, fwd);
+    const host::Vec3 normal = followGround ? up * host::dot(side, up) : host::Vec3{};
+    b.velocity = fwd * v + (side - normal) * 0.5f + normal;  // tyres bleed off sideways slip
     if (steer_ != 0.0f && v != 0.0f) {
         const float yaw = steer_ * turn_rate * dt * std::clamp(v / 10.0f, -1.0f, 1.0f);
         transform().set_rotation(transform().rotation() * host::euler({0.0f, yaw, 0.0f}));

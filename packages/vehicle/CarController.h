@@ -26,6 +26,11 @@ public:
     float acceleration = 8.0f;  // metres per second², at full throttle
     float brake_force = 20.0f;  // metres per second², at full brake
     float turn_rate = 60.0f;    // degrees per second at full steer and 10 m/s
+    // Ramps and jumps (stunt courses): the car drives along the ground under it (found within
+    // `groundReach` below its origin), up slopes without losing speed, and off the ground only gravity
+    // moves it. Off, it drives as on a flat street.
+    bool followGround = false;
+    float groundReach = 0.3f;
 
     void set_input(float throttle, float steer, float brake);
     float throttle() const { return throttle_; }
@@ -48,6 +53,7 @@ public:
     static host::ClassSlot<CarController> active;
 
 private:
+    void drive(host::Rigidbody& b, host::Vec3 fwd, host::Vec3 up, float dt);
     float throttle_ = 0.0f;
     float steer_ = 0.0f;
     float brake_ = 0.0f;

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the city: the town scene GamePlayScene (story missions, mode 1, and the bank robbery's frame,
-mode 3), the templates its director and mission scripts copy (City_*), and the two scenes the mode menus
-name beside it: BetaEmGame (the beat-em-up, a placeholder) and GamePlay (the stunt course, a placeholder
-until the stunt family writes it).
+mode 3), the templates its director and mission scripts copy (City_*), and the placeholder BetaEmGame (the
+beat-em-up) that the mode menus name beside it; the stunt family writes GamePlay.
 
 The town is a grid of blocks: BLOCKS × BLOCKS buildings (static boxes, cut out of the walkable surface)
 with streets between them and a road node at every crossing, for the traffic to come. The story's spots
@@ -447,8 +446,7 @@ def placeholder(name, caption, beta):
 
 def files():
     out = {sg.scene_path(SCENE): city_scene(),
-           sg.scene_path("BetaEmGame"): placeholder("BetaEmGame", "Beat 'em up", True),
-           sg.scene_path("GamePlay"): placeholder("GamePlay", "Stunt course", False)}
+           sg.scene_path("BetaEmGame"): placeholder("BetaEmGame", "Beat 'em up", True)}
     for name, root in templates().items():
         out[sg.template_path(name)] = root
     return out
