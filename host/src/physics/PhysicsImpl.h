@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +82,11 @@ struct PhysicsImpl {
     // Static colliders and those moving with a body are filed apart: a body's search of the many static
     // ones is kept for several steps, and the moving ones are few enough to search every step.
     BroadPhase statics, movers;
-    std::unordered_map<std::uint64_t, Pair> pairs;
+    // Contact pairs begin and end all match long: their nodes come from a pool that keeps the freed ones,
+    // so that once it has grown to the match's peak a new pair allocates nothing. The pool must outlive
+    // the map. (The allocator does not change the map's iteration order.)
+    std::pmr::unsynchronized_pool_resource pair_pool;
+    std::pmr::unordered_map<std::uint64_t, Pair> pairs{&pair_pool};
     std::vector<Injection> injections;
     std::vector<Found> found;
     std::vector<Event> events;
