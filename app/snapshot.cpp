@@ -215,8 +215,8 @@ std::string state_dump(const host::World& w, const host::Prefs* prefs) {
     for (const auto& u : app.opened_urls) out += "url " + quote(u) + "\n";
     if (const auto* a = w.service<host::AudioService>())
         for (const auto& p : a->plays())
-            out += "played " + quote(p.clip) + " on " + p.source_path + " frame " + std::to_string(p.frame) +
-                   " volume " + host::str(p.volume) + "\n";
+            out += "played " + quote(p.clip) + " on " + std::string(p.source_path) + " frame " +
+                   std::to_string(p.frame) + " volume " + host::str(p.volume) + "\n";
     for (const host::Object* r : w.roots()) dump_object(*r, out);
     if (prefs)
         for (const auto& e : prefs->entries()) {

@@ -247,7 +247,8 @@ const StepRegistrar expect_played_step{
              }
              std::string seen;
              for (std::size_t i = from; i < plays.size(); ++i)
-                 seen += (seen.empty() ? "" : ", ") + quote(plays[i].clip) + " on " + plays[i].source_path;
+                 seen += (seen.empty() ? "" : ", ") + quote(plays[i].clip) + " on " +
+                         std::string(plays[i].source_path);
              return Check::fail(q.describe(path), seen.empty()
                                                       ? "nothing played since the previous played expectation"
                                                       : "played: " + seen);
@@ -268,9 +269,9 @@ const StepRegistrar expect_not_played_step{
              const auto* audio = s.world().service<host::AudioService>();
              if (!audio) return Check::pass();
              if (const host::PlayRecord* hit = PlayQuery::find(audio->plays(), from, q.clip, path))
-                 return Check::fail(
-                     "no play of " + q.describe(path),
-                     "played on " + hit->source_path + " at frame " + std::to_string(hit->frame));
+                 return Check::fail("no play of " + q.describe(path),
+                                    "played on " + std::string(hit->source_path) + " at frame " +
+                                        std::to_string(hit->frame));
              return Check::pass();
          };
      }}};

@@ -13,8 +13,8 @@ namespace host::detail {
 void* frame_alloc(std::size_t size) {
     return ::operator new(size);
 }
-void frame_free(void* p, std::size_t size) noexcept {
-    ::operator delete(p, size);
+void frame_free(void* p, std::size_t /*size*/) noexcept {
+    ::operator delete(p);
 }
 
 #else
@@ -71,7 +71,9 @@ void* frame_alloc(std::size_t size) {
 
 void frame_free(void* ptr, std::size_t size) noexcept {
     if (!ptr) return;
-    if (size == 0 || size > classes * grain) return ::operator delete(ptr, size);
+    if (size == 0 || size > classes * grain)
+        return ::operator delete(
+            ptr);  // unsized: clang declares the sized form only with -fsized-deallocation
     const std::size_t k = (size - 1) / grain;
     Pools& p = pools();
     auto* f = static_cast<Pools::Free*>(ptr);

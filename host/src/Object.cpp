@@ -219,8 +219,19 @@ Object& Object::root() {
 
 std::string Object::path() const {
     std::string p;
-    for (const Object* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+    path_into(p);
     return p;
+}
+
+void Object::path_into(std::string& out) const {
+    std::size_t n = 0;
+    for (const Object* o = this; o; o = o->parent_) n += 1 + o->name_.size();
+    out.assign(n, '/');
+    for (const Object* o = this; o; o = o->parent_) {
+        n -= o->name_.size();
+        out.replace(n, o->name_.size(), o->name_);
+        --n;
+    }
 }
 
 std::size_t Object::sibling_index() const {

@@ -104,6 +104,8 @@ public:
     Object* find(std::string_view relative_path) const;
     Object& root();
     std::string path() const;  // "/Canvas/Home/Coins"
+    // The path written into `out` (replacing what it held), so that a kept buffer allocates nothing.
+    void path_into(std::string& out) const;
     std::size_t sibling_index() const;
 
     Transform& transform() { return transform_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "host/Assets.h"
@@ -77,9 +78,12 @@ public:
     static void set_paused(bool p);
 };
 
+// One play, as the run's play log keeps it. The two names are views of strings the audio service keeps
+// for as long as it lives, each written once, so that logging a play allocates nothing after the first
+// play of that clip on that path.
 struct PlayRecord {
-    std::string source_path;
-    std::string clip;
+    std::string_view source_path;
+    std::string_view clip;
     float volume = 0.0f;  // effective volume at the play
     std::int64_t frame = 0;
     bool one_shot = false;
@@ -104,8 +108,16 @@ public:
     void after_frame(double dt, double unscaled_dt) override;
 
 private:
+    std::string_view keep(std::string_view name);
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<Ref<AudioSource>> sources_;
     std::vector<PlayRecord> plays_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;  // nodes stay put: views stay valid
+    std::string path_;                                                  // reused for each play's source path
 };
 
 // The current run's audio.

@@ -14,8 +14,15 @@ float AudioService::master() const {
     return std::isnan(master_volume) ? 0.0f : clamp01(master_volume);
 }
 
+std::string_view AudioService::keep(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
+}
+
 void AudioService::record(const AudioSource& s, const Clip& c, float volume, bool one_shot) {
-    plays_.push_back(PlayRecord{s.object().path(), c.name, volume, s.world().frame(), one_shot});
+    s.object().path_into(path_);
+    plays_.push_back(PlayRecord{keep(path_), keep(c.name), volume, s.world().frame(), one_shot});
 }
 
 std::size_t AudioService::play_count(std::string_view clip) const {

@@ -25,8 +25,8 @@ protected:
     std::vector<std::string> plays() {
         std::vector<std::string> out;
         for (const auto& p : host::audio().plays()) {
-            const std::string src = p.source_path.substr(p.source_path.rfind('/') + 1);
-            out.push_back(src + ":" + p.clip);
+            const std::string src(p.source_path.substr(p.source_path.rfind('/') + 1));
+            out.push_back(src + ":" + std::string(p.clip));
         }
         host::audio().clear_plays();
         return out;
