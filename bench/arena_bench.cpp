@@ -22,6 +22,7 @@
 #include "packages/shooter/CharacterMotor.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Projectile.h"
+#include "scenario_timing.h"
 
 namespace host_bench {
 std::uint64_t allocations();  // counted by the operator new in host_bench.cpp
@@ -65,27 +66,7 @@ private:
 
 void run_whole_match(benchmark::State& state, const std::string& scenario, double budget) {
     const TempDirOnMemory temp(state.range(0) != 0);
-    moxie::app::RunConfig cfg;
-    cfg.data_dir = MOXIE_DATA_DIR;
-    const std::string file = kRoot + "/scenarios/bench/" + scenario;
-    double simulated = 0.0;
-    double wall = 0.0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        const auto t0 = std::chrono::steady_clock::now();
-        const moxie::app::ScenarioResult r = moxie::app::run_scenario(file, cfg, out);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.code != 0) {
-            state.SkipWithError(r.message.c_str());
-            return;
-        }
-        simulated += static_cast<double>(r.time_us) * 1e-6;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    const double x = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["simulated_seconds"] = simulated / runs;
-    state.counters["wall_seconds"] = wall / runs;
-    state.counters["x_realtime"] = x;
+    const double x = bench_support::time_bench_scenario(state, scenario);
     if (temp.active()) state.counters["budget_met"] = x >= budget ? 1 : 0;
 }
 

@@ -16,11 +16,11 @@
 #include "app/scenario.h"
 #include "host/Prefs.h"
 #include "host/World.h"
+#include "scenario_timing.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const std::string kRoot = std::filesystem::path(MOXIE_DATA_DIR).parent_path().string();
 constexpr double kRealtimeBudget = 1000.0;
 constexpr double kLoadRatioBudget = 3.0;
 
@@ -29,23 +29,7 @@ double seconds_since(Clock::time_point t0) {
 }
 
 void BM_CityStoryRun(benchmark::State& state) {
-    moxie::app::RunConfig cfg;
-    cfg.data_dir = MOXIE_DATA_DIR;
-    const std::string file = kRoot + "/scenarios/bench/city_story_run.txt";
-    double simulated = 0.0, wall = 0.0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        const auto t0 = Clock::now();
-        const moxie::app::ScenarioResult r = moxie::app::run_scenario(file, cfg, out);
-        wall += seconds_since(t0);
-        if (r.code != 0) {
-            state.SkipWithError(r.message.c_str());
-            return;
-        }
-        simulated += static_cast<double>(r.time_us) * 1e-6;
-    }
-    const double x = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["x_realtime"] = x;
+    const double x = bench_support::time_bench_scenario(state, "city_story_run.txt");
     state.counters["budget_met"] = x >= kRealtimeBudget ? 1 : 0;
 }
 BENCHMARK(BM_CityStoryRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
