@@ -609,15 +609,18 @@ public:
     }
 
 private:
+    // The path is read where the document holds it; the pointer and the object's name, needed only for a
+    // message, are kept in one buffer for all the references.
     struct PendingRef {
         void* field;
         const TypeDesc* type;
-        std::string path;
+        std::string_view path;
         Object* holder;
         Object* scope;  // the template root for paths inside a template, or null in a scene
-        std::string ptr;
-        std::string what;
+        std::uint32_t ptr_at, ptr_size, what_at, what_size;
     };
+    std::string ref_text_;
+    std::string ref_part(std::uint32_t at, std::uint32_t size) const { return ref_text_.substr(at, size); }
     struct PendingBinding {
         Binding* out;
         json call;  // the binding as written
@@ -771,10 +774,11 @@ private:
         const std::string what = path_of(o);
         std::string p;  // the key's pointer, one buffer for all keys
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
+            const std::string& key = it.key();
+            const std::string_view k = key;  // compared with many names: by length first
             const json& v = *it;
             if (k == "name" || k == "template") continue;
-            p.assign(ptr).append("/");
+            p.assign(ptr).push_back('/');
             detail::append_json_pointer_step(p, k);
             if (k == "generated_by" && template_ && ptr.empty()) {
                 // The root of a template file may name the script that wrote it.
@@ -812,7 +816,7 @@ private:
                 float f[3] = {0, 0, 0};
                 if (k == "scale") f[0] = f[1] = f[2] = 1;
                 if (!parse_floats(v, f, 3, "xyz")) {
-                    error(p, what, "\"" + k + "\" is [x, y, z] of finite numbers");
+                    error(p, what, "\"" + key + "\" is [x, y, z] of finite numbers");
                 } else if (k == "position") {
                     o->transform_.set_local_position({f[0], f[1], f[2]});
                 } else {
@@ -845,7 +849,7 @@ private:
                 for (std::size_t i = 0; i < v.size(); ++i)
                     build_object(v[i], p + "/" + std::to_string(i), o, scope);
             } else {
-                error(p, what, "unknown key \"" + k + "\"" + suggest(k, keys));
+                error(p, what, "unknown key \"" + key + "\"" + suggest(key, keys));
             }
         }
         return o;
@@ -893,10 +897,10 @@ private:
         std::string p, what_field;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "type") continue;
-            p.assign(ptr).append("/");
+            if (std::string_view(k) == "type") continue;
+            p.assign(ptr).push_back('/');
             detail::append_json_pointer_step(p, k);
-            if (k == "enabled") {
+            if (std::string_view(k) == "enabled") {
                 if (it->is_boolean())
                     comp->enabled_ = it->get<bool>();
                 else
@@ -1066,7 +1070,11 @@ private:
     void read_reference(const json& v, const Slot& s) {
         if (v.is_null()) return;
         if (!v.is_string()) return expected(s, v, "a path string or null");
-        refs_.push_back(PendingRef{s.addr, &s.type, v.get<std::string>(), &s.holder, s.scope, s.ptr, s.what});
+        const auto at = static_cast<std::uint32_t>(ref_text_.size());
+        ref_text_.append(s.ptr).append(s.what);
+        refs_.push_back(PendingRef{
+            s.addr, &s.type, v.str(), &s.holder, s.scope, at, static_cast<std::uint32_t>(s.ptr.size()),
+            static_cast<std::uint32_t>(at + s.ptr.size()), static_cast<std::uint32_t>(s.what.size())});
     }
 
     void read_template(const json& v, const Slot& s) {
@@ -1196,7 +1204,7 @@ private:
 
     // Paths: "/A/B" from the scene root (or, inside a template, from the template root), "./X", "../X"
     // and plain "X/Y" relative to the object holding the field.
-    Object* resolve_path(const std::string& path, Object& holder, Object* scope) const {
+    Object* resolve_path(std::string_view path, Object& holder, Object* scope) const {
         Object* base_scope = scope;
         if (!base_scope && template_) base_scope = &holder.root();
         // cur == null stands for the scene level, above the roots.
@@ -1313,7 +1321,8 @@ private:
         for (const PendingRef& r : refs_) {
             Object* o = resolve_path(r.path, *r.holder, r.scope);
             if (!o) {
-                error(r.ptr, r.what, not_found(r.path));
+                error(ref_part(r.ptr_at, r.ptr_size), ref_part(r.what_at, r.what_size),
+                      not_found(std::string(r.path)));
                 continue;
             }
             if (r.type->kind == Kind::ObjectRef) {
@@ -1323,13 +1332,15 @@ private:
             const ClassInfo& want = r.type->target_class();
             Component* c = o->get_component(want);
             if (!c) {
-                error(r.ptr, r.what, "object \"" + r.path + "\" has no " + want.name + " component");
+                error(ref_part(r.ptr_at, r.ptr_size), ref_part(r.what_at, r.what_size),
+                      "object \"" + std::string(r.path) + "\" has no " + want.name + " component");
                 continue;
             }
             r.type->set_component(r.field, c);
         }
         for (PendingBinding& pb : bindings_) resolve_binding(pb);
         refs_.clear();
+        ref_text_.clear();
         bindings_.clear();
     }
 

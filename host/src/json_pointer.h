@@ -7,7 +7,9 @@ namespace host::detail {
 
 // A key as one step of a JSON pointer ("/objects/0/a~1b"): '~' becomes "~0" and '/' becomes "~1".
 inline void append_json_pointer_step(std::string& out, std::string_view key) {
-    if (key.find_first_of("~/") == std::string_view::npos) return void(out.append(key));
+    bool plain = true;
+    for (char ch : key) plain = plain && ch != '~' && ch != '/';
+    if (plain) return void(out.append(key));
     for (char ch : key) {
         if (ch == '~')
             out += "~0";
