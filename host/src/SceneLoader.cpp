@@ -416,7 +416,7 @@ private:
             auto by_key = [](const Member& a, const Member& b) { return *a.key < *b.key; };
             if (last - first > 16) {
                 std::stable_sort(first, last, by_key);
-            } else {
+            } else if (last - first > 1) {  // (an empty object may have no members' storage at all yet)
                 for (Member* i = first + 1; i < last; ++i)  // insertion sort: stable, and most are short
                     for (Member* j = i; j > first && by_key(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
             }

@@ -118,6 +118,9 @@ TEST(SceneLoader, ARepeatedKeyKeepsItsLastValueAndPointersEscapeKeys) {
             .empty());
     ASSERT_NE(f.find("/A"), nullptr);
     EXPECT_FALSE(f.find("/A")->shown_self());
+    // An empty object read before any other value has a member.
+    Fixture e;
+    EXPECT_TRUE(e.try_load(R"({"map": {}, "name": "S", "objects": []})").empty());
     Fixture g;
     has_error(g.try_load(R"({"name": "S", "objects": [{"name": "A", "a/b~": 1}]})"),
               "scene S: /objects/0/a~1b~0 (/A): unknown key \"a/b~\"");
