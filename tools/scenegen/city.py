@@ -14,6 +14,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import career
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
@@ -412,6 +413,7 @@ def city_scene():
         car(),
         *cameras(),
         canvas(),
+        career.gameplay_menu(SCENE),  # pause, resume, restart and home to the career menu
         story(),
         # The bank robbery's own objects join here; until then mode 3 opens the town with the director only.
         obj("Bank", shown=False),
@@ -441,7 +443,8 @@ def templates():
 def placeholder(name, caption, beta):
     return sg.scene(name,
                     obj("ModeScene", component("EnableGameScene", BetaM=beta)),
-                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]))
+                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]),
+                    career.gameplay_menu(name))
 
 
 def files():
