@@ -345,8 +345,11 @@ def gameplay_menu(scene):
                    obj("Paused", children=[
                        label("Title", "PAUSED"),
                        sg.button("BtnResume", "Resume", m("Resume"), sg.set_shown("..", False)),
-                       sg.button("BtnRestart", "Restart", m("RestartGame"), sg.set_shown("..", False)),
-                       sg.button("BtnHome", "Home", m("Home"), sg.set_shown("..", False))], shown=False),
+                       # While a loading screen runs, the menu stays shut: one load at a time.
+                       sg.button("BtnRestart", "Restart", m("RestartGame"), sg.set_shown("..", False),
+                                 sg.set_shown("../../BtnMenu", False)),
+                       sg.button("BtnHome", "Home", m("Home"), sg.set_shown("..", False),
+                                 sg.set_shown("../../BtnMenu", False))], shown=False),
                    obj("Restarting", component("FakeLoadingScene", filBar="./Bar", sceneName=scene),
                        children=[label("Text", "Loading..."), obj("Bar", sg.image(fillAmount=0))], shown=False),
                    obj("GoingHome", component("FakeLoadingScene", filBar="./Bar", sceneName=SCENE),
