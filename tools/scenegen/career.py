@@ -166,7 +166,7 @@ def outfit_panel():
             for i, (piece, _, _) in enumerate(PIECES)]
     return obj("Outfit", component(
         "PlayerCustomization", playerOutfit=records, **fields, buybtn="./BtnBuy", nextbtn="./BtnNext",
-        player="/Character", InsufficientPanel="./NotEnough", priceText="./Price", DiamondPriceText="./DiamondPrice",
+        player="/Character", InsufficientPanel="./NotEnough", priceText="./Price", DiamondPriceText="./Price/Diamonds",
         headerTotalPrice="/Canvas/Header/Cash", AnimStates="Normal",
         selectedButton=[f"./Tabs/Btn{piece}" for piece, _, _ in PIECES],
         SelectedPanel=[f"./Pieces/{piece}" for piece, _, _ in PIECES], BtnSelectionPanel="./Tabs",
@@ -175,8 +175,8 @@ def outfit_panel():
             label("Title", "OUTFIT"),
             obj("Tabs", children=tabs),
             obj("Pieces", children=[piece_panel(piece, op, count) for piece, op, count in PIECES]),
-            label("Price", "0", shown=False),
-            label("DiamondPrice", "0"),
+            # The diamond price shows and hides with the cash price.
+            obj("Price", text("0"), children=[label("Diamonds", "0")], shown=False),
             sg.button("BtnBuy", "Buy", outfit("BuyProps"), shown=False),
             sg.button("BtnNext", "Next", outfit("SelectedOutFit"), panels("PlayerCustomizationToWeapon")),
             sg.button("BtnBack", "Back", outfit("BackBtn"), *back_to_main("/Canvas/Outfit")),

@@ -59,7 +59,7 @@ TEST_F(OutfitShop, ABuyCostsBothCurrenciesAndIsWornAndKept) {
     EXPECT_EQ(worn(0), "outfit_shirt_2");
     EXPECT_TRUE(shown("/Canvas/Outfit/BtnBuy"));
     EXPECT_EQ(text("/Canvas/Outfit/Price"), "1500");
-    EXPECT_EQ(text("/Canvas/Outfit/DiamondPrice"), "5");
+    EXPECT_EQ(text("/Canvas/Outfit/Price/Diamonds"), "5");
 
     money(2000, 4);  // cash enough, diamonds not
     outfit->BuyProps();
