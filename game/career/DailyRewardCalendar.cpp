@@ -8,6 +8,7 @@
 #include "game/profile/Preferences.h"
 #include "host/Prefs.h"
 #include "host/World.h"
+#include "host/checked.h"
 #include "host/log.h"
 
 namespace game {
@@ -57,9 +58,12 @@ void DailyRewardCalendar::Claim() {
         refuse("DailyRewardCalendar: no prize due today");
         return;
     }
+    Refresh();  // the list may have changed since the panel showed
     host::Prefs& store = host::prefs();
     const int streak = store.get_int(key::DailyRewardStreak);
-    const DailyPrize& prize = prizes[static_cast<std::size_t>(dueDay_)];
+    const DailyPrize* due_prize = host::at(prizes, dueDay_);
+    if (!due_prize) return;
+    const DailyPrize prize = *due_prize;
     host::log("ClaimHere");
     if (prize.amount >= 1) {
         Preferences& p = Preferences::Instance();
