@@ -173,7 +173,9 @@ def outfit_panel():
         weaponSelectionPanel="/Canvas/Guns"),
         children=[
             label("Title", "OUTFIT"),
-            obj("Tabs", children=tabs),
+            # The piece tabs open with "Customize"; leaving the panel (BackBtn) closes them again.
+            sg.button("BtnCustomize", "Customize", outfit("Customization"), sg.set_shown("/Canvas/Outfit/Tabs", True)),
+            obj("Tabs", children=tabs, shown=False),
             obj("Pieces", children=[piece_panel(piece, op, count) for piece, op, count in PIECES]),
             # The diamond price shows and hides with the cash price.
             obj("Price", text("0"), children=[label("Diamonds", "0")], shown=False),
