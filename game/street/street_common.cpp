@@ -7,7 +7,8 @@
 namespace game {
 
 pkg::vehicle::ControlHub* hub() {
-    return host::shared(pkg::vehicle::ControlHub::instance);
+    // Asked every frame; the hub fills its slot when it is created, so no scene search.
+    return host::shared(pkg::vehicle::ControlHub::instance, host::Fallback::none);
 }
 
 host::Animator* player_animator() {

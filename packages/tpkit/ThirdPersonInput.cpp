@@ -32,7 +32,8 @@ void shoot(const host::Ref<host::Object>& arm) {
 }  // namespace
 
 void ThirdPersonInput::on_frame() {
-    pkg::vehicle::ControlHub* hub = host::shared(pkg::vehicle::ControlHub::instance);
+    // Asked every frame; the hub fills its slot when it is created, so no scene search.
+    pkg::vehicle::ControlHub* hub = host::shared(pkg::vehicle::ControlHub::instance, host::Fallback::none);
     if (!hub || !hub->stretch_requested()) return;
     hub->clear_stretch();
     ++stretches_;
