@@ -88,9 +88,11 @@ def arm(side, x):
 
 
 def blast(name, tag, **knock):
-    """A blast's hit volume in front of the player: shown by its power, it stays."""
+    """A blast's hit volume in front of the player: shown by its power, it stays. A body of its own keeps
+    its contacts from the player's behaviours (a car's handle, the bank's key are not the player's)."""
     return obj(name, component("ParticleSystem", loop=False, duration=1.5),
                component("SphereCollider", isTrigger=True, radius=3, center=[0, 1, 3]),
+               component("Rigidbody", isKinematic=True, useGravity=False),
                component("BlastKnockDown", **knock), tag=tag, shown=False)
 
 
