@@ -237,8 +237,10 @@ def street():
 
 
 def police_sensor(police_car):
+    # A body of its own: the car's record hears only the car's own contacts ("Stop" volumes once).
     police_car["children"].insert(0, obj(
         "StopSensor", component("SphereCollider", isTrigger=True, radius=1.5, center=[0, 0.75, 2]),
+        component("Rigidbody", isKinematic=True, useGravity=False),
         component("RaycastDetection", policeCar="..")))
 
 
