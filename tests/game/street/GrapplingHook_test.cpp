@@ -165,10 +165,15 @@ TEST_F(HookTest, AShotAtAPullableObjectPullsItToThePlayer) {
 TEST_F(HookTest, MissesAndMissingPartsLeaveTheHookAtRest) {
     load(post);
     GrapplingHook* h = hook();
-    // An object without a body: the hook goes and comes back, nothing is pushed.
+    // An object without a body, and no impact effect, arm or hand: the hook goes and comes back, nothing
+    // is pushed.
+    h->hit = {};
+    h->arm = {};
+    h->hand = {};
     h->ShootHook();
     ASSERT_TRUE(h->isPulling);
     until([&] { return !h->isPulling; });
+    EXPECT_TRUE(h->once);
     EXPECT_EQ(hook_object()->parent(), find("/Player/Right/Hand"));
     // Nothing ahead.
     find("/Post")->set_shown(false);
