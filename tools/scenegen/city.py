@@ -15,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import career
+import city_street
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
@@ -381,7 +382,8 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
+    clips = {**CLIPS, **city_traffic.CLIPS, **city_street.CLIPS}
+    return {"clips": {name: {"length": length} for name, length in clips.items()},
             "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
 
 
@@ -420,13 +422,14 @@ def city_scene():
         map=city_map(),
     )
     city_traffic.extend(s["objects"], SPOTS)
+    city_street.extend(s)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
 # ---- templates ------------------------------------------------------------------------------------------
 
 def templates():
-    return {
+    made = {
         "City_FirstCutSceneCam": obj("FirstCutSceneCam", component("Camera"),
                                      animator("Pan", {"Pan": state(6)})),
         "City_PoliceCutScene": obj("PoliceCutScene", component("Camera"), animator("Arrive", {"Arrive": state(14)})),
@@ -436,6 +439,7 @@ def templates():
                            component("HealthController", maxHealth=100), tag="Police"),
         **city_traffic.templates(),
     }
+    return {**made, **city_street.templates(made)}
 
 
 # ---- the scenes beside it -------------------------------------------------------------------------------
