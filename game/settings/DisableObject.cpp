@@ -8,8 +8,6 @@ HOST_REGISTER(DisableObject) {
     r.field<&DisableObject::time>("time").range(0.0, 1e6);
 }
 
-HOST_REGISTER(autoEnableFalse) {}
-
 host::Sequence HideSelfAfter(host::Behaviour* self, double seconds) {
     host::Ref<host::Object> me(&self->object());
     co_await host::wait(seconds);
@@ -18,10 +16,6 @@ host::Sequence HideSelfAfter(host::Behaviour* self, double seconds) {
 
 void DisableObject::on_enable() {
     start_sequence(HideSelfAfter(this, time));
-}
-
-void autoEnableFalse::on_enable() {
-    start_sequence(HideSelfAfter(this, 1.0));
 }
 
 }  // namespace game

@@ -14,13 +14,6 @@ public:
     void on_enable() override;
 };
 
-// Each time enabled: hides its own object a second later.
-class autoEnableFalse : public host::Behaviour {
-    HOST_COMPONENT(autoEnableFalse, host::Behaviour)
-public:
-    void on_enable() override;
-};
-
 // Hides its object after `seconds` of scaled time; a hide in between ends the wait.
 host::Sequence HideSelfAfter(host::Behaviour* self, double seconds);
 

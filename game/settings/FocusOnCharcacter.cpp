@@ -15,7 +15,7 @@ HOST_REGISTER(FocusOnCharcacter) {
 }
 
 const std::string* FocusOnCharcacter::OutfitAnimState() {
-    const host::ClassInfo* cls = host::Registry::get().find("PlayerCustomization");
+    const host::ClassInfo* cls = host::Registry::get().find(outfit_panel_class);
     if (!cls) return nullptr;
     const host::StaticInfo* slot = cls->find_static("instance");
     if (!slot || !slot->addr || !slot->type || !slot->type->get_component) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -26,6 +27,8 @@ public:
     // The outfit panel's `AnimStates`, read from `PlayerCustomization.instance` (the career layer sits
     // beside this one, so it is found by class name); null when there is no panel.
     static const std::string* OutfitAnimState();
+    // The outfit panel's class name (tests stand in a class of their own).
+    static inline std::string_view outfit_panel_class = "PlayerCustomization";
 
 private:
     host::Animator* Camera() const;

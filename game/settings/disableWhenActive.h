@@ -14,20 +14,4 @@ public:
     void on_enable() override;
 };
 
-// `DisableGAmeObject` hides its own object (an animation event or a button).
-class SelfDiable : public host::Behaviour {
-    HOST_COMPONENT(SelfDiable, host::Behaviour)
-public:
-    void DisableGAmeObject();
-};
-
-// On its first frame: shows `EnableObj`.
-class ActivateObjects : public host::Behaviour {
-    HOST_COMPONENT(ActivateObjects, host::Behaviour)
-public:
-    host::Ref<host::Object> EnableObj;
-
-    void on_first_frame() override;
-};
-
 }  // namespace game
