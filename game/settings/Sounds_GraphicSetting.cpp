@@ -28,6 +28,11 @@ int Sounds_GraphicSetting::QualityLevel(int choice) {
     return choice >= 0 && choice <= 2 ? choice + 2 : -1;
 }
 
+void Sounds_GraphicSetting::ApplyStoredQuality() {
+    const int level = QualityLevel(Preferences::Instance().GraphicSelection());
+    if (level >= 0) host::app::state().quality_level = level;
+}
+
 void Sounds_GraphicSetting::on_enable() {
     CheckStatus();
 }

@@ -28,6 +28,9 @@ public:
     static constexpr float music_on_volume = 0.65f;
     // The engine's quality level of each choice (low, medium, high).
     static int QualityLevel(int choice);
+    // The stored choice's quality level applied again (the level is the engine's run state, lost at exit):
+    // for the menu that opens first to call at its start. A stored value outside the three changes nothing.
+    static void ApplyStoredQuality();
 
     void MusicON_OFF(int i);
     void SoundOn_Off(int i);

@@ -126,6 +126,18 @@ TEST_F(SettingsPanel, GraphicsChoicesStoreAndApplyTheirQuality) {
     }
 }
 
+TEST_F(SettingsPanel, TheStoredChoiceIsAppliedAgainAtALaterStart) {
+    prefs().set_int("_graphicSelection", 0);
+    open();
+    fx.world.app().quality_level = 5;
+    Sounds_GraphicSetting::ApplyStoredQuality();
+    EXPECT_EQ(fx.world.app().quality_level, 2);
+    prefs().set_int("_graphicSelection", 7);
+    Preferences::ReloadIfCreated();
+    Sounds_GraphicSetting::ApplyStoredQuality();
+    EXPECT_EQ(fx.world.app().quality_level, 2);
+}
+
 TEST_F(SettingsPanel, FewerButtonsOrABadStoredChoiceOrNoRouterAreSkipped) {
     prefs().set_int("_graphicSelection", 9);
     open();

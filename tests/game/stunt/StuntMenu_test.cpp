@@ -64,6 +64,19 @@ TEST_F(StuntMenu, SettingsKeysAndTheirMarkers) {
     EXPECT_EQ(game::MainMenus::mobileInput.get(), 0);
 }
 
+TEST_F(StuntMenu, ALaterStartAppliesTheStoredGraphicsAndControlsAgain) {
+    prefs().set_int(game::key::Graphics, 2);
+    prefs().set_int(game::key::Stearing, 1);
+    prefs().set_int(game::key::BtnControll, 1);
+    start();
+    EXPECT_EQ(fx.world.app().quality_level, 3);
+    EXPECT_EQ(prefs().get_int(game::key::Graphics), 2);
+    EXPECT_TRUE(marked("/Canvas/Settings/Medium/Selected"));
+    EXPECT_FALSE(marked("/Canvas/Settings/High/Selected"));
+    EXPECT_EQ(game::MainMenus::mobileInput.get(), 1);
+    EXPECT_TRUE(marked("/Canvas/Settings/Steering/Selected"));
+}
+
 TEST_F(StuntMenu, BuyingChargesOnceAndNeverAnOwnedCar) {
     prefs().set_int(game::key::Cash, 2000);
     prefs().set_int(game::key::Car, 1);
