@@ -74,12 +74,15 @@ TEST(OrbitCameraTest, OneMovingFingerDrivesTheTurnClampedAndTheWeaponOrbitFollow
     }
 }
 
-TEST(OrbitCameraTest, NoOrbitedObjectNoTurn) {
+// Without the orbited object, the main camera or a target, the cameras stay where they are.
+TEST(OrbitCameraTest, NothingToOrbitOrFollowNoMove) {
     Fixture f;
     f.load(R"({"name": "G", "objects": [{"name": "Cam", "position": [0, 2, -8],
-      "components": [{"type": "CameraRotate"}]}]})");
+      "components": [{"type": "CameraRotate"}]},
+      {"name": "Follow", "position": [1, 2, 3], "components": [{"type": "PlayerCamera"}]}]})");
     f.seconds(2);
     EXPECT_EQ(f.find("/Cam")->transform().position(), (host::Vec3{0, 2, -8}));
+    EXPECT_EQ(f.find("/Follow")->transform().position(), (host::Vec3{1, 2, 3}));
 }
 
 // A top-down menu camera at height 10 that drags along x, to at most 5 to the right.
