@@ -308,7 +308,11 @@ def stunt_menu():
             highSelect="/Canvas/Settings/High/Selected", highUnselect="/Canvas/Settings/High/Unselected",
             addCash=False)),
         obj("Showroom", children=[obj("CarPoint", position=[0, 0.05, 5]), obj("Cars"),
-                                  box("Floor", (0, -0.5, 5), [20, 1, 20])]),
+                                  box("Floor", (0, -0.5, 5), [20, 1, 20]),
+                                  # The garage camera circles the car on show, faster under a finger.
+                                  obj("Camera", component("Camera"),
+                                      component("CameraRotate", vehicleRoot="/Showroom/CarPoint"),
+                                      tag="MainCamera", position=[0, 2, -2], rotation=[10, 0, 0])]),
         obj("Canvas", component("Canvas"), children=[
             obj("Cash", component("cashUpdate", CashText="."), text("0")),
             obj("Main", children=[
