@@ -161,7 +161,8 @@ def canvas():
             sg.button("BtnFire", "Fire", call("/Player", "CharacterMotor", "Fire")),
             obj("Grenades", text("3/3"), component("GrenadeCounter", label="./")),
             obj("CrossHair", image()),
-            sg.button("BtnPause", "Pause", call("/Sound", "SoundsManager", "PauseAll")),
+            # Through the router's slot: after a trip home the router kept from before serves this scene.
+            obj("BtnPause", sg.on_click(call(".", "ClickSound", "PauseAll")), text("Pause"), component("ClickSound")),
             obj("MiniMap", image()),
             obj("Stars", children=[obj(f"Star{i}", image("city_star")) for i in range(5)]),
             obj("Navigation", children=[

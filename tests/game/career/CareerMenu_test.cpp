@@ -72,7 +72,7 @@ TEST_F(CareerMenu, PanelsStoreLinksAndTheCoinsVideo) {
     EXPECT_EQ(pref(key::firstPlay), 1);
     get<host::Slider>("/Canvas/Settings/Volume")->drag(0.3f);
     EXPECT_FLOAT_EQ(store->get_float(key::gameVolume), 0.3f);
-    EXPECT_FLOAT_EQ(get<host::AudioSource>("/Audio/Music")->volume, 0.3f);
+    EXPECT_FLOAT_EQ(get<host::AudioSource>("/Sound/Music")->volume, 0.3f);
     menu->SettingOff();
     EXPECT_TRUE(shown("/Canvas/Main"));
 
