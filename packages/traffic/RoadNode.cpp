@@ -1,5 +1,9 @@
 #include "packages/traffic/RoadNode.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "host/Random.h"
 #include "host/World.h"
 #include "host/navigation.h"
@@ -103,13 +107,47 @@ void PedestrianController::on_frame() {
     if (host::navigation().sample_position(here + off, wanderRadius, spot)) agent->set_destination(spot);
 }
 
+std::span<const host::Vec3> PursuitDriver::route() const {
+    return std::span<const host::Vec3>(route_).subspan(std::min(next_, route_.size()));
+}
+
+void PursuitDriver::on_enable() {
+    // Room for a path through the town made up front, so that a chase plans without growing.
+    route_.reserve(64);
+    route_.clear();
+    next_ = 0;
+    planned_ = false;
+}
+
+void PursuitDriver::plan(host::Vec3 goal) {
+    route_.clear();
+    next_ = 0;
+    planned_ = true;
+    planned_at_ = host::time::now();
+    auto& nav = world().ensure_service<host::NavigationService>();
+    nav.attach(world());
+    if (!nav.has_surface()) return;
+    constexpr float anywhere = std::numeric_limits<float>::max();
+    host::Vec3 from, to;
+    if (!nav.sample_position(transform().position(), anywhere, from) ||
+        !nav.sample_position(goal, anywhere, to) || !nav.calculate_path(from, to, route_))
+        route_.clear();
+}
+
 void PursuitDriver::on_frame() {
     const host::Object* t = target.get();
     if (!t) return;
-    host::Vec3 gap = t->transform().position() - transform().position();
+    const host::Vec3 goal = t->transform().position();
+    host::Vec3 gap = goal - transform().position();
     gap.y = 0.0f;
     if (host::length(gap) <= stopDistance) return;
-    drive_toward(transform(), t->transform().position(), speed);
+    if (!planned_ || host::time::now() - planned_at_ >= replan_interval) plan(goal);
+    const host::Vec3 here = transform().position();
+    const auto flat_distance = [&](host::Vec3 p) { return std::hypot(p.x - here.x, p.z - here.z); };
+    while (next_ < route_.size() && flat_distance(route_[next_]) <= corner_reach) ++next_;
+    // Past the last corner (or with no route) it heads for the target itself.
+    const host::Vec3 aim = next_ + 1 < route_.size() ? route_[next_] : goal;
+    drive_toward(transform(), aim, speed);
 }
 
 }  // namespace pkg::traffic

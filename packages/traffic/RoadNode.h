@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -66,15 +68,33 @@ public:
 };
 
 // The car-chase template's pursuit driver: while enabled, drives its car (moved by transform) toward the
-// target at `speed`, facing it, and waits within `stopDistance` of it.
+// target at `speed`, facing where it goes, and waits within `stopDistance` of it. On a walkable surface it
+// drives round what the surface cuts out (the buildings), along a path planned again every
+// `replan_interval` seconds; a car off the surface first drives straight to its nearest walkable point.
+// Without a surface, or without a way through it, it drives straight.
 class PursuitDriver : public host::Behaviour {
     HOST_COMPONENT(PursuitDriver, host::Behaviour)
 public:
+    static constexpr float replan_interval = 0.5f;  // seconds, scaled time
+    static constexpr float corner_reach = 1.0f;     // metres: a corner this close is passed
+
     host::Ref<host::Object> target;
     float speed = 12.0f;
     float stopDistance = 5.0f;
 
+    // The corners still ahead, the first being the one it heads for.
+    std::span<const host::Vec3> route() const;
+
+    void on_enable() override;
     void on_frame() override;
+
+private:
+    void plan(host::Vec3 goal);
+
+    std::vector<host::Vec3> route_;
+    std::size_t next_ = 0;
+    float planned_at_ = 0.0f;
+    bool planned_ = false;
 };
 
 }  // namespace pkg::traffic
