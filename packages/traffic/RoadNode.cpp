@@ -44,6 +44,78 @@ HOST_REGISTER(PursuitDriver) {
 
 namespace {
 
+std::int32_t cell_of(float v) {
+    return static_cast<std::int32_t>(std::floor(v / RoadNetwork::cell_size));
+}
+
+std::uint64_t key_of(std::int32_t x, std::int32_t z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+}  // namespace
+
+void RoadNode::on_enable() {
+    world().ensure_service<RoadNetwork>().add(*this);
+}
+
+void RoadNode::on_disable() {
+    if (RoadNetwork* net = world().service<RoadNetwork>()) net->remove(*this);
+}
+
+void RoadNetwork::add(RoadNode& node) {
+    if (node.indexed_) remove(node);
+    const host::Vec3 p = node.transform().position();
+    node.cell_ = key_of(cell_of(p.x), cell_of(p.z));
+    node.indexed_ = true;
+    low_ = std::min(low_, p.y);
+    high_ = std::max(high_, p.y);
+    cells_[node.cell_].emplace_back(&node);
+    ++count_;
+}
+
+void RoadNetwork::remove(RoadNode& node) {
+    if (!node.indexed_) return;
+    node.indexed_ = false;
+    const auto it = cells_.find(node.cell_);
+    if (it == cells_.end()) return;
+    auto& list = it->second;
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const host::Ref<RoadNode>& r) { return r == &node; });
+    if (at == list.end()) return;
+    *at = list.back();
+    list.pop_back();
+    --count_;
+}
+
+void RoadNetwork::near(host::Vec3 centre, float inner, float outer, std::vector<RoadNode*>& out) const {
+    if (cells_.empty() || !(outer >= 0.0f)) return;
+    const std::int32_t x0 = cell_of(centre.x - outer), x1 = cell_of(centre.x + outer);
+    const std::int32_t z0 = cell_of(centre.z - outer), z1 = cell_of(centre.z + outer);
+    // A node higher or lower than the centre is farther than its horizontal distance: a cell is skipped
+    // as too near only when even the most distant height a node has leaves it nearer than `inner`.
+    const float dy = std::max(std::fabs(high_ - centre.y), std::fabs(low_ - centre.y));
+    const float inner2 = inner > 0.0f ? inner * inner - dy * dy : -1.0f;
+    const float outer2 = outer * outer;
+    for (std::int32_t x = x0; x <= x1; ++x)
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            // The cell's nearest and farthest points from the centre, across the plane.
+            const float lx = static_cast<float>(x) * cell_size, hx = lx + cell_size;
+            const float lz = static_cast<float>(z) * cell_size, hz = lz + cell_size;
+            const float nx = std::clamp(centre.x, lx, hx) - centre.x,
+                        nz = std::clamp(centre.z, lz, hz) - centre.z;
+            if (nx * nx + nz * nz > outer2) continue;
+            const float fx = std::max(std::fabs(lx - centre.x), std::fabs(hx - centre.x));
+            const float fz = std::max(std::fabs(lz - centre.z), std::fabs(hz - centre.z));
+            if (fx * fx + fz * fz < inner2) continue;
+            const auto it = cells_.find(key_of(x, z));
+            if (it == cells_.end()) continue;
+            for (const host::Ref<RoadNode>& r : it->second)
+                if (RoadNode* n = r.get()) out.push_back(n);
+        }
+}
+
+namespace {
+
 // Moves a car toward a point at a speed for this frame, facing where it goes (level).
 void drive_toward(host::Transform& t, host::Vec3 goal, float speed) {
     host::Vec3 to = goal - t.position();

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Component.h"
 #include "host/Ref.h"
 #include "host/Registry.h"
+#include "host/World.h"
 
 namespace pkg::traffic {
 
 // A point of the road network with the node before it and the node after it, the width of one lane and
 // the way traffic runs through it ("TwoWay", or anything else for one way). Nodes are found by the
-// colliders on their objects.
+// colliders on their objects, or near a point through the run's RoadNetwork. Nodes stand still.
 class RoadNode : public host::Behaviour {
     HOST_COMPONENT(RoadNode, host::Behaviour)
 public:
@@ -22,6 +26,35 @@ public:
     std::string mode = "TwoWay";
 
     bool two_way() const { return mode == "TwoWay"; }
+
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class RoadNetwork;
+    std::uint64_t cell_ = 0;
+    bool indexed_ = false;
+};
+
+// Every enabled road node of the run, filed in square cells by where it stood when it was enabled, so that
+// a search near a point visits the nodes of the cells around it only, however large the town.
+class RoadNetwork : public host::Service {
+public:
+    static constexpr float cell_size = 50.0f;  // metres
+
+    // Appends the nodes of every cell that may hold a node at a distance from `centre` between `inner` and
+    // `outer`; the caller tests each node's own distance. The order is the index's own.
+    void near(host::Vec3 centre, float inner, float outer, std::vector<RoadNode*>& out) const;
+    std::size_t size() const { return count_; }
+
+    void add(RoadNode& node);
+    void remove(RoadNode& node);
+
+private:
+    std::unordered_map<std::uint64_t, std::vector<host::Ref<RoadNode>>> cells_;
+    std::size_t count_ = 0;
+    float low_ = std::numeric_limits<float>::max();  // the lowest and highest node filed so far
+    float high_ = std::numeric_limits<float>::lowest();
 };
 
 enum class Lane { Left = 0, Right = 1 };
