@@ -388,8 +388,11 @@ int CreateAI::GetRandomValue() {
     return pick;
 }
 
-bool CreateAI::human_spot(host::Vec3& out) {
+bool CreateAI::human_spot(host::Vec3& out, bool full) {
     const host::Vec3 guess = transform().position() + host::random::inside_unit_sphere() * 200.0f;
+    // The point is drawn whatever comes of it; the searches after it have no other effect, so they are
+    // left out when nobody could be placed anyway (a full count, most of the time).
+    if (full) return false;
     if (!host::navigation().sample_position(guess, 200.0f, out)) return false;
     return !tagged_near(out, 25.0f, found_, {"Human", "Vehicle"});
 }
@@ -398,7 +401,7 @@ void CreateAI::CeateAIHuman(const host::TemplateRef& tmpl) {
     AIContoller* m = AICScript.get();
     if (!m || !tmpl) return;
     host::Vec3 at;
-    if (!human_spot(at)) return;
+    if (!human_spot(at, m->currentHumans >= m->maxHumans)) return;
     if (m->currentHumans >= m->maxHumans) return;
     host::Object* h = host::instantiate(tmpl, at, host::Quat{});
     if (!h) return;
@@ -415,7 +418,7 @@ void CreateAI::CeateAggressiveAIHuman(const host::TemplateRef& tmpl) {
     const auto k = static_cast<std::size_t>(host::random::range(1, areas));
     host::Ref<pkg::shooter::WaypointArea> area = m->AggresiveHumansWaypointAreas[k];
     host::Vec3 at;
-    if (!human_spot(at)) return;
+    if (!human_spot(at, m->currentAggressiveHumans >= m->maxAggresiveHumans)) return;
     if (m->currentAggressiveHumans >= m->maxAggresiveHumans) return;
     host::Object* h = host::instantiate(tmpl, at, host::Quat{});
     if (!h) return;

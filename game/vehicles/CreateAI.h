@@ -134,7 +134,7 @@ public:
 private:
     void vehicle_pass();
     const host::Camera* main_camera();
-    bool human_spot(host::Vec3& out);
+    bool human_spot(host::Vec3& out, bool full);
 
     struct RingNode {
         std::uint64_t serial;  // of the node's collider

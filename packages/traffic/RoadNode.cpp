@@ -118,12 +118,12 @@ namespace {
 
 // Moves a car toward a point at a speed for this frame, facing where it goes (level).
 void drive_toward(host::Transform& t, host::Vec3 goal, float speed) {
-    host::Vec3 to = goal - t.position();
+    const host::Vec3 here = t.position();
+    host::Vec3 to = goal - here;
     to.y = 0.0f;
     if (host::length(to) < 1e-4f) return;
     t.set_rotation(host::look_rotation(host::normalized(to)));
-    t.set_position(
-        host::move_towards(t.position(), {goal.x, t.position().y, goal.z}, speed * host::time::delta()));
+    t.set_position(host::move_towards(here, {goal.x, here.y, goal.z}, speed * host::time::delta()));
 }
 
 }  // namespace
@@ -142,10 +142,26 @@ host::Vec3 TrafficCarDriver::aim() const {
     return p + right * side;
 }
 
+host::Vec3 TrafficCarDriver::leg_aim() {
+    const RoadNode* to = nextNode.get();
+    // Without a node behind it the car aims along its own way to the node, which turns as it goes.
+    if (!currentNode.get()) return aim();
+    if (!leg_known_ || !(leg_to_ == nextNode) || !(leg_from_ == currentNode) || leg_lane_ != lane ||
+        leg_width_ != to->laneWidth) {
+        leg_aim_ = aim();
+        leg_from_ = currentNode;
+        leg_to_ = nextNode;
+        leg_lane_ = lane;
+        leg_width_ = to->laneWidth;
+        leg_known_ = true;
+    }
+    return leg_aim_;
+}
+
 void TrafficCarDriver::on_frame() {
     RoadNode* to = nextNode.get();
     if (!to) return;
-    const host::Vec3 goal = aim();
+    const host::Vec3 goal = leg_aim();
     host::Vec3 gap = goal - transform().position();
     gap.y = 0.0f;
     if (host::length(gap) <= arriveDistance) {
@@ -158,7 +174,18 @@ void TrafficCarDriver::on_frame() {
         ++legs_;
         return;
     }
-    drive_toward(transform(), goal, speed);
+    host::Transform& t = transform();
+    // Going straight at the same point, the car keeps the heading it has (the root's own rotation): the
+    // heading is worked out again only when the point changes or something else turned the car.
+    if (heading_known_ && goal == heading_goal_ && !object().parent() && t.local_rotation() == heading_) {
+        const host::Vec3 here = t.local_position();
+        t.set_local_position(host::move_towards(here, {goal.x, here.y, goal.z}, speed * host::time::delta()));
+        return;
+    }
+    drive_toward(t, goal, speed);
+    heading_ = t.local_rotation();
+    heading_goal_ = goal;
+    heading_known_ = true;
 }
 
 float PedestrianController::current_speed() const {

@@ -80,7 +80,21 @@ public:
     void on_frame() override;
 
 private:
+    // The aim and the heading of the leg being driven, worked out once per leg: nodes stand still, and a
+    // car going straight at a point keeps its heading.
+    host::Vec3 leg_aim();
+
     int legs_ = 0;
+    host::Ref<RoadNode> leg_from_;
+    host::Ref<RoadNode> leg_to_;
+    Lane leg_lane_ = Lane::Right;
+    float leg_width_ = 0.0f;
+    bool leg_known_ = false;
+    host::Vec3 leg_aim_;
+    // The heading last set, toward heading_goal_; kept while the car still has it.
+    host::Quat heading_;
+    host::Vec3 heading_goal_;
+    bool heading_known_ = false;
 };
 
 // A pedestrian of the pedestrian traffic system: walks its navigation agent from one random walkable
