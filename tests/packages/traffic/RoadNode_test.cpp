@@ -57,4 +57,41 @@ TEST_F(PursuitTest, OnASurfaceTheCarDrivesRoundTheBlocksToItsTargetAndWaitsThere
     }
 }
 
+// Nodes A → B → C under a parent that is itself moved off the origin; a car starting at A toward B.
+const char* road_scene = R"({"name": "Road", "objects": [
+  {"name": "Roads", "position": [10, 0, 0], "children": [
+    {"name": "A", "position": [0, 0, 0], "components": [{"type": "RoadNode", "mode": "OneWay", "nextNode": "/Roads/B"}]},
+    {"name": "B", "position": [0, 0, 50], "components": [{"type": "RoadNode", "mode": "OneWay", "previousNode": "/Roads/A", "nextNode": "/Roads/C"}]},
+    {"name": "C", "position": [50, 0, 50], "components": [{"type": "RoadNode", "mode": "OneWay", "previousNode": "/Roads/B"}]}]},
+  {"name": "Car", "position": [10, 0, 0], "components": [{"type": "TrafficCarDriver", "currentNode": "/Roads/A",
+    "nextNode": "/Roads/B", "lane": "Right", "status": "NextPoint", "speed": 10}]}]})";
+
+using TrafficCarTest = moxie::test::GameFixture;
+
+TEST_F(TrafficCarTest, ACarKeepsToItsLaneFromNodeToNodeAndTurnsBackAtADeadEnd) {
+    fx.load(road_scene);
+    auto* car = get<pkg::traffic::TrafficCarDriver>("/Car");
+    host::Transform& t = car->transform();
+    fx.seconds(1);
+    // Northward in the right lane (1.5 m east of the nodes' line), facing its aim.
+    EXPECT_NEAR(car->aim().x, 11.5f, 1e-4f);
+    EXPECT_GT(t.position().z, 5.0f);
+    EXPECT_NEAR(host::dot(t.forward(), host::normalized(car->aim() - t.position())), 1.0f, 1e-3f);
+    // A lane changed on the way is followed at once; a car turned by something else turns back.
+    car->lane = pkg::traffic::Lane::Left;
+    t.set_rotation(host::euler({0, 90, 0}));
+    fx.seconds(2);
+    EXPECT_NEAR(car->aim().x, 8.5f, 1e-4f);
+    EXPECT_LT(t.position().x, 10.0f);
+    EXPECT_NEAR(host::dot(t.forward(), host::normalized(car->aim() - t.position())), 1.0f, 1e-3f);
+    car->lane = pkg::traffic::Lane::Right;
+    // Past B toward C, then back from the dead end at C.
+    for (int k = 0; k < 600 && car->nextNode.get() != get<pkg::traffic::RoadNode>("/Roads/C"); ++k)
+        fx.frames(1);
+    EXPECT_EQ(car->currentNode.get(), get<pkg::traffic::RoadNode>("/Roads/B"));
+    for (int k = 0; k < 600 && car->currentNode.get() != get<pkg::traffic::RoadNode>("/Roads/C"); ++k)
+        fx.frames(1);
+    EXPECT_EQ(car->nextNode.get(), get<pkg::traffic::RoadNode>("/Roads/B"));
+}
+
 }  // namespace
