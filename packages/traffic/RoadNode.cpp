@@ -194,11 +194,19 @@ float PedestrianController::current_speed() const {
 }
 
 void PedestrianController::on_frame() {
-    auto* agent = object().get_component<host::NavAgent>();
+    host::NavAgent* agent = agent_.get();
+    if (!agent) {
+        agent = object().get_component<host::NavAgent>();
+        agent_ = agent;
+    }
     if (!agent) return;
     agent->speed = current_speed();
     if (agent->path_pending()) return;
-    if (agent->has_path() && agent->remaining_distance() > 0.5f) return;
+    if (agent->has_path()) {
+        // The way left is at least the way to the corner it heads for: the whole sum only near the end.
+        if (host::distance(transform().position(), agent->steering_target()) > 0.5f) return;
+        if (agent->remaining_distance() > 0.5f) return;
+    }
     const host::Vec3 here = transform().position();
     const host::Vec3 off{host::random::range(-wanderRadius, wanderRadius), 0.0f,
                          host::random::range(-wanderRadius, wanderRadius)};

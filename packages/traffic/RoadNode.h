@@ -12,6 +12,10 @@
 #include "host/Registry.h"
 #include "host/World.h"
 
+namespace host {
+class NavAgent;
+}
+
 namespace pkg::traffic {
 
 // A point of the road network with the node before it and the node after it, the width of one lane and
@@ -112,6 +116,9 @@ public:
 
     float current_speed() const;
     void on_frame() override;
+
+private:
+    host::Ref<host::NavAgent> agent_;
 };
 
 // The car-chase template's pursuit driver: while enabled, drives its car (moved by transform) toward the
