@@ -171,6 +171,8 @@ host::Object* CharacterMotor::nearest_enemy() const {
 }
 
 bool CharacterMotor::in_sight(const host::Object& e) const {
+    // Point-blank: a ray that starts inside the other's body does not meet it.
+    if (touching(transform().position(), e.transform().position())) return true;
     const host::Vec3 from = muzzle_position();
     const host::Vec3 to = pkg::shooter::aim_point(e) - from;
     const float d = host::length(to);
@@ -192,6 +194,13 @@ bool CharacterMotor::in_sight(const host::Object& e) const {
 }
 
 host::Object* CharacterMotor::target_enemy() const {
+    // The autopilot finishes the enemy it is shooting while it stays in sight: turning to each one that
+    // comes nearer would spread its damage and leave every one of them firing for longer.
+    if (autoplay)
+        if (host::Object* kept = last_target_.get(); kept && was_seen_ && kept->shown())
+            if (const auto* hc = kept->get_component<HealthController>();
+                hc && !hc->is_dead() && kept->compare_tag(enemy_tag) && in_sight(*kept))
+                return kept;
     host::Object* nearest = nullptr;
     host::Object* seen = nullptr;
     float nearest_d = std::numeric_limits<float>::max();
@@ -298,14 +307,19 @@ void CharacterMotor::autoplay_move(host::Object& target, bool seen) {
     const bool low = hc &&
                      static_cast<float>(hc->health()) < healBelow * static_cast<float>(hc->max_health) &&
                      !(healButton && healButton->can_press());
-    if (low && now >= next_cover_) {
+    // Outnumbered, a practised player fights from cover too, peeking out at one enemy at a time.
+    if (now >= next_cover_) {
         next_cover_ = now + 1.0;
+        crowded_ = skill >= crowd_skill && enemies_near(me, crowd_reach) >= 2;
+        has_cover_ = false;
         CoverSpot spot;
-        has_cover_ =
-            find_cover(CoverQuery{me, there + host::Vec3{0.0f, eye_height, 0.0f}, 15.0f}, sight_hits_, spot);
-        if (has_cover_) cover_ = spot;
+        if ((low || crowded_) && find_cover(CoverQuery{me, there + host::Vec3{0.0f, eye_height, 0.0f}, 15.0f},
+                                            sight_hits_, spot)) {
+            has_cover_ = true;
+            cover_ = spot;
+        }
     }
-    if (!low) has_cover_ = false;
+    if (!low && !crowded_) has_cover_ = false;
     if (!seen && !has_cover_) {
         anchored_ = false;
         go_along_grid(there);

@@ -57,6 +57,9 @@ public:
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
     float skill = 1.0f;
+    // From this skill on, the autopilot takes cover whenever two live enemies are within crowd_reach.
+    static constexpr float crowd_skill = 0.75f;
+    static constexpr float crowd_reach = 25.0f;
     std::string objective_tag = "Pickup";  // with no enemy left, autoplay walks to the nearest shown one
     host::Event<host::Object*> onKill;
 
@@ -74,8 +77,9 @@ public:
     int shots() const { return shots_; }
     // The nearest shown enemy whose health is above 0.
     host::Object* nearest_enemy() const;
-    // What autoplay shoots at: the nearest live enemy a shot from the muzzle would reach (no wall or
-    // cover between), else the nearest live enemy.
+    // What autoplay shoots at: the enemy it last shot at while that one is alive and in sight, else the
+    // nearest live enemy a shot from the muzzle would reach (no wall or cover between), else the nearest
+    // live enemy.
     host::Object* target_enemy() const;
     // The weapon in hand, or null when it fires with its own numbers.
     Weapon* weapon() const;
@@ -137,6 +141,7 @@ private:
     std::size_t path_next_ = 0;
     double next_path_ = 0.0;
     bool has_cover_ = false;
+    bool crowded_ = false;
     CoverSpot cover_;
     double next_cover_ = 0.0;
 };

@@ -1,5 +1,7 @@
 #include "packages/shooter/Projectile.h"
 
+#include <algorithm>
+
 #include "host/physics.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Rules.h"
@@ -138,7 +140,10 @@ ShotResult Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
             hc->shooterID = shooterID;
         }
         // Removal is deferred: the controller outlives this frame's death rule.
-        hc->take_damage(damage);
+        hc->take_damage(hit->object().name() == "Head" && &hc->object() != &hit->object()
+                            ? static_cast<int>(std::min<long long>(
+                                  static_cast<long long>(damage) * head_multiplier, 1000000000LL))
+                            : damage);
         if (alive && hc->is_dead()) result.killed = &hc->object();
     }
     result.hit = hit_ref.get();

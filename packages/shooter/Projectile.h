@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,10 +26,12 @@ struct ShotResult {
 // hierarchy) is hit, the installed hit rule runs, then the health controller on the hit object or above
 // it records the shooter (while alive) and takes the damage. A shot that names the tags it hurts passes
 // through characters of any other tag (the shooter's own side), as if they were not there; other solid
-// colliders (cover, walls) still stop it.
+// colliders (cover, walls) still stop it. A hit on a character's head (its child object named "Head")
+// does `head_multiplier` times the damage.
 class Projectile : public host::Behaviour {
     HOST_COMPONENT(Projectile, host::Behaviour)
 public:
+    static constexpr int head_multiplier = 2;
     // Copied from the shooter when fired.
     int shootByID = 0;
     int shooterID = 0;
@@ -87,5 +90,12 @@ ShotLog& shot_log();
 
 // Where a character is best aimed at: the centre of its first collider, else a little above its feet.
 host::Vec3 aim_point(const host::Object& target);
+
+// Whether two characters standing at these points are close enough for their bodies to overlap.
+inline bool touching(host::Vec3 a, host::Vec3 b) {
+    constexpr float reach = 0.8f;  // metres: two bodies' radii
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz < reach * reach && std::fabs(a.y - b.y) < 2.0f;
+}
 
 }  // namespace pkg::shooter

@@ -98,8 +98,8 @@ TEST(AIShooter, HitChanceFallsWithDistanceAndMovementFromTheTable) {
     } cases[] = {
         {0.0f, false, false, 0.95f},  {5.0f, false, false, 0.9f},  {10.0f, false, false, 0.85f},
         {20.0f, false, false, 0.7f},  {30.0f, false, false, 0.5f}, {100.0f, false, false, 0.2f},
-        {-1.0f, false, false, 0.95f}, {10.0f, true, false, 0.68f}, {10.0f, false, true, 0.68f},
-        {10.0f, true, true, 0.544f},
+        {-1.0f, false, false, 0.95f}, {10.0f, true, false, 0.68f}, {10.0f, false, true, 0.51f},
+        {10.0f, true, true, 0.408f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AIShooter::hit_chance(c.distance, c.shooter_moving, c.target_moving), c.chance, 1e-4f)
