@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/Component.h"
-#include "host/PathNames.h"
 #include "host/Ref.h"
 #include "host/World.h"
 #include "host/math.h"
@@ -72,6 +72,28 @@ struct ShotRecord {
     std::int64_t frame = 0;
 };
 
+// Object paths, each kept once, in room made up front: naming an object never seen before allocates only
+// once the table holds more than `slots` / 2 names or `block_size` characters of them.
+class ShotNames {
+public:
+    static constexpr std::size_t slots = 4096;
+    static constexpr std::size_t block_size = 64 * 1024;
+    ShotNames();
+    std::string_view of(const host::Object& o);
+    std::size_t size() const { return count_; }
+
+private:
+    std::string_view keep(std::string_view path);
+    void rehash(std::size_t capacity);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = 0;
+    std::size_t block_capacity_ = 0;
+    std::vector<std::string_view> table_;  // open addressing; empty views are free slots
+    std::size_t count_ = 0;
+    std::string scratch_;
+};
+
 // Every shot of the run, for tests and the runner.
 class ShotLog : public host::Service {
 public:
@@ -84,7 +106,7 @@ public:
     std::string_view name_of(const host::Object& o);
 
 private:
-    host::PathNames names_;
+    ShotNames names_;
 };
 ShotLog& shot_log();
 

@@ -259,3 +259,27 @@ TEST(EquipSlots, ShowsOneWeaponAndRefusesMissingSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shot log's names: one view per path, the same view every time, still valid after the table grew.
+TEST(ShotNames, EachPathIsKeptOnceAndItsViewOutlivesTheTablesGrowth) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    pkg::shooter::ShotNames names;
+    const std::string_view hero = names.of(*f.find("/Hero"));
+    EXPECT_EQ(hero, "/Hero");
+    std::vector<host::Object*> made;
+    for (int i = 0; i < 3000; ++i) {
+        made.push_back(host::create_object("N" + std::to_string(i), i % 2 ? f.find("/Bot") : nullptr));
+    }
+    std::vector<std::string_view> views;
+    for (host::Object* o : made) views.push_back(names.of(*o));
+    EXPECT_EQ(names.size(), 3001u);
+    EXPECT_EQ(names.of(*f.find("/Hero")).data(), hero.data());
+    EXPECT_EQ(views[1], "/Bot/N1");
+    EXPECT_EQ(views[2998], "/N2998");
+    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(names.of(*made[i]).data(), views[i].data()) << i;
+}
+
+}  // namespace
