@@ -174,7 +174,19 @@ bool CharacterMotor::in_sight(const host::Object& e) const {
     // Point-blank: a ray that starts inside the other's body does not meet it.
     if (touching(transform().position(), e.transform().position())) return true;
     const host::Vec3 from = muzzle_position();
-    const host::Vec3 to = pkg::shooter::aim_point(e) - from;
+    const host::Vec3 at = pkg::shooter::aim_point(e);
+    // The same question twice in the autopilot's turn (choosing the target, then playing against it) casts
+    // one ray: nothing else moves in between.
+    const auto same = [](host::Vec3 a, host::Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (sight_memo_.live && sight_memo_.who == &e && same(sight_memo_.from, from) && same(sight_memo_.at, at))
+        return sight_memo_.seen;
+    const bool seen = cast_sight(e, from, at);
+    if (in_turn_) sight_memo_ = SightMemo{true, &e, from, at, seen};
+    return seen;
+}
+
+bool CharacterMotor::cast_sight(const host::Object& e, host::Vec3 from, host::Vec3 at) const {
+    const host::Vec3 to = at - from;
     const float d = host::length(to);
     if (!(d > 0.0f)) return true;
     host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
@@ -393,10 +405,14 @@ void CharacterMotor::on_frame() {
             transform().translate(delta);
     }
     if (autoplay) {
+        in_turn_ = true;
+        sight_memo_.live = false;
         if (host::Object* e = target_enemy())
             play_by_itself(*e);
         else if (host::Object* o = objective())
             go_along_grid(o->transform().position());
+        in_turn_ = false;
+        sight_memo_.live = false;
     } else if (in.key(fire_key)) {
         fire();
     }

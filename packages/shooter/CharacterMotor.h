@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,15 @@ private:
 
     // Whether a shot at the character would reach it.
     bool in_sight(const host::Object& e) const;
+    bool cast_sight(const host::Object& e, host::Vec3 from, host::Vec3 at) const;
+    struct SightMemo {
+        bool live = false;
+        const host::Object* who = nullptr;
+        host::Vec3 from, at;
+        bool seen = false;
+    };
+    mutable SightMemo sight_memo_;
+    bool in_turn_ = false;
 
     // Reused by every search, so that a frame allocates nothing.
     mutable std::vector<host::Object*> candidates_;
