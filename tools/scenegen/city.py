@@ -14,6 +14,8 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import career
+import city_street
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
@@ -380,7 +382,8 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
+    clips = {**CLIPS, **city_traffic.CLIPS, **city_street.CLIPS}
+    return {"clips": {name: {"length": length} for name, length in clips.items()},
             "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
 
 
@@ -412,19 +415,21 @@ def city_scene():
         car(),
         *cameras(),
         canvas(),
+        career.gameplay_menu(SCENE),  # pause, resume, restart and home to the career menu
         story(),
         # The bank robbery's own objects join here; until then mode 3 opens the town with the director only.
         obj("Bank", shown=False),
         map=city_map(),
     )
     city_traffic.extend(s["objects"], SPOTS)
+    city_street.extend(s)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
 # ---- templates ------------------------------------------------------------------------------------------
 
 def templates():
-    return {
+    made = {
         "City_FirstCutSceneCam": obj("FirstCutSceneCam", component("Camera"),
                                      animator("Pan", {"Pan": state(6)})),
         "City_PoliceCutScene": obj("PoliceCutScene", component("Camera"), animator("Arrive", {"Arrive": state(14)})),
@@ -434,6 +439,7 @@ def templates():
                            component("HealthController", maxHealth=100), tag="Police"),
         **city_traffic.templates(),
     }
+    return {**made, **city_street.templates(made)}
 
 
 # ---- the scenes beside it -------------------------------------------------------------------------------
@@ -441,7 +447,8 @@ def templates():
 def placeholder(name, caption, beta):
     return sg.scene(name,
                     obj("ModeScene", component("EnableGameScene", BetaM=beta)),
-                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]))
+                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]),
+                    career.gameplay_menu(name))
 
 
 def files():
