@@ -40,7 +40,18 @@ void select_weapon_slot(int slot) {
 }
 }  // namespace
 
+// The player's other volumes (its hands, the police-stop sphere around it) report their contacts here too:
+// only a pick-up that the body itself walked into is offered.
+bool PickupOfferPopup::touches_body(const host::Collider& other) const {
+    for (const auto& c : object().components())
+        if (const auto* body = host::ref_cast<host::Collider>(c.get());
+            body && !body->is_trigger && body->is_active())
+            return body->bounds().intersects(other.bounds());
+    return true;
+}
+
 void PickupOfferPopup::on_trigger_enter(host::Collider& other) {
+    if (!touches_body(other)) return;
     host::Object& o = other.object();
     for (std::size_t i = 0; i < pickups.size(); ++i) {
         if (!o.compare_tag(pickups[i].tag)) continue;

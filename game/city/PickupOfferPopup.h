@@ -6,6 +6,10 @@
 #include "host/Component.h"
 #include "host/Ref.h"
 
+namespace host {
+class Collider;
+}
+
 namespace game {
 
 // The city's weapon and outfit pick-ups: walking into one opens a yes/no pop-up (yes, or yes after a
@@ -39,6 +43,7 @@ public:
 
 private:
     PickupOfferPopup* scene_popup();
+    bool touches_body(const host::Collider& other) const;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import city_popups
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
@@ -195,10 +196,8 @@ def canvas():
         ], shown=False),
         obj("Fade", image("city_fade"), animator("ImageFadeOut", {"ImageFadeIn": state(1), "ImageFadeOut": state(1)})),
         label("BangAlert", "BANG! Watch your back", shown=False),
-        obj("RewardPanel", children=[
-            label("Message"),
-            sg.button("BtnWatch", "Watch", director_call("AddGrenadeCount")),
-        ], shown=False),
+        # The offers' shared panel (city_popups.py).
+        city_popups.reward_panel(),
         obj("ATM", children=[
             obj("Instruction", children=[sg.button("BtnSteal", "Hack the ATM",
                                                    call(MISSIONS, "LevelsDesign", "StealATM"))], shown=False),
@@ -380,8 +379,10 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length} for name, length in {**CLIPS, **city_traffic.CLIPS}.items()},
-            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
+    return {"clips": {name: {"length": length}
+                      for name, length in {**CLIPS, **city_traffic.CLIPS, **city_popups.CLIPS}.items()},
+            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES + city_popups.PICTURES},
+            "materials": {name: {} for name in city_popups.MATERIALS}}
 
 
 def city_map():
@@ -418,6 +419,7 @@ def city_scene():
         map=city_map(),
     )
     city_traffic.extend(s["objects"], SPOTS)
+    city_popups.extend(s)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
@@ -433,6 +435,7 @@ def templates():
                            component("Rigidbody", isKinematic=True, useGravity=False),
                            component("HealthController", maxHealth=100), tag="Police"),
         **city_traffic.templates(),
+        **city_popups.templates(),
     }
 
 

@@ -81,6 +81,7 @@ constexpr const char* kPopupScene = R"({
       {"type": "PlayerDiePopUp", "deathScreenEffect": "/Camera", "_DieText": "/DieText", "healthController": "./"},
       {"type": "PickupOfferPopup", "PopUp": "/PickUp", "Bat": "./Bat"}],
      "children": [{"name": "Bat", "shown": false},
+       {"name": "Around", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 12}]},
        {"name": "Grenades", "components": [{"type": "GrenadeThrower", "maxAmount": 1, "counter": "/Grenades"},
          {"type": "GrenadeRewardOffer"}]}]},
     {"name": "SMG", "tag": "SMG", "position": [20, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
@@ -275,6 +276,16 @@ TEST_F(PopupTest, NoHidesThePopUpAndOffersThePickupAgainTwoSecondsLater) {
     fx.seconds(0.2);
     EXPECT_TRUE(shown("/PickUp"));
     EXPECT_FALSE(box_on("/Gun"));
+}
+
+TEST_F(PopupTest, OnlyTheBodyWalkingInOpensTheOffer) {
+    // The player's wide volume reaches the SMG from 10 m: no offer until the body is there.
+    find("/Player")->transform().set_position({10, 0, 0});
+    fx.frames(3);
+    EXPECT_FALSE(shown("/PickUp"));
+    EXPECT_TRUE(box_on("/SMG"));
+    walk_to("/SMG");
+    EXPECT_TRUE(shown("/PickUp"));
 }
 
 TEST_F(PopupTest, ThePickupDelaysWaitWhileTheGameIsStopped) {
