@@ -15,11 +15,11 @@ from scenegen import obj, component, call, label, image, text
 GUNS = 8            # HUD inventory entries; the bat is the last (index 7)
 OUTFIT_ITEMS = 5    # wear list entries per piece: the outfit shop's item indexes 0..4
 
-PICKUPS = [  # object, tag, street position (x, z)
-    ("SMGPickup", "SMG", (-12, -60)),
-    ("GunPickup", "Gun", (0, -60)),
-    ("ShirtPickup", "Shirt", (12, -60)),
-    ("BatPickup", "Bat", (24, -60)),
+PICKUPS = [  # object, tag, street position (x, z), map glyph
+    ("SMGPickup", "SMG", (-12, -60), "S"),
+    ("GunPickup", "Gun", (0, -60), "G"),
+    ("ShirtPickup", "Shirt", (12, -60), "T"),
+    ("BatPickup", "Bat", (24, -60), "B"),
 ]
 DIAMONDS = [(-30, -50), (-30, -46), (-30, -42), (-30, -38)]
 SPECIAL_CAR = (42, -63)
@@ -132,7 +132,7 @@ def extend_canvas(objects):
 def pickups():
     return obj("Pickups", children=[
         obj(name, component("BoxCollider", isTrigger=True, size=[2, 2, 2], center=[0, 1, 0]), tag=tag, position=p(x, z))
-        for name, tag, (x, z) in PICKUPS])
+        for name, tag, (x, z), _ in PICKUPS])
 
 
 def diamonds():
@@ -160,7 +160,7 @@ def extend(scene):
     next(c for c in sounds["components"] if c["type"] == "SoundHandlerScript")["coinSFX"] = "city_coin"
     objects.extend([ads.mediation(), pickups(), diamonds(), special_car()])
     scene["map"].setdefault("glyphs", []).extend([
-        *[sg.glyph("?", f"{tag} pick-up", tag=tag) for _, tag, _ in PICKUPS],
+        *[sg.glyph(char, f"{tag} pick-up", tag=tag) for _, tag, _, char in PICKUPS],
         sg.glyph("*", "diamond", cls="DiamondsInc"),
         sg.glyph("$", "car behind a video", cls="CarEntryPrompt"),
     ])
