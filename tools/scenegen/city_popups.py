@@ -12,6 +12,7 @@ import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, image, text
 
+PLAYER_HEALTH = 500
 GUNS = 8            # HUD inventory entries; the bat is the last (index 7)
 OUTFIT_ITEMS = 5    # wear list entries per piece: the outfit shop's item indexes 0..4
 
@@ -57,6 +58,8 @@ def wear_list():
 
 def extend_player(objects):
     player = city_traffic.find(objects, "/Player")
+    # The health offer comes at 100 or less: a tough character, so that it means low health.
+    next(c for c in player["components"] if c["type"] == "HealthController")["maxHealth"] = PLAYER_HEALTH
     city_traffic.add_components(
         player,
         component("PlayerDiePopUp", deathScreenEffect="/PlayerCamera", _DieText="/Canvas/DieText",

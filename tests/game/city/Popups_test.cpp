@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "game/ads/Handler.h"
 #include "game/ads/RewardTargets.h"
+#include "game/city/CarEntryPrompt.h"
 #include "game/city/DiamondsInc.h"
 #include "game/city/GrenadeRewardOffer.h"
 #include "game/city/PickupOfferPopup.h"
@@ -88,6 +89,11 @@ constexpr const char* kPopupScene = R"({
     {"name": "Gun", "tag": "Gun", "position": [40, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
     {"name": "Shirt", "tag": "Shirt", "position": [60, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
     {"name": "BatPick", "tag": "Bat", "position": [80, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
+    {"name": "Prompt", "shown": false},
+    {"name": "Entry", "position": [0, 0, -60], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+      {"type": "CarEntryPrompt", "EnterCar": "/Prompt"}]},
+    {"name": "Traffic", "tag": "PlayerCar", "position": [0, 0, -90], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+      {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
     {"name": "Diamond0", "position": [0, 0, 30], "children": [{"name": "Gem", "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "DiamondsInc", "DiamondExplode": {"template": "Sparkle"}}]}]},
     {"name": "Diamond1", "position": [0.5, 0, 30], "children": [{"name": "Gem", "components": [
@@ -315,6 +321,43 @@ TEST_F(PopupTest, AGunValueOffTheTableIsRefusedAndThePopUpCloses) {
     popup->YesBtn();
     EXPECT_FALSE(shown("/PickUp"));
     EXPECT_TRUE(fx.logged("[game] PickupOfferPopup: no pick-up 9"));
+}
+
+TEST_F(PopupTest, TheCarPromptOpensForThePlayerAndItsVideoRestsTheVolume) {
+    find("/Traffic")->transform().set_position({0, 0, -60});
+    fx.frames(3);
+    EXPECT_FALSE(shown("/Prompt"));
+    walk_to("/Entry");
+    ASSERT_TRUE(shown("/Prompt"));
+    auto* prompt = get<game::CarEntryPrompt>("/Entry");
+    prompt->OkBtnReward();
+    EXPECT_TRUE(shown("/Prompt"));  // until the video is watched
+    ASSERT_TRUE(ads->earn());
+    EXPECT_FALSE(shown("/Prompt"));
+    EXPECT_FALSE(box_on("/Entry"));
+    EXPECT_TRUE(fx.logged("CarEntryPrompt: volume off"));
+    fx.seconds(1.45);
+    EXPECT_FALSE(box_on("/Entry"));
+    fx.seconds(0.1);
+    EXPECT_TRUE(box_on("/Entry"));
+    EXPECT_TRUE(fx.logged("CarEntryPrompt: volume on"));
+    // The player still stands in it: the prompt opens again.
+    fx.frames(3);
+    EXPECT_TRUE(shown("/Prompt"));
+}
+
+TEST_F(PopupTest, WithoutAnAdHandlerTheVideoButtonsDoNothing) {
+    fx.world.remove(find("/Ads"));
+    fx.frames(1);
+    walk_to("/Entry");
+    get<game::CarEntryPrompt>("/Entry")->OkBtnReward();
+    EXPECT_TRUE(shown("/Prompt"));
+    EXPECT_TRUE(box_on("/Entry"));
+    health->take_damage(150);
+    ASSERT_TRUE(press("/Panel/Watch"));
+    EXPECT_EQ(time_scale(), 1.0f);
+    EXPECT_TRUE(shown("/Panel"));
+    EXPECT_EQ(health->health(), 50);
 }
 
 TEST_F(PopupTest, TwoDiamondsTouchedInOneFrameEachAddTwo) {
