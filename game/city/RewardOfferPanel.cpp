@@ -39,7 +39,8 @@ bool RewardOfferPanel::Take(std::string_view name, std::string_view message, Own
         b->add_listener(watch.owner(), [watch] { watch(); });
     }
     p->offer = std::string(name);
-    if (pause) {
+    // A panel under a hidden screen cannot be answered: the clock is not stopped for it.
+    if (pause && gm->rewardPannel->shown()) {
         host::World::current().set_time_scale(0.0f);
         p->pausedGame = true;
     }

@@ -196,6 +196,14 @@ TEST_F(PopupTest, HidingOrClosingThePanelEndsItsPause) {
     EXPECT_EQ(time_scale(), 1.0f);
 }
 
+TEST_F(PopupTest, APanelNobodyCanSeeNeverStopsTheGame) {
+    // The panel moved under a hidden screen.
+    find("/Panel")->set_parent(find("/DieText"));
+    health->take_damage(120);
+    EXPECT_TRUE(find("/DieText/Panel")->shown_self());
+    EXPECT_EQ(time_scale(), 1.0f);
+}
+
 TEST_F(PopupTest, APauseSomeoneElseChangedIsLeftAlone) {
     health->take_damage(120);
     host::World::current().set_time_scale(0.3f);  // slow motion taken over meanwhile
