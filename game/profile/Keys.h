@@ -64,6 +64,9 @@ inline constexpr std::string_view firstPlay = "firstPlay";
 inline constexpr std::string_view gameVolume = "gameVolume";
 inline constexpr std::string_view name = "name";
 inline constexpr std::string_view playerImage = "playerImage";
+// The daily-reward calendar's own state: the day of the last claim and the number of claims so far.
+inline constexpr std::string_view DailyRewardLastDay = "DailyRewardLastDay";
+inline constexpr std::string_view DailyRewardStreak = "DailyRewardStreak";
 
 // SaveData's accessors ("playMode" above is its mode key).
 inline constexpr std::string_view coins = "coins";

@@ -92,17 +92,8 @@ void PoliceAIEnterExit::Pos() {
 }
 
 void PoliceAIEnterExit::on_trigger_enter(host::Collider& other) {
-    host::Object& o = other.object();
-    if (o.compare_tag("carStop")) {
-        if (exit) return;
-        exit = true;
-        if (auto* chase = object().get_component<pkg::traffic::PursuitDriver>()) chase->set_enabled(false);
-        // Officers removed meanwhile are skipped.
-        for (const auto& officer : AiVehicle)
-            if (DriveVehicleForAI* d = officer.get()) d->PlayerStatus();
-    } else if (o.compare_tag("Stop")) {
-        policeEnter.raise(&object());
-    }
+    // The stop at the player ("carStop") is the stop sensor's (RaycastDetection, on the car).
+    if (other.object().compare_tag("Stop")) policeEnter.raise(&object());
 }
 
 // ---- the officer ----------------------------------------------------------------------------------------

@@ -22,6 +22,18 @@ HOST_REGISTER(ControlHub) {
     r.field<&ControlHub::onLeave>("onLeave");
     r.op<&ControlHub::GetIn>("GetIn");
     r.op<&ControlHub::LeaveVehicle>("LeaveVehicle");
+    r.field<&ControlHub::playerAnimator>("playerAnimator");
+    r.field<&ControlHub::getInButton>("getInButton");
+    r.state<&ControlHub::stretch_>("stretch");
+    r.op<&ControlHub::Stretching>("Stretching");
+}
+
+void ControlHub::Stretching() {
+    stretch_ = true;
+    if (host::Animator* a = playerAnimator.get()) {
+        a->set_bool("IsStretching", true);
+        a->play("Stretch");
+    }
 }
 
 void ControlHub::on_create() {

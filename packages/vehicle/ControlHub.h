@@ -3,6 +3,7 @@
 #include "host/Component.h"
 #include "host/Event.h"
 #include "host/Ref.h"
+#include "host/animation.h"
 #include "packages/vehicle/CarController.h"
 
 namespace pkg::vehicle {
@@ -42,6 +43,15 @@ public:
     bool seated() const { return seated_; }
     host::Event<> onLeave;
 
+    // The player's animation controller and the get-in-vehicle button, for the game's player rigs.
+    host::Ref<host::Animator> playerAnimator;
+    host::Ref<host::Object> getInButton;
+    // The stretch request: Stretching() raises it ("IsStretching" true, the "Stretch" state played on
+    // the player's animator); the character's input answers it and clears it.
+    void Stretching();
+    bool stretch_requested() const { return stretch_; }
+    void clear_stretch() { stretch_ = false; }
+
     void GetIn(host::Ref<CarController> car) { get_in(car.get()); }
     void LeaveVehicle() { leave(); }
 
@@ -53,6 +63,7 @@ private:
 
     bool driving_ = false;
     bool seated_ = false;
+    bool stretch_ = false;
     bool any_request_ = false;
     float last_request_ = 0.0f;
     int requests_ = 0;

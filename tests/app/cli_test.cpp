@@ -443,8 +443,8 @@ TEST(Scenes, ListsTheBuildListAndMarksTheActiveScene) {
                                "--scene", "SurvivalMenu", "--profile", dir.file("p.db")},
                               "scenes\nload CandyChallenge\nquit\n");
     EXPECT_EQ(ok.code, 0) << ok.err;
-    EXPECT_NE(ok.out.find("  0 MM\n"), std::string::npos) << ok.out;
-    EXPECT_NE(ok.out.find("* 8 SurvivalMenu\n"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("  0 CareerMenu\n"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("* 9 SurvivalMenu\n"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("scene CandyChallenge"), std::string::npos) << ok.out;
     EXPECT_EQ(ok.out.find("map  "), std::string::npos) << ok.out;
 }

@@ -192,8 +192,8 @@ TEST(Play, ATimeLimitReachedWhileIdleHoldsTimeAndSaysSoOnce) {
 TEST(Play, DrawsASeedFromTheSystemAndPrintsIt) {
     TempDir dir;
     auto game = [&](const std::string& profile, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"play",   "--data",    MOXIE_DATA_DIR,
-                                         "--step", "--profile", dir.file(profile)};
+        std::vector<std::string> args = {"play",      "--data",          MOXIE_DATA_DIR, "--step",
+                                         "--profile", dir.file(profile), "--scene",      "MM"};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto r = run_moxie(args, "");
         EXPECT_EQ(r.code, 0) << r.err;
@@ -326,8 +326,9 @@ void played_profile(const std::string& path) {
 
 TEST(Record, APressAndAFrameFromAFreshProfileReplay) {
     TempDir dir;
-    const auto rec = run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", "--every", "1", "rec.txt"},
-                               "press \"OK\"\nframes 1\nquit\n", dir.path);
+    const auto rec =
+        run_moxie({"record", "--data", MOXIE_DATA_DIR, "--step", "--every", "1", "--scene", "MM", "rec.txt"},
+                  "press \"OK\"\nframes 1\nquit\n", dir.path);
     ASSERT_EQ(rec.code, 0) << rec.err;
     const std::string recording = dir.read("rec.txt");
     // Fresh stays fresh: what the first scene sets up at start is the game's to do again.

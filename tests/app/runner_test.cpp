@@ -548,8 +548,8 @@ TEST_F(Runner, RestartKeepsTheProfileAndNothingOfTheGame) {
     EXPECT_EQ(r.time_us, 16 * 20000);
     ends("restart Nowhere\n", 3, "scene \"Nowhere\" is not in the build list");
     ends("load \"first\"\n", 3, "scene \"first\" is not in the build list");
-    ends("load first\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: MM");
-    ends("frames 3\nrestart\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: MM");
+    ends("load first\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: CareerMenu");
+    ends("frames 3\nrestart\nexpect scene ProbeScene\n", 1, "expected: ProbeScene\n  observed: CareerMenu");
     ends("frames 3\nrestart\nexpect field RunnerProbe.count == 1\n", 3,
          "frame 3, time 0.050s: expect field RunnerProbe.count == 1\n  error: no shown RunnerProbe in the "
          "scene");

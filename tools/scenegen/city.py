@@ -14,7 +14,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
+import career
 import city_popups
+import city_street
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, text, image, animator, state, event, template
@@ -379,8 +381,8 @@ def sound():
 
 
 def assets():
-    return {"clips": {name: {"length": length}
-                      for name, length in {**CLIPS, **city_traffic.CLIPS, **city_popups.CLIPS}.items()},
+    clips = {**CLIPS, **city_traffic.CLIPS, **city_street.CLIPS, **city_popups.CLIPS}
+    return {"clips": {name: {"length": length} for name, length in clips.items()},
             "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES + city_popups.PICTURES},
             "materials": {name: {} for name in city_popups.MATERIALS}}
 
@@ -413,12 +415,14 @@ def city_scene():
         car(),
         *cameras(),
         canvas(),
+        career.gameplay_menu(SCENE),  # pause, resume, restart and home to the career menu
         story(),
         # The bank robbery's own objects join here; until then mode 3 opens the town with the director only.
         obj("Bank", shown=False),
         map=city_map(),
     )
     city_traffic.extend(s["objects"], SPOTS)
+    city_street.extend(s)
     city_popups.extend(s)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
@@ -426,7 +430,7 @@ def city_scene():
 # ---- templates ------------------------------------------------------------------------------------------
 
 def templates():
-    return {
+    made = {
         "City_FirstCutSceneCam": obj("FirstCutSceneCam", component("Camera"),
                                      animator("Pan", {"Pan": state(6)})),
         "City_PoliceCutScene": obj("PoliceCutScene", component("Camera"), animator("Arrive", {"Arrive": state(14)})),
@@ -437,6 +441,7 @@ def templates():
         **city_traffic.templates(),
         **city_popups.templates(),
     }
+    return {**made, **city_street.templates(made)}
 
 
 # ---- the scenes beside it -------------------------------------------------------------------------------
@@ -444,7 +449,8 @@ def templates():
 def placeholder(name, caption, beta):
     return sg.scene(name,
                     obj("ModeScene", component("EnableGameScene", BetaM=beta)),
-                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]))
+                    obj("Canvas", component("Canvas"), children=[label("Title", caption)]),
+                    career.gameplay_menu(name))
 
 
 def files():

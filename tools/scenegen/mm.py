@@ -86,12 +86,16 @@ def mark():
 SURVIVAL_MENU = "SurvivalMenu"  # the survival games' own menu, reached from the home screen
 
 
+CAREER_MENU = "CareerMenu"  # the game's front door, which leads to every mode
+
+
 def home_screen():
-    # The survival games have no menu of their own in the arena shooter's; until the career menu leads
-    # to them, the home screen does, through the arena loader.
+    # A shortcut to the survival games beside the way back to the front door, both through the arena loader.
     survival = button("BtnSurvival", "Survival Games",
                       call("/Loader", "ArenaSceneLoader", "LoadLevel", SURVIVAL_MENU))
-    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, menus_rest.home_tutorial(), shown=True)
+    career = button("BtnCareer", "Career Menu", call("/Loader", "ArenaSceneLoader", "LoadLevel", CAREER_MENU))
+    return panel("Home", *[menu_button(*b) for b in HOME_BUTTONS], survival, career, menus_rest.home_tutorial(),
+                 shown=True)
 
 
 def mode_screen():

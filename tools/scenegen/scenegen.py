@@ -21,7 +21,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 DATA = ROOT / "data"
 HERE = pathlib.Path(__file__).resolve().parent
 
-FAMILIES = ("arenas", "mm", "survival", "city", "stunt")
+FAMILIES = ("arenas", "mm", "survival", "city", "stunt", "career")
 
 
 # ---- objects and components ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@ import sys
 sys.dont_write_bytecode = True
 
 import ads
+import career
 import scenegen as sg
 from scenegen import obj, component, call, label, text
 
@@ -268,7 +269,7 @@ def stunt_menu():
             lowSelect="/Canvas/Settings/Low/Selected", lowUnselect="/Canvas/Settings/Low/Unselected",
             mediumSelect="/Canvas/Settings/Medium/Selected", mediumUnselect="/Canvas/Settings/Medium/Unselected",
             highSelect="/Canvas/Settings/High/Selected", highUnselect="/Canvas/Settings/High/Unselected",
-            addCash=False)),
+            addCash=False, careerMenuScene=career.SCENE)),
         obj("Showroom", children=[obj("CarPoint", position=[0, 0.05, 5]), obj("Cars"),
                                   box("Floor", (0, -0.5, 5), [20, 1, 20])]),
         obj("Canvas", component("Canvas"), children=[
@@ -281,6 +282,7 @@ def stunt_menu():
                 sg.button("BtnFreeCoins", "Free coins", menu_call("freeCoinsVideo")),
                 sg.button("BtnRate", "Rate us", menu_call("RateUs")),
                 sg.button("BtnMore", "More games", menu_call("Morelink")),
+                sg.button("BtnCareer", "Career Menu", menu_call("BackToCareer")),
                 sg.button("BtnExit", "Exit", menu_call("panelOpen", "Exit")),
             ]),
             obj("Garage", component(
@@ -338,7 +340,8 @@ def loading_scene():
 
 
 def endless_scene():
-    return sg.scene("EndlessMode", obj("Canvas", component("Canvas"), children=[label("Title", "Endless road")]))
+    return sg.scene("EndlessMode", obj("Canvas", component("Canvas"), children=[label("Title", "Endless road")]),
+                    career.gameplay_menu("EndlessMode"))
 
 
 def files():

@@ -17,6 +17,7 @@ from scenegen import obj, component, call, label, text, animator, state, event, 
 
 MENU = "SurvivalMenu"
 MAIN_MENU = "MM"  # the arena shooter's main menu, whose home screen leads here
+CAREER_MENU = "CareerMenu"  # the game's front door, which leads here too
 
 GAMES = [  # the menu's buttons: object name, caption, scene
     ("BtnRedLight", "Red Light, Green Light", "RedLightGreenLight"),
@@ -88,7 +89,8 @@ def finish_line(*components, **fields):
 def survival_menu():
     return sg.scene(MENU, canvas(label("Title", "SURVIVAL GAMES"),
                                  *[button(name, caption, load(scene)) for name, caption, scene in GAMES],
-                                 button("BtnMainMenu", "Main Menu", load(MAIN_MENU))))
+                                 button("BtnMainMenu", "Main Menu", load(MAIN_MENU)),
+                                 button("BtnCareer", "Career Menu", load(CAREER_MENU))))
 
 
 # ---- red light, green light -----------------------------------------------------------------------------

@@ -138,7 +138,8 @@ TEST_F(WantedTest, ADeathHandledTwiceCountsOnceAndLeavesABodyAfterTenSeconds) {
     EXPECT_EQ(bodies, 1);
 }
 
-// A police car with a driver and a passenger officer, stopping at a volume tagged "carStop".
+// A police car with a driver and a passenger officer, whose stop sensor stops it at a volume tagged
+// "carStop".
 const char* police_scene = R"({"name": "Arrival", "objects": [
     {"name": "Stop", "tag": "carStop", "position": [0, 0, 30], "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 5}]},
     {"name": "Car", "components": [{"type": "BoxCollider", "size": [2, 1.5, 4]}, {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
@@ -146,7 +147,9 @@ const char* police_scene = R"({"name": "Arrival", "objects": [
       {"type": "PoliceAIEnterExit", "exitPos_1": "./ExitL", "exitPos_2": "./ExitR", "sitPosForDriver": "./SeatL",
        "sittPosForPassenger": "./SeatR", "doorLeftDriver": "./DoorL", "doorRightPassenger": "./DoorR",
        "AiVehicle": ["./Driver", "./Passenger"]}],
-     "children": [{"name": "SeatL", "position": [-0.4, 0.5, 0]}, {"name": "SeatR", "position": [0.4, 0.5, 0]},
+     "children": [{"name": "StopSensor", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1},
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "RaycastDetection", "policeCar": ".."}]},
+       {"name": "SeatL", "position": [-0.4, 0.5, 0]}, {"name": "SeatR", "position": [0.4, 0.5, 0]},
        {"name": "DoorL"}, {"name": "DoorR"}, {"name": "ExitL", "position": [-2, 0, 0]}, {"name": "ExitR", "position": [2, 0, 0]},
        {"name": "Driver", "components": [{"type": "CapsuleCollider"}, {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
          {"type": "AIShooter", "enabled": false},
