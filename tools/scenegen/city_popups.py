@@ -8,13 +8,15 @@ city.py places reward_panel() on its canvas, calls extend() on its scene and mer
 PICTURES and MATERIALS; this module writes no file of its own.
 """
 import ads
+import career
 import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, image, text
 
 PLAYER_HEALTH = 500
-GUNS = 8            # HUD inventory entries; the bat is the last (index 7)
-OUTFIT_ITEMS = 5    # wear list entries per piece: the outfit shop's item indexes 0..4
+GUNS = 8            # HUD inventory entries: the gun shop's guns first (same indexes), the bat last (index 7)
+GUN_NAMES = [g[0] for g in career.GUNS] + [f"Gun {k + 1}" for k in range(len(career.GUNS), GUNS - 1)] + ["Bat"]
+OUTFIT_ITEMS = len(career.OUTFIT_PRICES)  # wear list entries per piece: the outfit shop's item indexes
 
 PICKUPS = [  # object, tag, street position (x, z), map glyph
     ("SMGPickup", "SMG", (-12, -60), "S"),
@@ -83,7 +85,7 @@ def extend_player(objects):
 def gun_inventory():
     inv = "/Canvas/HUD/Guns"
     slots = [obj(f"Gun{k}", sg.on_click(call(inv, "WeaponSelectionInventory", "SelectGun", k), interactable=False),
-                 text(f"Gun {k + 1}" if k < GUNS - 1 else "Bat"),
+                 text(GUN_NAMES[k]),
                  children=[obj("Picture", image(f"city_gun_{k}")), label("Lock", "locked"),
                            label("Selected", "selected")])
              for k in range(GUNS)]
