@@ -68,12 +68,13 @@ def extend_player(objects):
                   healthController="/Player"),
         component("PickupOfferPopup", PopUp=POPUP, Bat="/Player/Bat"),
         component("SelectedWeapon"),
+        # On the player, so the body is dressed whichever of its models shows.
+        component("PlayerOutfit", player="/Player/Model", playerCustomization=wear_list()),
     )
     city_traffic.add_children(player, obj("Bat", shown=False))
     # Six material slots: shirt 0, pants 2, shoes 3, T-shirt 5.
-    model = city_traffic.find(objects, "/Player/Model")
-    city_traffic.add_components(model, component("Renderer", materials=["city_body"] * 6),
-                                component("PlayerOutfit", player="./", playerCustomization=wear_list()))
+    city_traffic.add_components(city_traffic.find(objects, "/Player/Model"),
+                                component("Renderer", materials=["city_body"] * 6))
     city_traffic.add_components(city_traffic.find(objects, "/Player/Grenades"), component("GrenadeRewardOffer"))
     # The death screen's red filter, off until death.
     city_traffic.add_components(city_traffic.find(objects, "/PlayerCamera"),
