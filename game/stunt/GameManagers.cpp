@@ -19,6 +19,7 @@
 #include "host/physics.h"
 #include "host/ui.h"
 #include "packages/vehicle/CarController.h"
+#include "packages/vehicle/DashboardButton.h"
 
 namespace game {
 
@@ -310,8 +311,11 @@ void GameManagers::releaseBrake() {
 }
 
 void GameManagers::rightDrift() {
-    // The dashboard's right-steer button held: the car steers right.
-    if (auto* c = controller_of(b)) c->set_input(c->throttle(), 1.0f, c->brake());
+    // The dashboard's right-steer button marked pressed; without one, the car steers right itself.
+    if (auto* right = pkg::vehicle::DashboardButton::of(_rightTurnBtn.get()))
+        right->Press();
+    else if (auto* c = controller_of(b))
+        c->set_input(c->throttle(), 1.0f, c->brake());
 }
 
 void GameManagers::soundSettiing() {

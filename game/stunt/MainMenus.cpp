@@ -72,6 +72,25 @@ void MainMenus::on_first_frame() {
     if (!p.has_key(key::Graphics)) HighGraphics();
     if (!p.has_key(key::Stearing)) buttonActive();
     if (!p.has_key(key::BtnControll)) buttonActive();
+    // The quality level and the mobile input are the engine's and the package's run state, lost at exit:
+    // a later start applies the stored choices again (and marks them).
+    switch (p.get_int(key::Graphics, 3)) {
+        case 1:
+            LowGraphics();
+            break;
+        case 2:
+            MediumGraphics();
+            break;
+        case 3:
+            HighGraphics();
+            break;
+        default:
+            break;
+    }
+    if (p.get_int(key::Stearing, 0) == 1)
+        steeringActive();
+    else
+        buttonActive();
 }
 
 void MainMenus::on_frame() {

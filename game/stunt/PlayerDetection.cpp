@@ -61,7 +61,10 @@ void PlayerDetection::on_trigger_enter(host::Collider& other) {
             gm->RevivePanelActive();
             set_shown(gm->dashboard, false);
         }
-        if (car) car->set_input(0.0f, 0.0f, 0.0f);  // the engine sound off: nothing pushes the car
+        if (car) {
+            car->engineAudioOff = true;
+            car->set_input(0.0f, 0.0f, 0.0f);  // nothing pushes the falling car
+        }
     } else if (o.compare_tag("checkpoint")) {
         if (gm) gm->checkPoint = &o;
         if (ParticleManager* pm = host::shared(ParticleManager::instance))
@@ -89,7 +92,10 @@ void PlayerDetection::Finish() {
     host::time::set_scale(1.0f);
     if (auto* body = object().get_component<host::Rigidbody>()) body->drag = 3.0f;
     if (gm) gm->rightDrift();
-    if (auto* car = object().get_component<pkg::vehicle::CarController>()) car->engineRunning = false;
+    if (auto* car = object().get_component<pkg::vehicle::CarController>()) {
+        car->engineAudioOff = true;
+        car->engineRunning = false;
+    }
     if (host::Object* c = cam.get())
         if (auto* chase = c->get_component<pkg::vehicle::ChaseCamera>()) chase->set_enabled(false);
     if (gm) gm->onLevelCompleteEffects();

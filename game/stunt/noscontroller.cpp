@@ -9,6 +9,7 @@
 #include "host/ui.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/ChaseCamera.h"
+#include "packages/vehicle/DashboardButton.h"
 
 namespace game {
 
@@ -49,8 +50,12 @@ void noscontroller::Zoom(const char* trigger) {
         if (auto* a = c->get_component<host::Animator>()) a->set_trigger(trigger);
 }
 
-// The gas pedal held: full throttle on the car, and the pedal's own button marked pressed.
+// The dashboard's gas pedal marked pressed or released; without a pedal, the throttle itself.
 void noscontroller::Gas(bool pressed) {
+    if (auto* pedal = pkg::vehicle::DashboardButton::of(_gas.get())) {
+        pedal->SetPressed(pressed);
+        return;
+    }
     if (auto* car = stunt_car()) car->set_input(pressed ? 1.0f : 0.0f, car->steer(), car->brake());
 }
 

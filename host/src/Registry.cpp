@@ -1,5 +1,7 @@
 #include "host/Registry.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <deque>
 
@@ -198,14 +200,24 @@ Registry& Registry::get() {
     return r;
 }
 
+namespace {
+// The component classes by name: every component a scene makes is looked up here. There is one registry
+// (get()), so its index lives beside it.
+std::unordered_map<std::string_view, const ClassInfo*>& class_index() {
+    static std::unordered_map<std::string_view, const ClassInfo*> index;
+    return index;
+}
+}  // namespace
+
 void Registry::add(const ClassInfo& c) {
     if (find(c.name)) return;
     classes_.push_back(&c);
+    class_index().emplace(c.name, &c);
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {
-    for (const ClassInfo* c : classes_)
-        if (c->name == name) return c;
+    const auto& index = class_index();
+    if (auto it = index.find(name); it != index.end()) return it->second;
     if (name == "Object") return &object_class();
     return nullptr;
 }

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
+#include <unordered_map>
 
 #include "host/Event.h"
 #include "host/SceneLibrary.h"
@@ -19,44 +23,16 @@
 #include "host/suggest.h"
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
+using njson = nlohmann::json;
 
 namespace host {
 
 namespace {
 constexpr std::uintmax_t max_file_bytes = 16u * 1024u * 1024u;
-constexpr int max_depth = 64;
+constexpr std::size_t max_depth = 64;
 }  // namespace
 
 namespace {
-// Refuses a file nested deeper than the limit before the parser sees it.
-bool depth_ok(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (in_string) {
-            if (ch == '\\')
-                ++i;
-            else if (ch == '"')
-                in_string = false;
-        } else if (ch == '"') {
-            in_string = true;
-        } else if (ch == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
-            // Comments are skipped the way the parser skips them.
-            const bool line = text[i + 1] == '/';
-            const std::size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
-            if (end == std::string_view::npos) break;
-            i = line ? end : end + 1;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > max_depth) return false;
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 bool read_text(const std::string& path, std::string& out, std::string& error) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -79,21 +55,17 @@ bool read_text(const std::string& path, std::string& out, std::string& error) {
     return true;
 }
 
-bool parse_json(const std::string& file, std::string_view text, json& out, std::string& error) {
-    if (text.size() > max_file_bytes) {
-        error = file + ": file is larger than 16 MiB";
-        return false;
-    }
-    if (!depth_ok(text)) {
-        error = file + ": nesting deeper than " + std::to_string(max_depth) + " levels";
-        return false;
-    }
-    try {
-        out = json::parse(text.begin(), text.end(), nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
+// Where the parser stopped, and why, in the words the messages use.
+struct ParseFault {
+    bool syntax = false;  // a syntax error, at `byte`; otherwise another refusal (a number too large)
+    std::size_t byte = 0;
+    std::string what;
+};
+
+std::string parse_message(const std::string& file, std::string_view text, const ParseFault& f) {
+    if (f.syntax) {
         std::size_t line = 1, col = 1;
-        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        const std::size_t upto = std::min<std::size_t>(f.byte > 0 ? f.byte - 1 : 0, text.size());
         for (std::size_t i = 0; i < upto; ++i) {
             if (text[i] == '\n') {
                 ++line;
@@ -102,24 +74,393 @@ bool parse_json(const std::string& file, std::string_view text, json& out, std::
                 ++col;
             }
         }
-        std::string what = e.what();
+        std::string what = f.what;
         const auto dash = what.find(" - ");
         if (dash != std::string::npos) what = what.substr(dash + 3);
-        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": parse error: " + what;
-        return false;
-    } catch (const json::exception& e) {
-        // Number overflow and the like: the parser's other refusals.
-        std::string what = e.what();
-        const auto bracket = what.find("] ");
-        if (bracket != std::string::npos) what = what.substr(bracket + 2);
-        error = file + ": parse error: " + what;
-        return false;
+        return file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": parse error: " + what;
     }
+    std::string what = f.what;
+    const auto bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    return file + ": parse error: " + what;
 }
 
 }  // namespace
 
 namespace detail {
+
+// A parsed document: values in blocks owned by the document, so that it is made without a block per value
+// and freed at once. Read the way the builder reads JSON: an object's keys in sorted order, each once (the
+// last of a repeated key wins), numbers as the integer, unsigned or floating value they were written as.
+struct Member;
+class Node {
+public:
+    enum class Type : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+    class iterator {
+    public:
+        explicit iterator(const Member* m) : m_(m) {}
+        const std::string& key() const;
+        const Node& operator*() const;
+        const Node* operator->() const { return &**this; }
+        iterator& operator++();
+        bool operator==(const iterator&) const = default;
+
+    private:
+        const Member* m_;
+    };
+
+    static Node boolean(bool b) {
+        Node n(Type::Boolean);
+        n.v_.b = b;
+        return n;
+    }
+    static Node integer(std::int64_t i) {
+        Node n(Type::Integer);
+        n.v_.i = i;
+        return n;
+    }
+    static Node unsigned_integer(std::uint64_t u) {
+        Node n(Type::Unsigned);
+        n.v_.u = u;
+        return n;
+    }
+    static Node floating(double d) {
+        Node n(Type::Float);
+        n.v_.d = d;
+        return n;
+    }
+    static Node string(const char* s, std::uint32_t size) {
+        Node n(Type::String);
+        n.v_.s = s;
+        n.count_ = size;
+        return n;
+    }
+    static Node container(Type t, const Member* m, std::uint32_t count) {
+        Node n(t);
+        n.v_.m = m;
+        n.count_ = count;
+        return n;
+    }
+    Node() = default;
+
+    Type type() const { return type_; }
+    bool is_null() const { return type_ == Type::Null; }
+    bool is_boolean() const { return type_ == Type::Boolean; }
+    bool is_number() const {
+        return type_ == Type::Integer || type_ == Type::Unsigned || type_ == Type::Float;
+    }
+    bool is_number_integer() const { return type_ == Type::Integer || type_ == Type::Unsigned; }
+    bool is_number_unsigned() const { return type_ == Type::Unsigned; }
+    bool is_number_float() const { return type_ == Type::Float; }
+    bool is_string() const { return type_ == Type::String; }
+    bool is_array() const { return type_ == Type::Array; }
+    bool is_object() const { return type_ == Type::Object; }
+    const char* type_name() const {
+        switch (type_) {
+            case Type::Null:
+                return "null";
+            case Type::Boolean:
+                return "boolean";
+            case Type::String:
+                return "string";
+            case Type::Array:
+                return "array";
+            case Type::Object:
+                return "object";
+            default:
+                return "number";
+        }
+    }
+    // Elements of an array, members of an object; 0 for null, 1 for any other value.
+    std::size_t size() const { return is_array() || is_object() ? count_ : is_null() ? 0 : 1; }
+    bool empty() const { return size() == 0; }
+    std::string_view str() const { return is_string() ? std::string_view(v_.s, count_) : std::string_view{}; }
+    bool operator==(const char* s) const { return is_string() && str() == s; }
+
+    // Over an object's members or an array's elements; empty for anything else.
+    iterator begin() const { return iterator(is_array() || is_object() ? v_.m : nullptr); }
+    iterator end() const;
+    iterator find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    // A missing element or member reads as null.
+    const Node& operator[](std::size_t i) const;
+    const Node& operator[](std::string_view key) const {
+        auto it = find(key);
+        return it == end() ? null_node() : *it;
+    }
+
+    template <typename T>
+    T get() const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            return std::string(str());
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return is_boolean() && v_.b;
+        } else {
+            switch (type_) {
+                case Type::Integer:
+                    return static_cast<T>(v_.i);
+                case Type::Unsigned:
+                    return static_cast<T>(v_.u);
+                case Type::Float:
+                    return static_cast<T>(v_.d);
+                case Type::Boolean:
+                    return static_cast<T>(v_.b);
+                default:
+                    return T{};
+            }
+        }
+    }
+    // The value as the JSON library holds it: for dumps, which must read exactly as before.
+    njson to_json() const;
+    std::string dump() const { return to_json().dump(); }
+
+    static const Node& null_node() {
+        static const Node n;
+        return n;
+    }
+
+private:
+    explicit Node(Type t) : type_(t) {}
+    Type type_ = Type::Null;
+    std::uint32_t count_ = 0;  // elements, members, or a string's bytes
+    union {
+        bool b;
+        std::int64_t i;
+        std::uint64_t u;
+        double d;
+        const char* s;
+        const Member* m;
+    } v_{};
+};
+
+struct Member {
+    const std::string* key;  // null for an array's elements
+    Node value;
+};
+
+inline const std::string& Node::iterator::key() const {
+    static const std::string none;
+    return m_->key ? *m_->key : none;
+}
+inline const Node& Node::iterator::operator*() const {
+    return m_->value;
+}
+inline Node::iterator& Node::iterator::operator++() {
+    ++m_;
+    return *this;
+}
+inline Node::iterator Node::end() const {
+    return iterator(is_array() || is_object() ? v_.m + count_ : nullptr);
+}
+
+Node::iterator Node::find(std::string_view key) const {
+    if (!is_object()) return end();
+    const Member* first = v_.m;
+    const Member* last = v_.m + count_;
+    if (count_ > 8) {
+        first = std::lower_bound(first, last, key,
+                                 [](const Member& m, std::string_view k) { return *m.key < k; });
+        return first != last && *first->key == key ? iterator(first) : end();
+    }
+    for (; first != last; ++first)
+        if (*first->key == key) return iterator(first);
+    return end();
+}
+
+const Node& Node::operator[](std::size_t i) const {
+    return (is_array() || is_object()) && i < count_ ? v_.m[i].value : null_node();
+}
+
+njson Node::to_json() const {
+    switch (type_) {
+        case Type::Null:
+            return nullptr;
+        case Type::Boolean:
+            return v_.b;
+        case Type::Integer:
+            return v_.i;
+        case Type::Unsigned:
+            return v_.u;
+        case Type::Float:
+            return v_.d;
+        case Type::String:
+            return std::string(str());
+        case Type::Array: {
+            njson a = njson::array();
+            for (const Node& e : *this) a.push_back(e.to_json());
+            return a;
+        }
+        case Type::Object: {
+            njson o = njson::object();
+            for (auto it = begin(); it != end(); ++it) o[it.key()] = it->to_json();
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+// Blocks the document's values and strings are made in; nothing in them needs destroying. Blocks start
+// small, as most documents are (a template), and double.
+class Arena {
+public:
+    template <typename T>
+    T* make(std::size_t n) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        return static_cast<T*>(bytes(n * sizeof(T), alignof(T)));
+    }
+    const char* copy(std::string_view s) {
+        char* p = make<char>(s.size());
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        return p;
+    }
+
+private:
+    void* bytes(std::size_t n, std::size_t align) {
+        std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(cur_) % align) % align;
+        if (n + pad > left_) {
+            const std::size_t size = std::max(next_, n + align);
+            next_ = std::min<std::size_t>(next_ * 2, 1 << 20);
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            cur_ = blocks_.back().get();
+            left_ = size;
+            pad = (align - reinterpret_cast<std::uintptr_t>(cur_) % align) % align;
+        }
+        void* p = cur_ + pad;
+        cur_ += pad + n;
+        left_ -= pad + n;
+        return p;
+    }
+    std::size_t next_ = 4096;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* cur_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+struct Document {
+    Node doc;
+    Arena arena;
+    // Keys, each spelling once: a document repeats few keys many times.
+    std::deque<std::string> keys;
+    std::unordered_map<std::string_view, const std::string*> key_index;
+
+    const std::string* key(const std::string& k) {
+        auto it = key_index.find(k);
+        if (it != key_index.end()) return it->second;
+        const std::string* stored = &keys.emplace_back(k);
+        key_index.emplace(*stored, stored);
+        return stored;
+    }
+};
+
+namespace {
+
+// The parser's events straight into the document's values.
+class DocumentReader {
+public:
+    explicit DocumentReader(Document& d) : d_(d) {}
+    ParseFault fault;
+    bool too_deep = false;  // stopped at the nesting limit
+
+    bool null() { return put(Node{}); }
+    bool boolean(bool b) { return put(Node::boolean(b)); }
+    bool number_integer(std::int64_t i) { return put(Node::integer(i)); }
+    bool number_unsigned(std::uint64_t u) { return put(Node::unsigned_integer(u)); }
+    bool number_float(double f, const std::string&) { return put(Node::floating(f)); }
+    bool string(std::string& s) {
+        return put(Node::string(d_.arena.copy(s), static_cast<std::uint32_t>(s.size())));
+    }
+    bool binary(njson::binary_t&) { return false; }  // not in JSON text
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) { return open(); }
+    bool key(std::string& k) {
+        key_ = d_.key(k);
+        return true;
+    }
+    bool end_object() { return close(Node::Type::Object); }
+    bool end_array() { return close(Node::Type::Array); }
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        fault.syntax = std::is_same_v<Exception, njson::parse_error>;
+        if constexpr (std::is_same_v<Exception, njson::parse_error>) fault.byte = e.byte;
+        fault.what = e.what();
+        return false;
+    }
+
+private:
+    struct Open {
+        std::size_t first;       // its members' start in pending_
+        const std::string* key;  // its own key in the object that holds it
+    };
+    bool put(Node n) {
+        if (open_.empty())
+            d_.doc = n;
+        else
+            pending_.push_back(Member{key_, n});
+        return true;
+    }
+    bool open() {
+        if (open_.size() >= max_depth) {
+            too_deep = true;
+            return false;
+        }
+        open_.push_back(Open{pending_.size(), key_});
+        key_ = nullptr;
+        return true;
+    }
+    bool close(Node::Type t) {
+        const Open o = open_.back();
+        open_.pop_back();
+        Member* first = pending_.data() + o.first;
+        Member* last = pending_.data() + pending_.size();
+        if (t == Node::Type::Object) {
+            auto by_key = [](const Member& a, const Member& b) { return *a.key < *b.key; };
+            if (last - first > 16) {
+                std::stable_sort(first, last, by_key);
+            } else if (last - first > 1) {  // (an empty object may have no members' storage at all yet)
+                for (Member* i = first + 1; i < last; ++i)  // insertion sort: stable, and most are short
+                    for (Member* j = i; j > first && by_key(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
+            }
+            // A repeated key: the last one written stays.
+            Member* out = first;
+            for (Member* i = first; i < last; ++i) {
+                if (i + 1 < last && *i->key == *(i + 1)->key) continue;
+                *out++ = *i;
+            }
+            last = out;
+        }
+        const auto n = static_cast<std::size_t>(last - first);
+        Member* stored = d_.arena.make<Member>(n);
+        std::copy(first, last, stored);
+        pending_.resize(o.first);
+        key_ = o.key;
+        return put(Node::container(t, stored, static_cast<std::uint32_t>(n)));
+    }
+
+    Document& d_;
+    std::vector<Member> pending_;  // the members of every container still open, innermost last
+    std::vector<Open> open_;
+    const std::string* key_ = nullptr;
+};
+
+bool parse_json(const std::string& file, std::string_view text, Document& out, std::string& error) {
+    if (text.size() > max_file_bytes) {
+        error = file + ": file is larger than 16 MiB";
+        return false;
+    }
+    // The nesting limit is kept as the values are read, before the builder walks them.
+    DocumentReader reader(out);
+    if (njson::sax_parse(text.begin(), text.end(), &reader, njson::input_format_t::json, true, true))
+        return true;
+    if (reader.too_deep)
+        error = file + ": nesting deeper than " + std::to_string(max_depth) + " levels";
+    else
+        error = parse_message(file, text, reader.fault);
+    return false;
+}
+
+}  // namespace
+
+using json = Node;
 
 // Builds objects from scene data without running any hook. References and bindings are resolved once
 // every object exists; on any fault the caller discards everything built.
@@ -152,7 +493,7 @@ public:
             }
         }
         auto n = doc.find("name");
-        if (n == doc.end() || !n->is_string() || n->get_ref<const std::string&>().empty())
+        if (n == doc.end() || !n->is_string() || n->str().empty())
             error("/name", "", "a scene needs a \"name\" string");
         else
             scene_name = n->get<std::string>();
@@ -268,15 +609,18 @@ public:
     }
 
 private:
+    // The path is read where the document holds it; the pointer and the object's name, needed only for a
+    // message, are kept in one buffer for all the references.
     struct PendingRef {
         void* field;
         const TypeDesc* type;
-        std::string path;
+        std::string_view path;
         Object* holder;
         Object* scope;  // the template root for paths inside a template, or null in a scene
-        std::string ptr;
-        std::string what;
+        std::uint32_t ptr_at, ptr_size, what_at, what_size;
     };
+    std::string ref_text_;
+    std::string ref_part(std::uint32_t at, std::uint32_t size) const { return ref_text_.substr(at, size); }
     struct PendingBinding {
         Binding* out;
         json call;  // the binding as written
@@ -292,6 +636,7 @@ private:
     bool template_;
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
+    std::deque<std::vector<Member>> made_;  // the members of bindings gathered from a record's keys
     // Refused without a message of its own: the load passed its object cap, which was reported once.
     bool failed_ = false;
 
@@ -429,10 +774,12 @@ private:
         const std::string what = path_of(o);
         std::string p;  // the key's pointer, one buffer for all keys
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
+            const std::string& key = it.key();
+            const std::string_view k = key;  // compared with many names: by length first
             const json& v = *it;
             if (k == "name" || k == "template") continue;
-            p.assign(ptr).append("/").append(detail::json_pointer_escape(k));
+            p.assign(ptr).push_back('/');
+            detail::append_json_pointer_step(p, k);
             if (k == "generated_by" && template_ && ptr.empty()) {
                 // The root of a template file may name the script that wrote it.
                 if (!v.is_string()) error(p, what, "\"generated_by\" names the script that wrote the file");
@@ -469,7 +816,7 @@ private:
                 float f[3] = {0, 0, 0};
                 if (k == "scale") f[0] = f[1] = f[2] = 1;
                 if (!parse_floats(v, f, 3, "xyz")) {
-                    error(p, what, "\"" + k + "\" is [x, y, z] of finite numbers");
+                    error(p, what, "\"" + key + "\" is [x, y, z] of finite numbers");
                 } else if (k == "position") {
                     o->transform_.set_local_position({f[0], f[1], f[2]});
                 } else {
@@ -502,7 +849,7 @@ private:
                 for (std::size_t i = 0; i < v.size(); ++i)
                     build_object(v[i], p + "/" + std::to_string(i), o, scope);
             } else {
-                error(p, what, "unknown key \"" + k + "\"" + suggest(k, keys));
+                error(p, what, "unknown key \"" + key + "\"" + suggest(key, keys));
             }
         }
         return o;
@@ -550,9 +897,10 @@ private:
         std::string p, what_field;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "type") continue;
-            p.assign(ptr).append("/").append(detail::json_pointer_escape(k));
-            if (k == "enabled") {
+            if (std::string_view(k) == "type") continue;
+            p.assign(ptr).push_back('/');
+            detail::append_json_pointer_step(p, k);
+            if (std::string_view(k) == "enabled") {
                 if (it->is_boolean())
                     comp->enabled_ = it->get<bool>();
                 else
@@ -722,7 +1070,11 @@ private:
     void read_reference(const json& v, const Slot& s) {
         if (v.is_null()) return;
         if (!v.is_string()) return expected(s, v, "a path string or null");
-        refs_.push_back(PendingRef{s.addr, &s.type, v.get<std::string>(), &s.holder, s.scope, s.ptr, s.what});
+        const auto at = static_cast<std::uint32_t>(ref_text_.size());
+        ref_text_.append(s.ptr).append(s.what);
+        refs_.push_back(PendingRef{
+            s.addr, &s.type, v.str(), &s.holder, s.scope, at, static_cast<std::uint32_t>(s.ptr.size()),
+            static_cast<std::uint32_t>(at + s.ptr.size()), static_cast<std::uint32_t>(s.what.size())});
     }
 
     void read_template(const json& v, const Slot& s) {
@@ -816,11 +1168,11 @@ private:
         const FieldInfo* inline_binding = nullptr;
         for (const auto& x : t.fields)
             if (x.key == "*" && x.type->kind == Kind::Binding) inline_binding = &x;
-        json binding_keys = json::object();
+        std::vector<Member> binding_keys;  // in key order, as the record's are
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (inline_binding &&
                 (it.key() == "target" || it.key() == "component" || it.key() == "op" || it.key() == "args")) {
-                binding_keys[it.key()] = *it;
+                binding_keys.push_back(Member{&it.key(), *it});
                 continue;
             }
             const FieldInfo* rf = nullptr;
@@ -841,14 +1193,18 @@ private:
             }
             read_value(*it, Slot{*rf->type, rf, rf->addr(s.addr), ptr, s.holder, s.scope, what});
         }
-        if (inline_binding && !binding_keys.empty())
-            bindings_.push_back(PendingBinding{static_cast<Binding*>(inline_binding->addr(s.addr)),
-                                               binding_keys, &s.holder, s.scope, s.ptr, s.what});
+        if (inline_binding && !binding_keys.empty()) {
+            const std::vector<Member>& kept = made_.emplace_back(std::move(binding_keys));
+            bindings_.push_back(PendingBinding{
+                static_cast<Binding*>(inline_binding->addr(s.addr)),
+                Node::container(Node::Type::Object, kept.data(), static_cast<std::uint32_t>(kept.size())),
+                &s.holder, s.scope, s.ptr, s.what});
+        }
     }
 
     // Paths: "/A/B" from the scene root (or, inside a template, from the template root), "./X", "../X"
     // and plain "X/Y" relative to the object holding the field.
-    Object* resolve_path(const std::string& path, Object& holder, Object* scope) const {
+    Object* resolve_path(std::string_view path, Object& holder, Object* scope) const {
         Object* base_scope = scope;
         if (!base_scope && template_) base_scope = &holder.root();
         // cur == null stands for the scene level, above the roots.
@@ -965,7 +1321,8 @@ private:
         for (const PendingRef& r : refs_) {
             Object* o = resolve_path(r.path, *r.holder, r.scope);
             if (!o) {
-                error(r.ptr, r.what, not_found(r.path));
+                error(ref_part(r.ptr_at, r.ptr_size), ref_part(r.what_at, r.what_size),
+                      not_found(std::string(r.path)));
                 continue;
             }
             if (r.type->kind == Kind::ObjectRef) {
@@ -975,13 +1332,15 @@ private:
             const ClassInfo& want = r.type->target_class();
             Component* c = o->get_component(want);
             if (!c) {
-                error(r.ptr, r.what, "object \"" + r.path + "\" has no " + want.name + " component");
+                error(ref_part(r.ptr_at, r.ptr_size), ref_part(r.what_at, r.what_size),
+                      "object \"" + std::string(r.path) + "\" has no " + want.name + " component");
                 continue;
             }
             r.type->set_component(r.field, c);
         }
         for (PendingBinding& pb : bindings_) resolve_binding(pb);
         refs_.clear();
+        ref_text_.clear();
         bindings_.clear();
     }
 
@@ -1065,17 +1424,13 @@ private:
     }
 };
 
-struct Document {
-    json doc;
-};
-
 void DocumentDeleter::operator()(Document* d) const {
     delete d;
 }
 
 DocumentPtr parse_document(const std::string& file, std::string_view text, std::string& error) {
     auto d = DocumentPtr(new Document);
-    if (!parse_json(file, text, d->doc, error)) return nullptr;
+    if (!parse_json(file, text, *d, error)) return nullptr;
     return d;
 }
 
@@ -1087,7 +1442,7 @@ DocumentPtr read_document(const std::string& path, std::string& error) {
 
 std::string document_section(const Document& d, std::string_view key) {
     if (!d.doc.is_object()) return {};
-    auto it = d.doc.find(std::string(key));
+    auto it = d.doc.find(key);
     if (it == d.doc.end() || !it->is_object()) return {};
     return it->dump();
 }
@@ -1128,7 +1483,7 @@ void count_entry(const json& j, const std::function<std::uint64_t(const std::str
     if (!j.is_object()) return;
     if (auto t = j.find("template"); t != j.end()) {
         if (!t->is_string()) return;
-        const std::string& name = t->get_ref<const std::string&>();
+        const std::string name = t->get<std::string>();
         out.uses.push_back(name);
         const std::uint64_t n = placed ? placed(name) : 0;
         out.objects = add_saturating(out.objects, n);

@@ -309,6 +309,12 @@ void SequenceScheduler::run_due() {
     if (!sorted) std::sort(due_now_.begin(), due_now_.end(), by_id);
     const std::int64_t frame = w_.frame();
     Step* const outer = g_step;
+    // A sequence that waits for the next frame again stays where it is: the due list is compacted in place
+    // into the next frame's list, in the order it was walked. Only the others (new sequences, re-parked
+    // ones) join next_frame_ meanwhile, and are appended after the walk.
+    SeqTask** const due = due_now_.data();
+    const std::size_t n = due_now_.size();
+    std::size_t kept = 0;
     auto resume_due = [&](SeqTask* t) {
         if (t->dead || t->running) return;
         // A live sequence's owner exists: it stops them before it goes, and its destructor disowns any left.
@@ -316,35 +322,39 @@ void SequenceScheduler::run_due() {
             park_task(*t);  // waits on: a removal destroys it at the end of the frame
             return;
         }
-        // resume_task, for a sequence due here (its wait was judged already). A step that waits for the next
-        // frame again goes straight back to the list.
+        // resume_task, for a sequence due here (its wait was judged already).
         g_step = &t->step;
         t->running = true;
         t->step.wait = W::None;
         t->step.current.resume();
         t->running = false;
-        g_step = outer;
-        if (t->step.wait == W::Frame && !t->step.finished && !t->stop_requested) [[likely]] {
+        if (t->step.wait == W::Frame && !(t->step.finished | t->stop_requested)) [[likely]] {
             t->suspend_frame = frame;
-            if (t->id < last_parked_id_) next_frame_sorted_ = false;
-            last_parked_id_ = t->id;
-            next_frame_.push_back(t);
+            due[kept++] = t;
             return;
         }
+        g_step = outer;
         after_step(*t);
     };
     // Nothing adds to due_now_ meanwhile. The tasks and their frames are spread over the heap: fetch a few
     // ahead.
-    SeqTask* const* due = due_now_.data();
-    const std::size_t n = due_now_.size();
     constexpr std::size_t ahead = 6;
     std::size_t i = 0;
     for (; i + ahead < n; ++i) {
         __builtin_prefetch(due[i + ahead]);
-        __builtin_prefetch(due[i + ahead / 2]->step.current.address());
         resume_due(due[i]);
     }
     for (; i < n; ++i) resume_due(due[i]);
+    g_step = outer;
+    // The kept ones are in walk order, so in start order; those that joined meanwhile follow them.
+    const bool joined_in_order =
+        next_frame_.empty() ||
+        (next_frame_sorted_ && (kept == 0 || due[kept - 1]->id < next_frame_.front()->id));
+    due_now_.resize(kept);
+    due_now_.insert(due_now_.end(), next_frame_.begin(), next_frame_.end());
+    next_frame_.swap(due_now_);
+    next_frame_sorted_ = joined_in_order;
+    last_parked_id_ = next_frame_.empty() ? 0 : next_frame_.back()->id;
     due_now_.clear();
     compact_tasks();
 }

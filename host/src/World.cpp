@@ -215,6 +215,8 @@ void World::touch_list(std::vector<Component*>& list) {
 
 void World::list_insert(std::vector<Component*>& list, Component* c) {
     touch_list(list);
+    // Components made in a row join in order: most go at the end.
+    if (list.empty() || list.back()->order_ < c->order_) return list.push_back(c);
     auto pos = std::lower_bound(list.begin(), list.end(), c,
                                 [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     if (pos != list.end() && *pos == c) return;

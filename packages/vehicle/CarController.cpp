@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/World.h"
+#include "host/audio.h"
 #include "host/physics.h"
 
 namespace pkg::vehicle {
@@ -20,6 +21,8 @@ HOST_REGISTER(CarController) {
     r.field<&CarController::turn_rate>("turnRate").range(0.0, 3600.0);
     r.field<&CarController::followGround>("followGround");
     r.field<&CarController::groundReach>("groundReach").range(0.0, 100.0);
+    r.field<&CarController::engineSound>("engineSound");
+    r.field<&CarController::engineAudioOff>("engineAudioOff");
     r.state<&CarController::throttle_>("throttle");
     r.state<&CarController::steer_>("steerInput");
     r.state<&CarController::brake_>("brakeInput");
@@ -27,6 +30,7 @@ HOST_REGISTER(CarController) {
     r.op<&CarController::SetInput>("SetInput");
     r.op<&CarController::SetCanControl>("SetCanControl");
     r.op<&CarController::SetEngine>("SetEngine");
+    r.op<&CarController::SetEngineAudio>("SetEngineAudio");
 }
 
 void CarController::set_input(float throttle, float steer, float brake) {
@@ -49,7 +53,20 @@ void CarController::on_create() {
     body_ = object().get_component<host::Rigidbody>();
 }
 
+void CarController::engine_sound() {
+    host::AudioSource* s = engineSound.get();
+    if (!s) return;
+    if (!engineRunning || engineAudioOff) {
+        if (s->is_playing()) s->stop();
+        return;
+    }
+    s->loop = true;
+    s->pitch = 0.8f + std::min(std::fabs(speed()) / std::max(max_speed, 0.001f), 1.0f);
+    if (!s->is_playing()) s->play();
+}
+
 void CarController::on_physics_step() {
+    if (engineSound) engine_sound();
     host::Rigidbody* b = body_.get();
     if (!b || b->is_kinematic || !canControl || !engineRunning) return;
     const float dt = host::time::fixed_delta();

@@ -6,7 +6,8 @@
 
 namespace host {
 class Rigidbody;
-}
+class AudioSource;
+}  // namespace host
 
 namespace pkg::vehicle {
 
@@ -31,6 +32,10 @@ public:
     // moves it. Off, it drives as on a flat street.
     bool followGround = false;
     float groundReach = 0.3f;
+    // The engine's sound: loops on `engineSound` while the engine runs, its pitch rising with the speed,
+    // unless the engine audio is switched off.
+    host::Ref<host::AudioSource> engineSound;
+    bool engineAudioOff = false;
 
     void set_input(float throttle, float steer, float brake);
     float throttle() const { return throttle_; }
@@ -43,6 +48,7 @@ public:
     void SetInput(float throttle, float steer, float brake) { set_input(throttle, steer, brake); }
     void SetCanControl(bool on) { canControl = on; }
     void SetEngine(bool on) { engineRunning = on; }
+    void SetEngineAudio(bool on) { engineAudioOff = !on; }
 
     void on_create() override;
     void on_physics_step() override;
@@ -54,6 +60,7 @@ public:
 
 private:
     void drive(host::Rigidbody& b, host::Vec3 fwd, host::Vec3 up, float dt);
+    void engine_sound();
     float throttle_ = 0.0f;
     float steer_ = 0.0f;
     float brake_ = 0.0f;

@@ -43,7 +43,7 @@ void Dashboard::on_frame() {
 }
 
 EngineAudioType engine_audio_type(const CarController& car) {
-    if (!car.engineRunning) return EngineAudioType::Off;
+    if (!car.engineRunning || car.engineAudioOff) return EngineAudioType::Off;
     const float v = std::fabs(car.speed());
     if (v < 0.5f) return EngineAudioType::Idle;
     return v < car.max_speed * 0.5f ? EngineAudioType::Low : EngineAudioType::High;

@@ -109,6 +109,23 @@ TEST(SceneLoader, FaultsNameTheFilePlaceObjectAndFieldWithANearMiss) {
     }
 }
 
+// A key written twice keeps its last value, as the JSON reader always had it; a key's '/' and '~' are
+// escaped in the pointer that names it.
+TEST(SceneLoader, ARepeatedKeyKeepsItsLastValueAndPointersEscapeKeys) {
+    Fixture f;
+    EXPECT_TRUE(
+        f.try_load(R"({"name": "S", "objects": [{"name": "A", "shown": 1, "tag": "x", "shown": false}]})")
+            .empty());
+    ASSERT_NE(f.find("/A"), nullptr);
+    EXPECT_FALSE(f.find("/A")->shown_self());
+    // An empty object read before any other value has a member.
+    Fixture e;
+    EXPECT_TRUE(e.try_load(R"({"map": {}, "name": "S", "objects": []})").empty());
+    Fixture g;
+    has_error(g.try_load(R"({"name": "S", "objects": [{"name": "A", "a/b~": 1}]})"),
+              "scene S: /objects/0/a~1b~0 (/A): unknown key \"a/b~\"");
+}
+
 TEST(SceneLoader, ARefusedSceneLeavesTheCurrentOneRunning) {
     Fixture f;
     f.load(R"({"name": "Good", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");

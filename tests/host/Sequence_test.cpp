@@ -58,6 +58,17 @@ public:
         co_await h;
         mark("awaited");
     }
+    Sequence EveryFrame(std::string name, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await host::next_frame();
+            mark(name);
+        }
+    }
+    Sequence AwaitThenEveryFrame(host::SequenceHandle h, std::string name, int frames) {
+        co_await h;
+        mark(name);
+        co_await EveryFrame(name, frames);
+    }
     void Delayed() { mark("delayed"); }
     void Again() {
         mark("again");
@@ -175,6 +186,17 @@ TEST_F(SeqFixture, SequencesDueInOneFrameResumeInStartOrder) {
     s->start_sequence(s->Named("third", 0.04));
     f.frames(3);
     EXPECT_EQ(journal(), (std::vector<std::string>{"second@2", "first@3", "third@3"}));
+}
+
+// The waiter goes on inside the walk, when the sequence it waits on ends, and so joins the next frame's
+// list after a later-started one: the frames after still resume both in start order.
+TEST_F(SeqFixture, FrameWaitsKeepStartOrderAfterAWaiterGoesOnOutOfTurn) {
+    auto h = s->start_sequence(s->Named("done", 0.02));
+    s->start_sequence(s->AwaitThenEveryFrame(h, "waiter", 2));
+    s->start_sequence(s->EveryFrame("ticker", 4));
+    f.frames(5);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ticker@1", "done@2", "waiter@2", "ticker@2", "waiter@3",
+                                                   "ticker@3", "waiter@4", "ticker@4"}));
 }
 
 TEST_F(SeqFixture, AwaitingAHandleGoesOnWhenItEndsAndStopsWhenItIsStopped) {

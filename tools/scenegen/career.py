@@ -64,7 +64,8 @@ def assets():
         for i in range(count):
             materials[material(piece, i)] = {}
     return {"clips": {"career_menu_music": {"length": 90.0}, "career_click": {"length": 0.3}},
-            "pictures": {name: {} for name in PROFILE_PICTURES + ["career_prize_cash"]},
+            "pictures": {name: {} for name in PROFILE_PICTURES + ["career_prize_cash", "career_graphics_chosen",
+                                                                   "career_graphics_unchosen"]},
             "materials": materials}
 
 
@@ -86,6 +87,14 @@ def mode(op, *args):
 
 def outfit(op, *args):
     return call("/Canvas/Outfit", "PlayerCustomization", op, *args)
+
+
+def camera(op, *args):
+    return call("/MenuCamera", "FocusOnCharcacter", op, *args)
+
+
+def settings(op, *args):
+    return call("/Canvas/Settings", "Sounds_GraphicSetting", op, *args)
 
 
 def guns(op, *args):
@@ -161,8 +170,10 @@ def outfit_panel():
         records.append(r)
     fields = {HIGHLIGHTS[piece]: [f"./Pieces/{piece}/Item{i}/Highlight" for i in range(count)]
               for piece, _, count in PIECES}
+    # Each tab turns the menu camera to the state its piece names (AnimStates).
     tabs = [sg.button(f"Btn{piece}", piece, outfit("SelectPanel", i),
-                      outfit({"Shirt": "Shirt", "Tshirt": "Customization", "Pant": "Pant", "Shoes": "Shoes"}[piece]))
+                      outfit({"Shirt": "Shirt", "Tshirt": "Customization", "Pant": "Pant", "Shoes": "Shoes"}[piece]),
+                      camera("UnFocusONPlayer", ""))
             for i, (piece, _, _) in enumerate(PIECES)]
     return obj("Outfit", component(
         "PlayerCustomization", playerOutfit=records, **fields, buybtn="./BtnBuy", nextbtn="./BtnNext",
@@ -174,14 +185,16 @@ def outfit_panel():
         children=[
             label("Title", "OUTFIT"),
             # The piece tabs open with "Customize"; leaving the panel (BackBtn) closes them again.
-            sg.button("BtnCustomize", "Customize", outfit("Customization"), sg.set_shown("/Canvas/Outfit/Tabs", True)),
+            sg.button("BtnCustomize", "Customize", outfit("Customization"), sg.set_shown("/Canvas/Outfit/Tabs", True),
+                      camera("UnFocusONPlayer", "")),
             obj("Tabs", children=tabs, shown=False),
             obj("Pieces", children=[piece_panel(piece, op, count) for piece, op, count in PIECES]),
             # The diamond price shows and hides with the cash price.
             obj("Price", text("0"), children=[label("Diamonds", "0")], shown=False),
             sg.button("BtnBuy", "Buy", outfit("BuyProps"), shown=False),
             sg.button("BtnNext", "Next", outfit("SelectedOutFit"), panels("PlayerCustomizationToWeapon")),
-            sg.button("BtnBack", "Back", outfit("BackBtn"), *back_to_main("/Canvas/Outfit")),
+            sg.button("BtnBack", "Back", outfit("BackBtn"), camera("FocusONPlayer", "Normal"),
+                      *back_to_main("/Canvas/Outfit")),
             popup("NotEnough", "Not enough cash or diamonds"),
         ], shown=False)
 
@@ -282,9 +295,19 @@ def canvas():
         obj("ProfilePanel", children=[label("Name", ""), obj("Picture", sg.image()),
                                       sg.button("BtnClose", "Close", sg.set_shown("/Canvas/ProfilePanel", False))],
             shown=False),
-        obj("Settings", children=[
+        obj("Settings", component("Sounds_GraphicSetting", MusicOn="./Music/On", MusicOff="./Music/Off",
+                                  SoundOn="./Sound/On", SoundOff="./Sound/Off",
+                                  GraphicsBtn=["./Graphics/Low", "./Graphics/Medium", "./Graphics/High"],
+                                  GraphicSelection="career_graphics_chosen",
+                                  GraphicUnSelection="career_graphics_unchosen"), children=[
             label("Title", "SETTINGS"),
             sg.slider("Volume", 1.0, mgr("GameVolume")),
+            *[obj(name, children=[sg.button("BtnOn", f"{name} on", settings(op, 1)),
+                                  sg.button("BtnOff", f"{name} off", settings(op, 0)),
+                                  label("On", f"{name}: on"), label("Off", f"{name}: off")])
+              for name, op in (("Music", "MusicON_OFF"), ("Sound", "SoundOn_Off"))],
+            obj("Graphics", children=[obj(name, sg.on_click(settings("ChangeGraphics", i)), text(name), sg.image())
+                                      for i, name in enumerate(("Low", "Medium", "High"))]),
             sg.button("BtnClose", "Close", mgr("SettingOff"))], shown=False),
         obj("Exit", children=[label("Text", "Leave the game?"), sg.button("BtnYes", "Yes", mgr("ExitYes")),
                               sg.button("BtnNo", "No", mgr("FromExitToMain"))], shown=False),
@@ -322,6 +345,11 @@ def career_menu():
             component("PanelOnOff", MainMenus="/Canvas/Main", PlayerCustomization="/Canvas/Outfit",
                       ModeSelection="/Canvas/Modes", WeaponSelection="/Canvas/Guns",
                       FakeLoading="/Canvas/FakeLoading", FakeLoading1="/Canvas/FakeLoading1")),
+        # The menu camera: the outfit tabs turn it to their piece, leaving the outfit back to normal.
+        obj("MenuCamera", component("Camera"), sg.animator("Normal", {
+            state: sg.state(1, loop=True) for state in ("Normal", "Customization", "Shirt", "Pant", "Shoes")}),
+            component("FocusOnCharcacter", characterSelectionPanel="/Canvas/Outfit/Pieces"),
+            tag="MainCamera", position=[0, 1.6, -4]),
         obj("Character", component("Renderer", materials=[
             material("Shirt", 0), "career_body", material("Pant", 0), material("Shoes", 0), "career_body",
             material("Tshirt", 0)])),

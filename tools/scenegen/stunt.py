@@ -52,12 +52,14 @@ def car(i):
                component("BoxCollider", size=[2, 1.5, 4.5], center=[0, 0.75, 0]),
                component("Rigidbody", mass=1200),
                component("CarController", isPlayerVehicle=True, followGround=True, maxSpeed=top,
-                         acceleration=accel),
+                         acceleration=accel, engineSound="./Engine"),
                component("PlayerDetection", nosParticle=["./Flames"]),
                component("AngleAdjust"),
                component("StuntAutopilot"),
                children=[obj("Flames", component("ParticleSystem", playOnAwake=False), shown=False,
-                             position=[0, 0.5, -2.4])],
+                             position=[0, 0.5, -2.4]),
+                         obj("Engine", component("AudioSource", clip="stunt_engine", playOnAwake=False,
+                                                 loop=True))],
                tag="Player")
 
 
@@ -129,13 +131,20 @@ def pointer(name, caption, down, up=None, *components):
     return obj(name, text(caption), component("PointerTarget", **fields), *components)
 
 
+def pedal(name, caption, input_):
+    """A dashboard button of the vehicle package: held, it holds its input full on the player's car."""
+    return obj(name, text(caption), component("DashboardButton", input=input_))
+
+
 def canvas(scene):
     nos = call("/Canvas/Dashboard/Nitro", "noscontroller", "mouseDown")
     nos_up = call("/Canvas/Dashboard/Nitro", "noscontroller", "mouseUp")
     return obj("Canvas", component("Canvas"), children=[
         obj("Dashboard", children=[
+            pedal("Gas", "GAS", "Gas"), pedal("Left", "LEFT", "SteerLeft"), pedal("Right", "RIGHT", "SteerRight"),
             obj("Nitro", text("NITRO"), component("PointerTarget", onPointerDown=[nos], onPointerUp=[nos_up]),
-                component("noscontroller", _img="./Tank"), children=[obj("Tank", sg.image(fillAmount=1))]),
+                component("noscontroller", _img="./Tank", _gas="../Gas"),
+                children=[obj("Tank", sg.image(fillAmount=1))]),
             pointer("Brake", "BRAKE", do("applyBrake"), do("releaseBrake")),
             pointer("Drift", "DRIFT", do("rightDrift")),
         ]),
@@ -166,11 +175,31 @@ def canvas(scene):
     ])
 
 
+# The stunt mode's sounds: menu and level music, the settings' click, the engine.
+CLIPS = {"stunt_menu_music": 90.0, "stunt_music_0": 120.0, "stunt_music_1": 120.0, "stunt_click": 0.3,
+         "stunt_engine": 2.0}
+
+
+def with_assets(scene):
+    return {"name": scene["name"], "assets": {"clips": {n: {"length": l} for n, l in CLIPS.items()}},
+            **{k: v for k, v in scene.items() if k != "name"}}
+
+
+def sound():
+    """The career and stunt modes' sound router; the first one a run meets survives the scene loads."""
+    return obj("Sound", component("SoundsManager", musicSource="./Music", soundSource="./Fx",
+                                  musicBGmm="stunt_menu_music", musicBGgp=["stunt_music_0", "stunt_music_1"],
+                                  soundBackScene="stunt_click", soundNextScene="stunt_click"),
+               children=[obj("Music", component("AudioSource", playOnAwake=False, loop=True)),
+                         obj("Fx", component("AudioSource", playOnAwake=False))])
+
+
 def course_scene(name, count, mega):
     xs = [i * SPACING for i in range(count)]
-    return sg.scene(
+    return with_assets(sg.scene(
         name,
         ads.mediation(),
+        sound(),
         obj("ModeScene", component("EnableGameScene", BetaM=False)),
         obj("Director", component(
             "GameManagers", carsStatsValue=car_stats(),
@@ -183,7 +212,7 @@ def course_scene(name, count, mega):
             gameCoins="/Canvas/InPlay/Coins", reviveFilled="/Canvas/Revive/Ring", idleSound="/IdleSound",
             volumeSlider="/Canvas/Volume", endingPointOff="/EndingPoint", endingCutScene="/EndingCutScene",
             FakeLoadingHome="/Canvas/FakeLoadingHome", FakeLoadingGame="/Canvas/FakeLoadingGame",
-            loadingScene=LOADING, simpleLevels=not mega),
+            loadingScene=LOADING, simpleLevels=not mega, _rightTurnBtn="/Canvas/Dashboard/Right"),
             # carNos pushes along the director's backward axis, which faces down the courses.
             rotation=[0, 180, 0]),
         obj("Effects", component("ParticleManager", LevelParticles="./Finish", CoinParticles="./Coin",
@@ -220,7 +249,7 @@ def course_scene(name, count, mega):
                    sg.watch_field("finished", "PlayerDetection.completed")],
             controls=sg.controls(primary={"control": "/Canvas/Dashboard/Nitro", "does": "nitro"}),
             rows=30, cols=40, cell=4),
-    )
+    ))
 
 
 # ---- the stunt menu ------------------------------------------------------------------------------------
@@ -253,11 +282,20 @@ def level_list(name, count, mega):
                shown=not mega)
 
 
+def switch(name, caption, op):
+    """A settings switch: its on and off buttons and the state markers the settings panel shows."""
+    target = call("/Canvas/Settings", "Sounds_GraphicSetting", op)
+    return obj(name, children=[sg.button("BtnOn", f"{caption} on", {**target, "args": [1]}),
+                               sg.button("BtnOff", f"{caption} off", {**target, "args": [0]}),
+                               label("On", f"{caption}: on"), label("Off", f"{caption}: off")])
+
+
 def stunt_menu():
     garage = "/Canvas/Garage"
-    return sg.scene(
+    return with_assets(sg.scene(
         MENU,
         ads.mediation(),
+        sound(),
         obj("CashData", component("GamePlayDataManager")),
         obj("Menu", component(
             "MainMenus", mainMenu="/Canvas/Main", carSelection="/Canvas/Garage", modeSelection="/Canvas/Modes",
@@ -271,7 +309,11 @@ def stunt_menu():
             highSelect="/Canvas/Settings/High/Selected", highUnselect="/Canvas/Settings/High/Unselected",
             addCash=False, careerMenuScene=career.SCENE)),
         obj("Showroom", children=[obj("CarPoint", position=[0, 0.05, 5]), obj("Cars"),
-                                  box("Floor", (0, -0.5, 5), [20, 1, 20])]),
+                                  box("Floor", (0, -0.5, 5), [20, 1, 20]),
+                                  # The garage camera circles the car on show, faster under a finger.
+                                  obj("Camera", component("Camera"),
+                                      component("CameraRotate", vehicleRoot="/Showroom/CarPoint"),
+                                      tag="MainCamera", position=[0, 2, -2], rotation=[10, 0, 0])]),
         obj("Canvas", component("Canvas"), children=[
             obj("Cash", component("cashUpdate", CashText="."), text("0")),
             obj("Main", children=[
@@ -318,7 +360,11 @@ def stunt_menu():
                                     sg.button("BtnBack", "Back", menu_call("goToNextBackScreen", 2),
                                               sg.set_shown("/Canvas/Levels/Mega", False),
                                               sg.set_shown("/Canvas/Levels/Normal", True))], shown=False),
-            obj("Settings", children=[
+            # The graphics levels here are the stunt menu's own; the panel's music and sound switches are
+            # the settings panel's.
+            obj("Settings", component("Sounds_GraphicSetting", MusicOn="./Music/On", MusicOff="./Music/Off",
+                                      SoundOn="./Sound/On", SoundOff="./Sound/Off"), children=[
+                switch("Music", "Music", "MusicON_OFF"), switch("Sound", "Sound", "SoundOn_Off"),
                 marker_pair("Low", "LowGraphics"), marker_pair("Medium", "MediumGraphics"),
                 marker_pair("High", "HighGraphics"), marker_pair("Buttons", "buttonActive"),
                 marker_pair("Steering", "steeringActive"),
@@ -327,7 +373,7 @@ def stunt_menu():
                                   sg.button("BtnNo", "No", menu_call("exit", 2))], shown=False),
             obj("Loading", children=[label("Text", "Loading...")], shown=False),
         ]),
-    )
+    ))
 
 
 def loading_scene():

@@ -7,12 +7,14 @@
 
 #include "GameFixture.h"
 #include "game/audio_loading/LoadScene.h"
+#include "game/audio_loading/SoundsManager.h"
 #include "game/profile/Keys.h"
 #include "game/profile/Preferences.h"
 #include "game/stunt/PlayerDetection.h"
 #include "game/stunt/noscontroller.h"
 #include "host/physics.h"
 #include "packages/vehicle/CarController.h"
+#include "packages/vehicle/DashboardButton.h"
 
 namespace moxie::test {
 namespace {
@@ -193,6 +195,55 @@ TEST_F(StuntLevel, BrakeNitroAndTheDashboardHidingWhileNitroIsHeld) {
     EXPECT_FALSE(nos->nos);
     EXPECT_EQ(car()->throttle(), 0.0f);
     EXPECT_FALSE(gm->b->find("Flames")->shown_self());
+}
+
+TEST_F(StuntLevel, TheDashboardsGasDrivesTheCarAndNitroAndTheFinishPressItsButtons) {
+    start();
+    fx.seconds(5.1);
+    auto* gas = get<pkg::vehicle::DashboardButton>("/Canvas/Dashboard/Gas");
+    host::input().pointer_down(*find("/Canvas/Dashboard/Gas"));
+    fx.seconds(1);
+    EXPECT_TRUE(gas->pressed);
+    EXPECT_GT(car()->speed(), 3.0f);
+    host::input().pointer_up(*find("/Canvas/Dashboard/Gas"));
+    fx.frames(2);
+    EXPECT_EQ(car()->throttle(), 0.0f);
+    auto* nos = get<game::noscontroller>("/Canvas/Dashboard/Nitro");
+    nos->mouseDown();
+    fx.frames(2);
+    EXPECT_TRUE(gas->pressed);  // nitro holds the gas pedal
+    nos->mouseUp();
+    EXPECT_FALSE(gas->pressed);
+    auto* engine = gm->b->find("Engine")->get_component<host::AudioSource>();
+    EXPECT_TRUE(engine->is_playing());
+    touch("/Courses/Level1/Finish");
+    EXPECT_TRUE(get<pkg::vehicle::DashboardButton>("/Canvas/Dashboard/Right")->pressed);
+    EXPECT_TRUE(car()->engineAudioOff);
+    EXPECT_FALSE(engine->is_playing());
+}
+
+TEST_F(StuntLevel, AFallSwitchesTheEngineAudioOff) {
+    start();
+    fx.seconds(5.1);
+    touch("/Courses/Level1/Fail");
+    EXPECT_TRUE(car()->engineAudioOff);
+    gm->revive();
+    fx.seconds(0.6);
+    EXPECT_FALSE(car()->engineAudioOff);  // the new car sounds again
+    EXPECT_TRUE(gm->b->find("Engine")->get_component<host::AudioSource>()->is_playing());
+}
+
+TEST_F(StuntLevel, LevelMusicStartsHalfASecondInAtTheSettingsVolume) {
+    prefs().set_int("_music", 1);
+    prefs().set_float("_musicVolume", 0.4f);
+    start();
+    auto* music = get<host::AudioSource>("/Sound/Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->is_playing());
+    fx.seconds(0.6);
+    EXPECT_TRUE(music->is_playing());
+    EXPECT_TRUE(played("stunt_music_0") || played("stunt_music_1"));
+    EXPECT_FLOAT_EQ(music->volume, 0.4f);
 }
 
 }  // namespace

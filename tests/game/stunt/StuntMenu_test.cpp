@@ -64,6 +64,30 @@ TEST_F(StuntMenu, SettingsKeysAndTheirMarkers) {
     EXPECT_EQ(game::MainMenus::mobileInput.get(), 0);
 }
 
+TEST_F(StuntMenu, ALaterStartAppliesTheStoredGraphicsAndControlsAgain) {
+    prefs().set_int(game::key::Graphics, 2);
+    prefs().set_int(game::key::Stearing, 1);
+    prefs().set_int(game::key::BtnControll, 1);
+    start();
+    EXPECT_EQ(fx.world.app().quality_level, 3);
+    EXPECT_EQ(prefs().get_int(game::key::Graphics), 2);
+    EXPECT_TRUE(marked("/Canvas/Settings/Medium/Selected"));
+    EXPECT_FALSE(marked("/Canvas/Settings/High/Selected"));
+    EXPECT_EQ(game::MainMenus::mobileInput.get(), 1);
+    EXPECT_TRUE(marked("/Canvas/Settings/Steering/Selected"));
+}
+
+TEST_F(StuntMenu, TheGarageCameraCirclesTheCarOnShow) {
+    start();
+    host::Object* cam = find("/Showroom/Camera");
+    const host::Vec3 car = find("/Showroom/CarPoint")->transform().position();
+    const host::Vec3 from = cam->transform().position();
+    fx.seconds(3);
+    const host::Vec3 to = cam->transform().position();
+    EXPECT_GT(host::distance(from, to), 0.1f);
+    EXPECT_NEAR(host::distance(to, car), host::distance(from, car), 1e-3f);
+}
+
 TEST_F(StuntMenu, BuyingChargesOnceAndNeverAnOwnedCar) {
     prefs().set_int(game::key::Cash, 2000);
     prefs().set_int(game::key::Car, 1);

@@ -1,0 +1,7 @@
+#include "game/settings/DisableScripts.h"
+
+namespace game {
+
+HOST_REGISTER(DisableScripts) {}
+
+}  // namespace game

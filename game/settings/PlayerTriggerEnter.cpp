@@ -1,0 +1,7 @@
+#include "game/settings/PlayerTriggerEnter.h"
+
+namespace game {
+
+HOST_REGISTER(PlayerTriggerEnter) {}
+
+}  // namespace game
