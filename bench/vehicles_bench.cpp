@@ -105,6 +105,7 @@ void BM_CityFullTraffic(benchmark::State& state) {
     for (auto _ : state) {
         collect(w, before);
         const std::size_t contacts = host::physics().contact_count();
+        const std::uint64_t begun = host::physics().contacts_begun();
         const std::uint64_t a0 = host_bench::allocations();
         const auto t0 = Clock::now();
         w.step();
@@ -113,7 +114,8 @@ void BM_CityFullTraffic(benchmark::State& state) {
         collect(w, after);
         ++frames;
         // Steady: nobody made or removed, and no contact begun or ended (a new contact pair is stored).
-        if (before == after && host::physics().contact_count() == contacts) {
+        if (before == after && host::physics().contact_count() == contacts &&
+            host::physics().contacts_begun() == begun) {
             ++steady;
             steady_allocs += n;
             worst = std::max(worst, n);

@@ -88,7 +88,9 @@ TEST(Physics, TriggerEnterStayExitForABodyMovedByTransform) {
     f.move("/Cart", Vec3{0.8f, 0, 0});
     f.frames(1);
     EXPECT_EQ(take(), (Lines{"Zone:enter:Hull", "Hull:enter:Zone", "Cart:enter:Zone"}));
+    EXPECT_EQ(f.physics().contacts_begun(), 1u);
     f.frames(2);
+    EXPECT_EQ(f.physics().contacts_begun(), 1u) << "a stay begins nothing";
     EXPECT_EQ(take(), (Lines{"Zone:stay:Hull", "Hull:stay:Zone", "Cart:stay:Zone", "Zone:stay:Hull",
                              "Hull:stay:Zone", "Cart:stay:Zone"}));
     f.move("/Cart", Vec3{5, 0, 0});
@@ -96,6 +98,11 @@ TEST(Physics, TriggerEnterStayExitForABodyMovedByTransform) {
     EXPECT_EQ(take(), (Lines{"Zone:exit:Hull", "Hull:exit:Zone", "Cart:exit:Zone"}));
     f.frames(1);
     EXPECT_TRUE(take().empty());
+    // Back in: a new contact, so the count of those begun rises while the count of those standing is 1 again.
+    f.move("/Cart", Vec3{0, 0, 0});
+    f.frames(1);
+    EXPECT_EQ(f.physics().contact_count(), 1u);
+    EXPECT_EQ(f.physics().contacts_begun(), 2u);
 }
 
 TEST(Physics, NoContactsWithoutABodyAndNoneWhileTimeStands) {

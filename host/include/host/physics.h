@@ -264,6 +264,8 @@ public:
 
     std::size_t collider_count() const;
     std::size_t contact_count() const;
+    // Contacts begun since the world was made (a pair that touches anew), for telling steady steps apart.
+    std::uint64_t contacts_begun() const;
 
     // Used by the components.
     void attach(World& w);

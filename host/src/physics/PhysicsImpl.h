@@ -45,6 +45,12 @@ struct Proxy {
 // Neighbours are searched once per step, a little wider than the colliders, so that the small moves of
 // the push-out cannot carry a collider past one.
 inline constexpr float candidate_margin = 0.1f;
+// Room the step's lists start with, so that a crowd gathering mid-match does not grow them: a moving
+// collider's list of static neighbours, the step's candidate pairs and its touching pairs.
+inline constexpr std::size_t near_reserve = 64;
+inline constexpr std::size_t candidates_reserve = 8192;
+inline constexpr std::size_t found_reserve = 1024;
+inline constexpr std::size_t pairs_reserve = 1024;
 // How far a body may move before the static colliders near it are looked up again.
 inline constexpr float near_margin = 1.0f;
 
@@ -87,6 +93,7 @@ struct PhysicsImpl {
     // the map. (The allocator does not change the map's iteration order.)
     std::pmr::unsynchronized_pool_resource pair_pool;
     std::pmr::unordered_map<std::uint64_t, Pair> pairs{&pair_pool};
+    std::uint64_t pairs_begun = 0;
     std::vector<Injection> injections;
     std::vector<Found> found;
     std::vector<Event> events;

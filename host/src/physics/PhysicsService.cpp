@@ -217,6 +217,7 @@ void PhysicsImpl::refresh_body(Rigidbody& rb, float dt) {
 
 void PhysicsImpl::collect_candidates() {
     candidates.clear();
+    if (candidates.capacity() < candidates_reserve) candidates.reserve(candidates_reserve);
     const std::uint64_t version = statics.version();
     const std::size_t n = moving.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -234,6 +235,8 @@ void PhysicsImpl::collect_candidates() {
             p.near_box.extents += Vec3{near_margin, near_margin, near_margin};
             p.near_version = version;
             p.near.clear();
+            // Room up front, so a body that wanders into a denser block does not grow its list mid-match.
+            if (p.near.capacity() < near_reserve) p.near.reserve(near_reserve);
             statics.query(p.near_box, [&](std::uint32_t q) {
                 const Bounds& b = proxies[q].shape.aabb;
                 p.near.push_back({q, b.min(), b.max()});
@@ -334,6 +337,7 @@ void PhysicsImpl::integrate(Rigidbody& rb, float dt) {
 
 void PhysicsImpl::gather() {
     found.clear();
+    if (found.capacity() < found_reserve) found.reserve(found_reserve);
     for (const Tracked& t : moving) {
         const std::uint32_t id = t.id;
         const Proxy& p = proxies[id];
@@ -384,6 +388,7 @@ void PhysicsImpl::gather() {
         const bool p_first = pp.serial < pq.serial;
         const std::uint32_t a = p_first ? f.p : f.q, b = p_first ? f.q : f.p;
         if (added) {
+            ++pairs_begun;
             pr = Pair{a, b, proxies[a].gen, proxies[b].gen, f.trigger, pair_step};
             ++proxies[a].pairs;
             ++proxies[b].pairs;
@@ -508,7 +513,15 @@ void PhysicsImpl::drop_pairs_of(std::uint32_t id) {
 
 // ---- the service -----------------------------------------------------------------------------------
 
-PhysicsService::PhysicsService() : impl_(std::make_unique<detail::PhysicsImpl>()) {}
+PhysicsService::PhysicsService() : impl_(std::make_unique<detail::PhysicsImpl>()) {
+    // The pairs' buckets and a first stock of nodes, made now rather than as the first crowd gathers
+    // (events are sorted, so the bucket count changes no result).
+    detail::PhysicsImpl& m = *impl_;
+    m.pairs.reserve(detail::pairs_reserve);
+    for (std::uint64_t k = 0; k < detail::pairs_reserve; ++k) m.pairs.try_emplace(k);
+    m.pairs.clear();
+    m.events.reserve(detail::found_reserve);
+}
 
 PhysicsService::~PhysicsService() {
     for (auto& p : impl_->proxies)
@@ -654,6 +667,10 @@ std::size_t PhysicsService::collider_count() const {
 
 std::size_t PhysicsService::contact_count() const {
     return impl_->pairs.size();
+}
+
+std::uint64_t PhysicsService::contacts_begun() const {
+    return impl_->pairs_begun;
 }
 
 }  // namespace host

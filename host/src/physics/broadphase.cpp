@@ -42,17 +42,26 @@ void BroadPhase::cell_add(std::uint64_t k, std::uint32_t id) {
         return;
     }
     if (c.count == inline_ids) {
-        if (!free_spills_.empty()) {
-            c.spill = free_spills_.back();
-            free_spills_.pop_back();
-        } else {
-            c.spill = static_cast<std::uint32_t>(spills_.size());
-            spills_.emplace_back();
-        }
+        if (free_spills_.empty()) add_spills();
+        c.spill = free_spills_.back();
+        free_spills_.pop_back();
         spills_[c.spill].assign(c.ids, c.ids + inline_ids);
     }
     spills_[c.spill].push_back(id);
     ++c.count;
+}
+
+// Spill lists come in batches with room for several times the inline count, and the free list has room
+// for all of them, so cells crowding and clearing in a steady world allocate nothing once a batch is there.
+void BroadPhase::add_spills() {
+    const std::size_t have = spills_.size();
+    const std::size_t more = std::max<std::size_t>(64, have);
+    spills_.resize(have + more);
+    free_spills_.reserve(spills_.size());
+    for (std::size_t k = have + more; k-- > have;) {
+        spills_[k].reserve(8 * inline_ids);
+        free_spills_.push_back(static_cast<std::uint32_t>(k));
+    }
 }
 
 void BroadPhase::cell_remove(std::uint64_t k, std::uint32_t id) {

@@ -149,6 +149,7 @@ private:
     }
     void cell_add(std::uint64_t k, std::uint32_t id);
     void cell_remove(std::uint64_t k, std::uint32_t id);
+    void add_spills();
     void erase_slot(std::size_t i);
     void grow();
     void file(std::uint32_t id, Entry& e);
