@@ -1,12 +1,14 @@
 // Budgets of the city's traffic: the town with its traffic, pedestrians and fighters at their full caps
 // simulates at least 300 times faster than real time, and a steady frame (nobody made or removed, no
 // contact begun or ended) allocates nothing; the spawner's cost per frame does not grow with the number of
-// static colliders in the town (the town, and ten towns side by side).
+// static colliders in the town (one town, and ten: nine more round it, beyond its ring of traffic).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,12 @@ constexpr double kRealtimeBudget = 300.0;
 
 double seconds_since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void collect(const host::Object& o, std::vector<const host::Object*>& out) {
@@ -127,8 +135,8 @@ void BM_CityFullTraffic(benchmark::State& state) {
 BENCHMARK(BM_CityFullTraffic)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The spawner alone over a town of `towns` × 16 buildings and 25 road nodes per town, with its player
-// standing in the first: the car pass searches 300 m around it every 2 s and the people and fighters
-// come every 2 s, so the mean over many frames is its cost per frame.
+// standing in the first: the car pass searches the ring 200-250 m around it every 2 s, so the mean over
+// many frames is its cost per frame.
 void BM_SpawnerPerFrame(benchmark::State& state) {
     const int towns = static_cast<int>(state.range(0));
     std::string error;
@@ -144,20 +152,34 @@ void BM_SpawnerPerFrame(benchmark::State& state) {
           {"name": "Settings", "components": [{"type": "AIContoller", "maxVehicles": 0, "AIVehicles": [{"template": "Car"}]}]},
           {"name": "Spawner", "components": [{"type": "CreateAI", "nodeMask": 22, "createHumans": false,
             "createAggressiveHumans": false}]})";
-        // Towns of 150 m side in a row, each a 4 x 4 grid of buildings and a 5 x 5 grid of nodes.
-        for (int t = 0; t < towns; ++t) {
-            const float ox = static_cast<float>(t) * 150.0f;
+        // Towns of 150 m side, each a 4 x 4 grid of buildings and a 5 x 5 grid of nodes: the player's at the
+        // centre, inside a ring road of 36 nodes 225 m out (where the cars come), and the others round it
+        // just beyond the ring, their buildings within the old 300 m reach of the car pass. So every run has
+        // the same ring and the same nodes in it; only the static colliders about it multiply.
+        auto town = [&](float ox, float oz) {
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
                     objects += R"(, {"name": "B", "position": [)" + std::to_string(ox - 45 + 30 * i) +
-                               ", 6, " + std::to_string(-45 + 30 * j) +
+                               ", 6, " + std::to_string(oz - 45 + 30 * j) +
                                R"(], "components": [{"type": "BoxCollider", "size": [20, 12, 20]}]})";
             for (int i = 0; i < 5; ++i)
                 for (int j = 0; j < 5; ++j)
                     objects +=
                         R"(, {"name": "N", "layer": 4, "position": [)" + std::to_string(ox - 60 + 30 * i) +
-                        ", 1, " + std::to_string(-60 + 30 * j) +
+                        ", 1, " + std::to_string(oz - 60 + 30 * j) +
                         R"(], "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "RoadNode"}]})";
+        };
+        town(0.0f, 0.0f);
+        for (int k = 0; k < 36; ++k) {
+            const float a = static_cast<float>(k) * 0.174533f;  // 10 degrees
+            objects +=
+                R"(, {"name": "R", "layer": 4, "position": [)" + std::to_string(225.0f * std::cos(a)) +
+                ", 1, " + std::to_string(225.0f * std::sin(a)) +
+                R"(], "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "RoadNode"}]})";
+        }
+        for (int t = 1; t < towns; ++t) {
+            const float a = static_cast<float>(t) * 6.283185f / static_cast<float>(towns - 1);
+            town(340.0f * std::cos(a), 340.0f * std::sin(a));
         }
         std::vector<std::string> errors;
         auto name = w.add_scene_text("Towns", R"({"name": "Towns", "objects": [)" + objects + "]}", &errors);
@@ -167,16 +189,35 @@ void BM_SpawnerPerFrame(benchmark::State& state) {
             return;
         }
         w.step_frames(600);
-        double wall = 0.0;
+        // The spawner's own frames, run here and not by the world, so that what the world's step costs for
+        // the town's objects (the host's) is not counted as the spawner's. Nothing is placed (no car fits
+        // the cap), so every call sees the same town; 120 frames count its timer down through two passes.
+        auto* spawner = host::find_object_of_type<game::CreateAI>();
+        if (!spawner) {
+            state.SkipWithError("no spawner");
+            host::set_current_prefs(nullptr);
+            return;
+        }
+        spawner->set_enabled(false);
+        w.step();
+        // The thread's own time: on a shared machine the wall clock also counts the others' work.
+        double wall = 0.0, world_wall = 0.0;
         std::uint64_t frames = 0;
         for (auto _ : state) {
-            const auto t0 = Clock::now();
-            w.step_frames(120);  // two spawn passes
-            wall += seconds_since(t0);
+            const double t0 = thread_seconds();
+            for (int k = 0; k < 120; ++k) spawner->on_frame();
+            wall += thread_seconds() - t0;
             frames += 120;
+            const double t1 = thread_seconds();
+            w.step_frames(2);
+            world_wall += thread_seconds() - t1;
         }
         state.counters["static_colliders"] = static_cast<double>(towns * 16 + 1);
-        state.counters["us_per_frame"] = frames ? wall * 1e6 / static_cast<double>(frames) : 0.0;
+        state.counters["nodes"] = static_cast<double>(towns * 25 + 36);
+        state.counters["spawner_ns_per_frame"] = frames ? wall * 1e9 / static_cast<double>(frames) : 0.0;
+        // For comparison: a whole frame of the world without the spawner.
+        state.counters["world_ns_per_frame"] =
+            frames ? world_wall * 1e9 / (static_cast<double>(frames) / 60.0) : 0.0;
     }
     host::set_current_prefs(nullptr);
 }

@@ -4,11 +4,14 @@
 
 namespace game {
 
-// A button hook that plays the back sound through the city sound router, when there is one.
+// Button hooks that reach the city sound router through its slot, when there is one: a scene's own
+// router object is removed when a router kept from an earlier scene is there, so a button bound to it
+// would lose its target.
 class ClickSound : public host::Behaviour {
     HOST_COMPONENT(ClickSound, host::Behaviour)
 public:
     void ClickBtnSound();
+    void PauseAll();
 };
 
 }  // namespace game

@@ -32,10 +32,22 @@ HOST_REGISTER(SoundsManager) {
 }
 
 void SoundsManager::on_create() {
-    if (instance.claim_if_empty(this))
+    if (instance.claim_if_empty(this)) {
         host::keep_across_loads(&object());
-    else if (instance.get() != this)
+    } else if (SoundsManager* kept = instance.get(); kept != this) {
+        // The router kept from an earlier scene serves this one: it takes this scene's clips, so each
+        // scene's music is the one asked for there, whichever scene the player started in.
+        kept->TakeClips(*this);
         host::remove(&object());
+    }
+}
+
+void SoundsManager::TakeClips(const SoundsManager& from) {
+    for (auto field : {&SoundsManager::musicBGmm, &SoundsManager::soundNextScene,
+                       &SoundsManager::soundBackScene, &SoundsManager::openDoor, &SoundsManager::closeDoor,
+                       &SoundsManager::soundStart, &SoundsManager::soundWin, &SoundsManager::soundLose})
+        if (from.*field) this->*field = from.*field;
+    if (!from.musicBGgp.empty()) musicBGgp = from.musicBGgp;
 }
 
 void SoundsManager::SetAudio(Audio_Type type) {

@@ -54,6 +54,8 @@ public:
     void SetaudioSpin();
     void SetAuioCollect();
     void PauseAll();
+    // A later scene's copy hands over the clips it sets (assets live for the whole run); the sources stay.
+    void TakeClips(const SoundsManager& from);
 
 private:
     host::AudioSource* reward(std::size_t i) const;

@@ -1,10 +1,14 @@
 #include "game/career/MainMenuManager.h"
 
+#include "game/audio_loading/SoundsManager.h"
 #include "game/common/checked.h"
 #include "game/common/refuse.h"
 #include "game/common/shown.h"
 #include "game/profile/Keys.h"
+#include "game/profile/Preferences.h"
+#include "game/settings/Sounds_GraphicSetting.h"
 #include "host/Prefs.h"
+#include "host/Shared.h"
 #include "host/log.h"
 
 namespace game {
@@ -61,6 +65,8 @@ void MainMenuManager::on_first_frame() {
     instance = this;
     host::time::set_scale(1.0f);
     host::app::state().sleep_timeout = host::AppState::never_sleep;
+    // The quality level is run state, lost at exit; the front door applies the stored choice again.
+    Sounds_GraphicSetting::ApplyStoredQuality();
 }
 
 void MainMenuManager::on_physics_step() {
@@ -72,7 +78,10 @@ void MainMenuManager::on_physics_step() {
 }
 
 void MainMenuManager::PlayClickSound() {
-    if (host::AudioSource* a = myAudio.get()) a->play();
+    host::AudioSource* a = myAudio.get();
+    if (!a) return;
+    a->volume = Preferences::Instance().SoundVolume();  // the sound switch: 0 when off
+    a->play();
 }
 
 void MainMenuManager::PlayGame() {
@@ -180,7 +189,14 @@ void MainMenuManager::GameVolume() {
     host::Slider* s = MusicVolume.get();
     if (!s) return;
     host::prefs().set_float(key::gameVolume, s->value());
-    if (host::AudioSource* m = MenuSound.get()) m->volume = s->value();
+    if (host::AudioSource* m = menu_music()) m->volume = s->value();
+}
+
+host::AudioSource* MainMenuManager::menu_music() const {
+    if (host::AudioSource* m = MenuSound.get()) return m;
+    // The menu's own router is removed when one kept from an earlier scene plays the music.
+    SoundsManager* s = host::shared(SoundsManager::instance);
+    return s ? s->musicSource.get() : nullptr;
 }
 
 void MainMenuManager::DoubleCoins(int /*value*/) {

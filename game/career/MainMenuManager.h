@@ -68,6 +68,8 @@ public:
     void on_physics_step() override;
 
 private:
+    // MenuSound, or the kept router's music source when the scene's own is gone.
+    host::AudioSource* menu_music() const;
     std::shared_ptr<host::AsyncLoad> op_;
     std::string asyncLevelLoad_;  // the scene the running load brings in; empty when none runs
 };

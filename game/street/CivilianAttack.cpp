@@ -48,6 +48,10 @@ void set(host::Animator* a, const char* name, bool v) {
 }
 }  // namespace
 
+namespace {
+constexpr float kReaim = 0.5f;  // metres
+}  // namespace
+
 void CivilianAttack::navigate() {
     if (!isStartFighting) return;
     host::NavAgent* a = agent.get();
@@ -58,7 +62,10 @@ void CivilianAttack::navigate() {
     a->set_is_stopped(false);
     set(an, "Run", true);
     const host::Vec3 target = p->transform().position();
-    a->set_destination(target);
+    // A new destination holds the path pending for a frame, so re-aiming at a walking player every frame
+    // would keep the fighter running for good: it re-aims once the player has left the path's end.
+    if (!a->has_path() || a->path_pending() || host::distance(target, a->destination()) > kReaim)
+        a->set_destination(target);
     if (a->path_pending()) {
         set(an, "Run", true);
         set(an, "Fight", false);

@@ -1,5 +1,7 @@
 #include "game/street/ControllerReference.h"
 
+#include <vector>
+
 #include "game/street/GrapplingHook.h"
 #include "game/street/street_common.h"
 #include "host/camera.h"
@@ -17,10 +19,27 @@ HOST_REGISTER(ControllerReference) {
     r.op<&ControllerReference::Stretching>("Stretching");
 }
 
+namespace {
+
+// The main camera as the engine names it (the first enabled camera on an object tagged "MainCamera"),
+// found with a kept list: this runs every frame, and a steady frame allocates nothing.
+const host::Camera* main_camera() {
+    static thread_local std::vector<host::Object*> tagged;
+    tagged.clear();
+    host::World::current().find_all_with_tag("MainCamera", tagged);
+    for (const host::Object* o : tagged)
+        for (const auto& c : o->components())
+            if (c->class_info().is_a(host::Camera::static_class()) && c->enabled() && !c->removed())
+                return static_cast<const host::Camera*>(c.get());
+    return nullptr;
+}
+
+}  // namespace
+
 void ControllerReference::on_frame() {
     if (pkg::vehicle::ControlHub* h = hub()) h->clear_stretch();
     host::Image* d = dot.get();
-    const host::Camera* main = host::Camera::main();
+    const host::Camera* main = main_camera();
     if (!d || !main) return;
     const host::Ray ray = main->viewport_point_to_ray({0.5f, 0.5f});
     host::RaycastHit hit;

@@ -49,10 +49,19 @@ void update_seated_driver(host::Ref<host::Object>& driver, bool driving, host::O
     host::Object* d = driver.get();
     if (!d) return;
     if (driving) {
-        if (seat) {
-            d->transform().set_position(seat->transform().position());
-            d->transform().set_rotation(seat->transform().rotation());
+        if (!seat) return;
+        host::Transform& t = d->transform();
+        const host::Transform& s = seat->transform();
+        if (d->parent() == seat->parent()) {
+            // Beside the seat under one parent, the seat's pose is the same local pose: set (and the world
+            // told of a move) only when it differs, which a car carrying both keeps from frame to frame.
+            const host::Quat r = host::normalized(s.local_rotation());
+            if (t.local_position() != s.local_position()) t.set_local_position(s.local_position());
+            if (t.local_rotation() != r) t.set_local_rotation(r);
+            return;
         }
+        t.set_position(s.position());
+        t.set_rotation(s.rotation());
         return;
     }
     d->set_parent(nullptr);

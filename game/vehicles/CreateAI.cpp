@@ -83,6 +83,13 @@ std::uint32_t mask_of(int bits) {
     return static_cast<std::uint32_t>(bits);
 }
 
+// What a sphere search on the mask finds: a live collider of the mask's layers.
+bool searchable(const host::Collider& c, std::uint32_t mask) {
+    const int layer = c.object().layer();
+    return c.is_active() && !c.removed() && !c.object().pending_removal() && layer >= 0 && layer < 32 &&
+           ((mask >> static_cast<unsigned>(layer)) & 1u) != 0;
+}
+
 bool tagged_near(host::Vec3 at, float radius, std::vector<host::Collider*>& found,
                  std::initializer_list<std::string_view> tags) {
     host::physics().overlap_sphere(at, radius, host::all_layers, found);
@@ -186,6 +193,11 @@ void TrafficVehicleRotatorScript::on_frame() {
 
 void CreateAI::on_create() {
     AICScript = host::shared(AIContoller::manager);
+    // Room for a town's ring of nodes, so that the passes grow nothing once the traffic runs.
+    near_.reserve(256);
+    tagged_.reserve(8);
+    ring_colliders_.reserve(64);
+    ring_.reserve(64);
 }
 
 void CreateAI::on_first_frame() {
@@ -222,24 +234,46 @@ void CreateAI::on_frame() {
     }
 }
 
+// The main camera as the engine names it (the first enabled camera on an object tagged "MainCamera"),
+// found with a kept list so that a pass allocates nothing.
+const host::Camera* CreateAI::main_camera() {
+    tagged_.clear();
+    world().find_all_with_tag("MainCamera", tagged_);
+    for (const host::Object* o : tagged_)
+        for (const auto& c : o->components())
+            if (c->class_info().is_a(host::Camera::static_class()) && c->enabled() && !c->removed())
+                return static_cast<const host::Camera*>(c.get());
+    return nullptr;
+}
+
 void CreateAI::vehicle_pass() {
     AIContoller* m = AICScript.get();
     const host::Vec3 here = transform().position();
-    host::physics().overlap_sphere(here, 300.0f, mask_of(nodeMask), found_);
-    const host::Camera* cam = host::Camera::main();
+    const host::Camera* cam = main_camera();
     // The timer restarts after every pass, whether or not a car was placed.
     vehicleTimer = InstantiateTime;
-    // The nodes first: placing a car runs queries of its own into found_.
+    // The nodes of the ring from the run's index of road nodes (a sphere search of the town would visit
+    // every collider within reach), in the order the sphere search gives their colliders.
+    near_.clear();
+    if (const auto* net = world().service<pkg::traffic::RoadNetwork>())
+        net->near(here, 200.0f, 250.0f, near_);
+    const std::uint32_t mask = mask_of(nodeMask);
+    ring_colliders_.clear();
+    for (pkg::traffic::RoadNode* node : near_) {
+        const float d = host::distance(node->transform().position(), here);
+        if (d <= 200.0f || d >= 250.0f) continue;
+        for (const auto& part : node->object().components()) {
+            const auto* c = dynamic_cast<const host::Collider*>(part.get());
+            if (!c || !searchable(*c, mask)) continue;
+            if (cam && cam->is_visible(c->bounds())) continue;
+            ring_colliders_.push_back({c->serial(), node});
+        }
+    }
+    std::sort(ring_colliders_.begin(), ring_colliders_.end(),
+              [](const RingNode& a, const RingNode& b) { return a.serial < b.serial; });
     std::vector<host::Ref<pkg::traffic::RoadNode>>& nodes = ring_;
     nodes.clear();
-    for (host::Collider* c : found_) {
-        const float d = host::distance(c->object().transform().position(), here);
-        if (d <= 200.0f || d >= 250.0f) continue;
-        auto* node = c->object().get_component<pkg::traffic::RoadNode>();
-        if (!node) continue;
-        if (cam && cam->is_visible(c->bounds())) continue;
-        nodes.emplace_back(node);
-    }
+    for (const RingNode& r : ring_colliders_) nodes.emplace_back(r.node);
     for (auto& node : nodes) {
         if (!m || m->AIVehicles.empty()) break;
         InstantiateVehicle(node);
@@ -251,11 +285,12 @@ void CreateAI::InstantiateVehicle(host::Ref<pkg::traffic::RoadNode> ref) {
     pkg::traffic::RoadNode* node = ref.get();
     if (!m || !node || m->AIVehicles.empty()) return;
     const host::Vec3 at = node->transform().position();
-    const bool blocked = tagged_near(at, offsetDistance, found_, {"Vehicle"});
     const host::TemplateRef& tmpl = m->AIVehicles[static_cast<std::size_t>(
         host::random::range(0, static_cast<int>(m->AIVehicles.size())))];
-    if (!tmpl || blocked) return;
-    if (m->currentVehicles >= m->maxVehicles) return;
+    // The template is drawn even for a blocked node; the test for a car near the node has no other effect,
+    // so it is left out when nothing could be placed anyway (a full count, most of the time).
+    if (!tmpl || m->currentVehicles >= m->maxVehicles) return;
+    if (tagged_near(at, offsetDistance, found_, {"Vehicle"})) return;
     // A node leading nowhere would give a car that never moves.
     if (!node->nextNode && !node->previousNode) return;
     host::RaycastHit hit;
@@ -353,17 +388,20 @@ int CreateAI::GetRandomValue() {
     return pick;
 }
 
-bool CreateAI::human_spot(host::Vec3& out) {
+bool CreateAI::human_spot(host::Vec3& out, bool full) {
     const host::Vec3 guess = transform().position() + host::random::inside_unit_sphere() * 200.0f;
+    // The point is drawn whatever comes of it; the searches after it have no other effect, so they are
+    // left out when nobody could be placed anyway (a full count, most of the time).
+    if (full) return false;
     if (!host::navigation().sample_position(guess, 200.0f, out)) return false;
     return !tagged_near(out, 25.0f, found_, {"Human", "Vehicle"});
 }
 
-void CreateAI::CeateAIHuman(host::TemplateRef tmpl) {
+void CreateAI::CeateAIHuman(const host::TemplateRef& tmpl) {
     AIContoller* m = AICScript.get();
     if (!m || !tmpl) return;
     host::Vec3 at;
-    if (!human_spot(at)) return;
+    if (!human_spot(at, m->currentHumans >= m->maxHumans)) return;
     if (m->currentHumans >= m->maxHumans) return;
     host::Object* h = host::instantiate(tmpl, at, host::Quat{});
     if (!h) return;
@@ -371,7 +409,7 @@ void CreateAI::CeateAIHuman(host::TemplateRef tmpl) {
     m->track(*h, AIContoller::human);
 }
 
-void CreateAI::CeateAggressiveAIHuman(host::TemplateRef tmpl) {
+void CreateAI::CeateAggressiveAIHuman(const host::TemplateRef& tmpl) {
     AIContoller* m = AICScript.get();
     if (!m || !tmpl) return;
     const auto areas = static_cast<int>(m->AggresiveHumansWaypointAreas.size());
@@ -380,7 +418,7 @@ void CreateAI::CeateAggressiveAIHuman(host::TemplateRef tmpl) {
     const auto k = static_cast<std::size_t>(host::random::range(1, areas));
     host::Ref<pkg::shooter::WaypointArea> area = m->AggresiveHumansWaypointAreas[k];
     host::Vec3 at;
-    if (!human_spot(at)) return;
+    if (!human_spot(at, m->currentAggressiveHumans >= m->maxAggresiveHumans)) return;
     if (m->currentAggressiveHumans >= m->maxAggresiveHumans) return;
     host::Object* h = host::instantiate(tmpl, at, host::Quat{});
     if (!h) return;

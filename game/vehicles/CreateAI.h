@@ -122,8 +122,8 @@ public:
     void InstantiatePoliceVehicle(host::Ref<pkg::traffic::RoadNode> node);
     void SpwanPoliceCar(int isActives);
     int GetRandomValue();
-    void CeateAIHuman(host::TemplateRef tmpl);
-    void CeateAggressiveAIHuman(host::TemplateRef tmpl);
+    void CeateAIHuman(const host::TemplateRef& tmpl);
+    void CeateAggressiveAIHuman(const host::TemplateRef& tmpl);
     // The wanted level changed: the next police car gathers fresh nodes.
     void ResetPoliceNodes();
 
@@ -133,9 +133,17 @@ public:
 
 private:
     void vehicle_pass();
-    bool human_spot(host::Vec3& out);
+    const host::Camera* main_camera();
+    bool human_spot(host::Vec3& out, bool full);
 
+    struct RingNode {
+        std::uint64_t serial;  // of the node's collider
+        pkg::traffic::RoadNode* node;
+    };
     std::vector<host::Collider*> found_;
+    std::vector<pkg::traffic::RoadNode*> near_;
+    std::vector<host::Object*> tagged_;
+    std::vector<RingNode> ring_colliders_;
     std::vector<host::Ref<pkg::traffic::RoadNode>> ring_;
 };
 

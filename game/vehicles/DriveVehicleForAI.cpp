@@ -213,6 +213,10 @@ void DriveVehicleForAI::DisableCarControls() {
     gettingOnCar = false;
     // Out of the car for good: a wreck hiding the car must not hide the officer with it.
     object().set_parent(nullptr);
+    // The exit motion ends at the exit point. A body switched on where he sat, inside the car's collider,
+    // is pushed out through the ground, and from below it he never sees the player to fight.
+    if (const host::Object* exit_point = handleTrigger.get())
+        transform().set_position(exit_point->transform().position());
     ComponentsStatus(true);
     playerCarStatus = PlayerCarStatus::Idle;
     if (host::Animator* a = animator.get()) a->set_bool("CarDrive", false);

@@ -50,7 +50,7 @@ float AIShooter::hit_chance(float distance, bool shooter_moving, bool target_mov
         }
     }
     if (shooter_moving) chance *= moving_factor;
-    if (target_moving) chance *= moving_factor;
+    if (target_moving) chance *= target_moving_factor;
     return chance;
 }
 
@@ -85,6 +85,8 @@ void AIShooter::on_enable() {
 }
 
 bool AIShooter::can_see(const host::Object& t) const {
+    // Point-blank: a ray that starts inside the other's body does not meet it.
+    if (touching(transform().position(), t.transform().position())) return true;
     const host::Vec3 from = transform().position() + host::Vec3{0.0f, eye_height, 0.0f};
     const host::Vec3 to = aim_point(t) - from;
     const float d = host::length(to);

@@ -58,7 +58,8 @@ public:
     float accuracy = 1.0f;         // times the hit table's chance (at most 1)
 
     // The hit table: the chance a shot hits, by the distance to the target (linear between the rows,
-    // the last row's chance beyond it), times `moving_factor` for each of shooter and target that moves.
+    // the last row's chance beyond it), times `moving_factor` when the shooter moves and
+    // `target_moving_factor` when the target does (a target crossing the line of fire is the harder to hit).
     struct HitRow {
         float distance;
         float chance;
@@ -66,6 +67,7 @@ public:
     static constexpr HitRow hit_table[] = {
         {0.0f, 0.95f}, {10.0f, 0.85f}, {20.0f, 0.7f}, {30.0f, 0.5f}, {60.0f, 0.2f}};
     static constexpr float moving_factor = 0.8f;
+    static constexpr float target_moving_factor = 0.6f;
     static constexpr float moving_speed = 0.5f;  // metres per second: slower counts as standing
     static float hit_chance(float distance, bool shooter_moving, bool target_moving);
 

@@ -171,8 +171,22 @@ host::Object* CharacterMotor::nearest_enemy() const {
 }
 
 bool CharacterMotor::in_sight(const host::Object& e) const {
+    // Point-blank: a ray that starts inside the other's body does not meet it.
+    if (touching(transform().position(), e.transform().position())) return true;
     const host::Vec3 from = muzzle_position();
-    const host::Vec3 to = pkg::shooter::aim_point(e) - from;
+    const host::Vec3 at = pkg::shooter::aim_point(e);
+    // The same question twice in the autopilot's turn (choosing the target, then playing against it) casts
+    // one ray: nothing else moves in between.
+    const auto same = [](host::Vec3 a, host::Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (sight_memo_.live && sight_memo_.who == &e && same(sight_memo_.from, from) && same(sight_memo_.at, at))
+        return sight_memo_.seen;
+    const bool seen = cast_sight(e, from, at);
+    if (in_turn_) sight_memo_ = SightMemo{true, &e, from, at, seen};
+    return seen;
+}
+
+bool CharacterMotor::cast_sight(const host::Object& e, host::Vec3 from, host::Vec3 at) const {
+    const host::Vec3 to = at - from;
     const float d = host::length(to);
     if (!(d > 0.0f)) return true;
     host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
@@ -192,6 +206,13 @@ bool CharacterMotor::in_sight(const host::Object& e) const {
 }
 
 host::Object* CharacterMotor::target_enemy() const {
+    // The autopilot finishes the enemy it is shooting while it stays in sight: turning to each one that
+    // comes nearer would spread its damage and leave every one of them firing for longer.
+    if (autoplay)
+        if (host::Object* kept = last_target_.get(); kept && was_seen_ && kept->shown())
+            if (const auto* hc = kept->get_component<HealthController>();
+                hc && !hc->is_dead() && kept->compare_tag(enemy_tag) && in_sight(*kept))
+                return kept;
     host::Object* nearest = nullptr;
     host::Object* seen = nullptr;
     float nearest_d = std::numeric_limits<float>::max();
@@ -298,14 +319,19 @@ void CharacterMotor::autoplay_move(host::Object& target, bool seen) {
     const bool low = hc &&
                      static_cast<float>(hc->health()) < healBelow * static_cast<float>(hc->max_health) &&
                      !(healButton && healButton->can_press());
-    if (low && now >= next_cover_) {
+    // Outnumbered, a practised player fights from cover too, peeking out at one enemy at a time.
+    if (now >= next_cover_) {
         next_cover_ = now + 1.0;
+        crowded_ = skill >= crowd_skill && enemies_near(me, crowd_reach) >= 2;
+        has_cover_ = false;
         CoverSpot spot;
-        has_cover_ =
-            find_cover(CoverQuery{me, there + host::Vec3{0.0f, eye_height, 0.0f}, 15.0f}, sight_hits_, spot);
-        if (has_cover_) cover_ = spot;
+        if ((low || crowded_) && find_cover(CoverQuery{me, there + host::Vec3{0.0f, eye_height, 0.0f}, 15.0f},
+                                            sight_hits_, spot)) {
+            has_cover_ = true;
+            cover_ = spot;
+        }
     }
-    if (!low) has_cover_ = false;
+    if (!low && !crowded_) has_cover_ = false;
     if (!seen && !has_cover_) {
         anchored_ = false;
         go_along_grid(there);
@@ -379,10 +405,14 @@ void CharacterMotor::on_frame() {
             transform().translate(delta);
     }
     if (autoplay) {
+        in_turn_ = true;
+        sight_memo_.live = false;
         if (host::Object* e = target_enemy())
             play_by_itself(*e);
         else if (host::Object* o = objective())
             go_along_grid(o->transform().position());
+        in_turn_ = false;
+        sight_memo_.live = false;
     } else if (in.key(fire_key)) {
         fire();
     }

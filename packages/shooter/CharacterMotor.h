@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     float healBelow = 0.45f;
     float grenadeReach = 20.0f;  // metres: enemies this near are worth a grenade
     float skill = 1.0f;
+    // From this skill on, the autopilot takes cover whenever two live enemies are within crowd_reach.
+    static constexpr float crowd_skill = 0.75f;
+    static constexpr float crowd_reach = 25.0f;
     std::string objective_tag = "Pickup";  // with no enemy left, autoplay walks to the nearest shown one
     host::Event<host::Object*> onKill;
 
@@ -74,8 +78,9 @@ public:
     int shots() const { return shots_; }
     // The nearest shown enemy whose health is above 0.
     host::Object* nearest_enemy() const;
-    // What autoplay shoots at: the nearest live enemy a shot from the muzzle would reach (no wall or
-    // cover between), else the nearest live enemy.
+    // What autoplay shoots at: the enemy it last shot at while that one is alive and in sight, else the
+    // nearest live enemy a shot from the muzzle would reach (no wall or cover between), else the nearest
+    // live enemy.
     host::Object* target_enemy() const;
     // The weapon in hand, or null when it fires with its own numbers.
     Weapon* weapon() const;
@@ -113,6 +118,15 @@ private:
 
     // Whether a shot at the character would reach it.
     bool in_sight(const host::Object& e) const;
+    bool cast_sight(const host::Object& e, host::Vec3 from, host::Vec3 at) const;
+    struct SightMemo {
+        bool live = false;
+        const host::Object* who = nullptr;
+        host::Vec3 from, at;
+        bool seen = false;
+    };
+    mutable SightMemo sight_memo_;
+    bool in_turn_ = false;
 
     // Reused by every search, so that a frame allocates nothing.
     mutable std::vector<host::Object*> candidates_;
@@ -137,6 +151,7 @@ private:
     std::size_t path_next_ = 0;
     double next_path_ = 0.0;
     bool has_cover_ = false;
+    bool crowded_ = false;
     CoverSpot cover_;
     double next_cover_ = 0.0;
 };

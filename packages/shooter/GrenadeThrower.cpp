@@ -16,7 +16,10 @@ HOST_REGISTER(GrenadeCounter) {
 }
 
 void GrenadeCounter::UpdateCount(int current, int max) {
-    if (host::Text* t = label.get()) t->text = host::cat(current, "/", max);
+    if (host::Text* t = label.get()) {
+        t->text = host::cat(current, "/", max);
+        t->color = current == 0 ? host::Color::red() : host::Color::black();
+    }
 }
 
 HOST_REGISTER(GrenadeThrower) {

@@ -12,7 +12,7 @@
 namespace pkg::shooter {
 
 // The HUD's grenade count. The thrower calls UpdateCount whenever its count changes (and when it is
-// enabled); this one shows "current/max" in `label`.
+// enabled); this one shows "current/max" in `label`, in red when none is left and in black otherwise.
 //
 // Extension point: a game derives from it and overrides UpdateCount to dress the label its own way.
 class GrenadeCounter : public host::Behaviour {

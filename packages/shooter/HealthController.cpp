@@ -20,6 +20,7 @@ HOST_REGISTER(HealthController) {
     r.state<&HealthController::health_>("health");
     r.state<&HealthController::dead_>("isDead");
     r.op<&HealthController::SetHealth>("SetHealth");
+    r.op<&HealthController::TakeDamage>("TakeDamage");
 }
 
 void HealthController::on_create() {

@@ -42,6 +42,7 @@ public:
     void on_create() override;
 
     void SetHealth(int value) { set_health(value); }
+    void TakeDamage(int amount) { take_damage(amount); }
 
 private:
     int health_ = 100;

@@ -1,5 +1,8 @@
 #include "packages/shooter/Projectile.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "host/physics.h"
 #include "packages/shooter/HealthController.h"
 #include "packages/shooter/Rules.h"
@@ -42,6 +45,61 @@ void ShotLog::add(ShotRecord r) {
 
 std::string_view ShotLog::name_of(const host::Object& o) {
     return names_.of(o);
+}
+
+ShotNames::ShotNames() {
+    table_.resize(slots);
+    scratch_.reserve(256);
+    blocks_.reserve(16);
+    blocks_.push_back(std::make_unique<char[]>(block_size));
+    block_capacity_ = block_size;
+}
+
+std::string_view ShotNames::of(const host::Object& o) {
+    // Written from the leaf up into a reused buffer.
+    std::size_t end = 0;
+    for (const host::Object* p = &o; p; p = p->parent()) end += p->name().size() + 1;
+    scratch_.resize(end);
+    for (const host::Object* p = &o; p; p = p->parent()) {
+        end -= p->name().size();
+        std::copy(p->name().begin(), p->name().end(), scratch_.begin() + static_cast<std::ptrdiff_t>(end));
+        scratch_[--end] = '/';
+    }
+    const std::string_view path(scratch_);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(path)&mask;; i = (i + 1) & mask) {
+        if (table_[i].empty()) {
+            const std::string_view kept = keep(path);
+            table_[i] = kept;
+            if (++count_ * 2 > table_.size()) rehash(table_.size() * 2);
+            return kept;
+        }
+        if (table_[i] == path) return table_[i];
+    }
+}
+
+std::string_view ShotNames::keep(std::string_view path) {
+    if (block_used_ + path.size() > block_capacity_) {
+        block_capacity_ = std::max(block_size, path.size());
+        blocks_.push_back(std::make_unique<char[]>(block_capacity_));
+        block_used_ = 0;
+    }
+    char* at = blocks_.back().get() + block_used_;
+    std::copy(path.begin(), path.end(), at);
+    block_used_ += path.size();
+    return {at, path.size()};
+}
+
+void ShotNames::rehash(std::size_t capacity) {
+    std::vector<std::string_view> old(capacity);
+    old.swap(table_);
+    const std::size_t mask = table_.size() - 1;
+    for (const std::string_view name : old) {
+        if (name.empty()) continue;
+        std::size_t i = std::hash<std::string_view>{}(name)&mask;
+        while (!table_[i].empty()) i = (i + 1) & mask;
+        table_[i] = name;
+    }
 }
 
 std::size_t ShotLog::hits_on(std::string_view path) const {
@@ -138,7 +196,10 @@ ShotResult Projectile::strike(host::Vec3 origin, host::Vec3 direction) {
             hc->shooterID = shooterID;
         }
         // Removal is deferred: the controller outlives this frame's death rule.
-        hc->take_damage(damage);
+        hc->take_damage(hit->object().name() == "Head" && &hc->object() != &hit->object()
+                            ? static_cast<int>(std::min<long long>(
+                                  static_cast<long long>(damage) * head_multiplier, 1000000000LL))
+                            : damage);
         if (alive && hc->is_dead()) result.killed = &hc->object();
     }
     result.hit = hit_ref.get();

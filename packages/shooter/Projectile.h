@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/Component.h"
-#include "host/PathNames.h"
 #include "host/Ref.h"
 #include "host/World.h"
 #include "host/math.h"
@@ -25,10 +26,12 @@ struct ShotResult {
 // hierarchy) is hit, the installed hit rule runs, then the health controller on the hit object or above
 // it records the shooter (while alive) and takes the damage. A shot that names the tags it hurts passes
 // through characters of any other tag (the shooter's own side), as if they were not there; other solid
-// colliders (cover, walls) still stop it.
+// colliders (cover, walls) still stop it. A hit on a character's head (its child object named "Head")
+// does `head_multiplier` times the damage.
 class Projectile : public host::Behaviour {
     HOST_COMPONENT(Projectile, host::Behaviour)
 public:
+    static constexpr int head_multiplier = 2;
     // Copied from the shooter when fired.
     int shootByID = 0;
     int shooterID = 0;
@@ -69,6 +72,28 @@ struct ShotRecord {
     std::int64_t frame = 0;
 };
 
+// Object paths, each kept once, in room made up front: naming an object never seen before allocates only
+// once the table holds more than `slots` / 2 names or `block_size` characters of them.
+class ShotNames {
+public:
+    static constexpr std::size_t slots = 4096;
+    static constexpr std::size_t block_size = 64 * 1024;
+    ShotNames();
+    std::string_view of(const host::Object& o);
+    std::size_t size() const { return count_; }
+
+private:
+    std::string_view keep(std::string_view path);
+    void rehash(std::size_t capacity);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = 0;
+    std::size_t block_capacity_ = 0;
+    std::vector<std::string_view> table_;  // open addressing; empty views are free slots
+    std::size_t count_ = 0;
+    std::string scratch_;
+};
+
 // Every shot of the run, for tests and the runner.
 class ShotLog : public host::Service {
 public:
@@ -81,11 +106,18 @@ public:
     std::string_view name_of(const host::Object& o);
 
 private:
-    host::PathNames names_;
+    ShotNames names_;
 };
 ShotLog& shot_log();
 
 // Where a character is best aimed at: the centre of its first collider, else a little above its feet.
 host::Vec3 aim_point(const host::Object& target);
+
+// Whether two characters standing at these points are close enough for their bodies to overlap.
+inline bool touching(host::Vec3 a, host::Vec3 b) {
+    constexpr float reach = 0.8f;  // metres: two bodies' radii
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz < reach * reach && std::fabs(a.y - b.y) < 2.0f;
+}
 
 }  // namespace pkg::shooter

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Ref.h"
 #include "host/Registry.h"
+#include "host/World.h"
+
+namespace host {
+class NavAgent;
+}
 
 namespace pkg::traffic {
 
 // A point of the road network with the node before it and the node after it, the width of one lane and
 // the way traffic runs through it ("TwoWay", or anything else for one way). Nodes are found by the
-// colliders on their objects.
+// colliders on their objects, or near a point through the run's RoadNetwork. Nodes stand still.
 class RoadNode : public host::Behaviour {
     HOST_COMPONENT(RoadNode, host::Behaviour)
 public:
@@ -20,6 +30,35 @@ public:
     std::string mode = "TwoWay";
 
     bool two_way() const { return mode == "TwoWay"; }
+
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class RoadNetwork;
+    std::uint64_t cell_ = 0;
+    bool indexed_ = false;
+};
+
+// Every enabled road node of the run, filed in square cells by where it stood when it was enabled, so that
+// a search near a point visits the nodes of the cells around it only, however large the town.
+class RoadNetwork : public host::Service {
+public:
+    static constexpr float cell_size = 50.0f;  // metres
+
+    // Appends the nodes of every cell that may hold a node at a distance from `centre` between `inner` and
+    // `outer`; the caller tests each node's own distance. The order is the index's own.
+    void near(host::Vec3 centre, float inner, float outer, std::vector<RoadNode*>& out) const;
+    std::size_t size() const { return count_; }
+
+    void add(RoadNode& node);
+    void remove(RoadNode& node);
+
+private:
+    std::unordered_map<std::uint64_t, std::vector<host::Ref<RoadNode>>> cells_;
+    std::size_t count_ = 0;
+    float low_ = std::numeric_limits<float>::max();  // the lowest and highest node filed so far
+    float high_ = std::numeric_limits<float>::lowest();
 };
 
 enum class Lane { Left = 0, Right = 1 };
@@ -45,7 +84,21 @@ public:
     void on_frame() override;
 
 private:
+    // The aim and the heading of the leg being driven, worked out once per leg: nodes stand still, and a
+    // car going straight at a point keeps its heading.
+    host::Vec3 leg_aim();
+
     int legs_ = 0;
+    host::Ref<RoadNode> leg_from_;
+    host::Ref<RoadNode> leg_to_;
+    Lane leg_lane_ = Lane::Right;
+    float leg_width_ = 0.0f;
+    bool leg_known_ = false;
+    host::Vec3 leg_aim_;
+    // The heading last set, toward heading_goal_; kept while the car still has it.
+    host::Quat heading_;
+    host::Vec3 heading_goal_;
+    bool heading_known_ = false;
 };
 
 // A pedestrian of the pedestrian traffic system: walks its navigation agent from one random walkable
@@ -63,18 +116,39 @@ public:
 
     float current_speed() const;
     void on_frame() override;
+
+private:
+    host::Ref<host::NavAgent> agent_;
 };
 
 // The car-chase template's pursuit driver: while enabled, drives its car (moved by transform) toward the
-// target at `speed`, facing it, and waits within `stopDistance` of it.
+// target at `speed`, facing where it goes, and waits within `stopDistance` of it. On a walkable surface it
+// drives round what the surface cuts out (the buildings), along a path planned again every
+// `replan_interval` seconds; a car off the surface first drives straight to its nearest walkable point.
+// Without a surface, or without a way through it, it drives straight.
 class PursuitDriver : public host::Behaviour {
     HOST_COMPONENT(PursuitDriver, host::Behaviour)
 public:
+    static constexpr float replan_interval = 0.5f;  // seconds, scaled time
+    static constexpr float corner_reach = 1.0f;     // metres: a corner this close is passed
+
     host::Ref<host::Object> target;
     float speed = 12.0f;
     float stopDistance = 5.0f;
 
+    // The corners still ahead, the first being the one it heads for.
+    std::span<const host::Vec3> route() const;
+
+    void on_enable() override;
     void on_frame() override;
+
+private:
+    void plan(host::Vec3 goal);
+
+    std::vector<host::Vec3> route_;
+    std::size_t next_ = 0;
+    float planned_at_ = 0.0f;
+    bool planned_ = false;
 };
 
 }  // namespace pkg::traffic

@@ -327,9 +327,14 @@ def career_menu():
         obj("Profile", component("BoolChecking", isFirstTime=True)),
         ads.mediation(),
         obj("Modes", component("MyModeSelection"), component("ModeSelection", ModeId=0), component("Menu")),
-        obj("Audio", children=[
-            obj("Music", component("AudioSource", clip="career_menu_music", loop=True, playOnAwake=True)),
-            obj("Click", component("AudioSource", clip="career_click", playOnAwake=False))]),
+        # The menu's music and router sounds go through the sound router, so the settings switches reach
+        # them; when a router kept from an earlier scene is there, this one hands it its clips and goes.
+        obj("Sound", component("SoundsManager", musicSource="./Music", soundSource="./Fx",
+                               musicBGmm="career_menu_music", soundBackScene="career_click",
+                               soundNextScene="career_click"),
+            children=[obj("Music", component("AudioSource", playOnAwake=False, loop=True)),
+                      obj("Fx", component("AudioSource", playOnAwake=False))]),
+        obj("Audio", children=[obj("Click", component("AudioSource", clip="career_click", playOnAwake=False))]),
         obj("Managers",
             component("MainMenuManagers", isMainMenu=True, Loading="/Canvas/SceneLoading",
                       CountrySelection="/Canvas/Country", MainMenu="/Canvas/Main"),
@@ -341,7 +346,7 @@ def career_menu():
                       LoadingFiller="/Canvas/LoadingDialog/Bar", mainMenuPanel="/Canvas/Main",
                       ExitPanel="/Canvas/Exit", SettingPanel="/Canvas/Settings", Mode_levelSelectionPanel="/Canvas/Modes",
                       CharacterSelection="/Canvas/Outfit", shopPanel="/Canvas/Shop",
-                      MusicVolume="/Canvas/Settings/Volume", myAudio="/Audio/Click", MenuSound="/Audio/Music"),
+                      MusicVolume="/Canvas/Settings/Volume", myAudio="/Audio/Click", MenuSound="/Sound/Music"),
             component("PanelOnOff", MainMenus="/Canvas/Main", PlayerCustomization="/Canvas/Outfit",
                       ModeSelection="/Canvas/Modes", WeaponSelection="/Canvas/Guns",
                       FakeLoading="/Canvas/FakeLoading", FakeLoading1="/Canvas/FakeLoading1")),

@@ -15,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the generators
 
 import career
+import city_popups
 import city_street
 import city_traffic
 import scenegen as sg
@@ -161,7 +162,8 @@ def canvas():
             sg.button("BtnFire", "Fire", call("/Player", "CharacterMotor", "Fire")),
             obj("Grenades", text("3/3"), component("GrenadeCounter", label="./")),
             obj("CrossHair", image()),
-            sg.button("BtnPause", "Pause", call("/Sound", "SoundsManager", "PauseAll")),
+            # Through the router's slot: after a trip home the router kept from before serves this scene.
+            obj("BtnPause", sg.on_click(call(".", "ClickSound", "PauseAll")), text("Pause"), component("ClickSound")),
             obj("MiniMap", image()),
             obj("Stars", children=[obj(f"Star{i}", image("city_star")) for i in range(5)]),
             obj("Navigation", children=[
@@ -197,10 +199,8 @@ def canvas():
         ], shown=False),
         obj("Fade", image("city_fade"), animator("ImageFadeOut", {"ImageFadeIn": state(1), "ImageFadeOut": state(1)})),
         label("BangAlert", "BANG! Watch your back", shown=False),
-        obj("RewardPanel", children=[
-            label("Message"),
-            sg.button("BtnWatch", "Watch", director_call("AddGrenadeCount")),
-        ], shown=False),
+        # The offers' shared panel (city_popups.py).
+        city_popups.reward_panel(),
         obj("ATM", children=[
             obj("Instruction", children=[sg.button("BtnSteal", "Hack the ATM",
                                                    call(MISSIONS, "LevelsDesign", "StealATM"))], shown=False),
@@ -382,9 +382,10 @@ def sound():
 
 
 def assets():
-    clips = {**CLIPS, **city_traffic.CLIPS, **city_street.CLIPS}
+    clips = {**CLIPS, **city_traffic.CLIPS, **city_street.CLIPS, **city_popups.CLIPS}
     return {"clips": {name: {"length": length} for name, length in clips.items()},
-            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES}}
+            "pictures": {name: {} for name in PICTURES + city_traffic.PICTURES + city_popups.PICTURES},
+            "materials": {name: {} for name in city_popups.MATERIALS}}
 
 
 def city_map():
@@ -423,6 +424,7 @@ def city_scene():
     )
     city_traffic.extend(s["objects"], SPOTS)
     city_street.extend(s)
+    city_popups.extend(s)
     return {"name": s["name"], "assets": assets(), "objects": s["objects"], "map": s["map"]}
 
 
@@ -438,6 +440,7 @@ def templates():
                            component("Rigidbody", isKinematic=True, useGravity=False),
                            component("HealthController", maxHealth=100), tag="Police"),
         **city_traffic.templates(),
+        **city_popups.templates(),
     }
     return {**made, **city_street.templates(made)}
 

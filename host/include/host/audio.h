@@ -91,6 +91,8 @@ struct PlayRecord {
 
 class AudioService : public Service {
 public:
+    // Room for a long match's plays, so that recording one seldom allocates.
+    AudioService() { plays_.reserve(4096); }
     // Run-wide: survive scene loads. Clamped to 0..1 when used.
     float master_volume = 1.0f;
     // Holds every source (except those that ignore it) where it is.

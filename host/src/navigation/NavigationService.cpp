@@ -228,6 +228,15 @@ struct NavigationService::Impl {
                     for (int x = std::max(0, lx); x <= std::min(g.nx - 1, hx); ++x)
                         g.walkable[static_cast<std::size_t>(g.index(x, z))] = 0;
             }
+            // The searches' room, made while the surfaces are rebuilt rather than in a later frame's search.
+            const std::size_t n = g.walkable.size();
+            g.cost.assign(n, 0.0f);
+            g.parent.assign(n, -1);
+            g.seen.assign(n, 0);
+            g.closed.assign(n, 0);
+            g.heap.reserve(2 * n);
+            cells.reserve(n);
+            points.reserve(n);
             grids.push_back(std::move(g));
         }
     }

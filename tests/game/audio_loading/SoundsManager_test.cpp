@@ -5,6 +5,7 @@
 #include "game/audio_loading/SoundCall.h"
 #include "game/audio_loading/SoundsManager.h"
 #include "game/profile/Preferences.h"
+#include "host/ui.h"
 
 namespace {
 
@@ -105,6 +106,42 @@ TEST_F(SoundsManagerTest, FirstManagerSurvivesAndClickSoundNeedsOne) {
     host::audio().clear_plays();
     host::find_object_of_type<game::ClickSound>()->ClickBtnSound();
     EXPECT_TRUE(host::audio().plays().empty());
+}
+
+// A later scene's router hands the kept one the clips it sets, and keeps none of its own sources; the
+// music already playing goes on until the next request. A button bound through ClickSound reaches the
+// kept router, which the later scene's own object no longer is.
+TEST_F(SoundsManagerTest, TheKeptRouterTakesALaterScenesClips) {
+    settings(1, 0.5f, 1, 1);
+    fx.load(kCity);
+    SoundsManager* first = &sm();
+    sm().SetAudio(Audio_Type::BGmm);
+    fx.load(R"({"name": "Town", "assets": {"clips": {"town": {"length": 60}, "town_back": {"length": 1}}},
+      "objects": [
+      {"name": "Sounds", "components": [{"type": "SoundsManager", "musicBGgp": ["town"],
+         "soundBackScene": "town_back", "musicSource": "./Music", "soundSource": "./Sound"}],
+       "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": false}]},
+                    {"name": "Sound", "components": [{"type": "AudioSource", "playOnAwake": false}]}]},
+      {"name": "Pause", "components": [{"type": "ClickSound"}, {"type": "Button", "onClick": [
+         {"target": "/Pause", "component": "ClickSound", "op": "PauseAll"}]}]}]})");
+    fx.frames(1);
+    ASSERT_EQ(&sm(), first);
+    EXPECT_EQ(host::find_objects_of_type<SoundsManager>().size(), 1u);
+    EXPECT_EQ(first->musicSource->object().path(), "/Sounds/Music");
+    EXPECT_EQ(music().clip->name, "menu");  // still playing from the first scene
+    EXPECT_TRUE(music().is_playing());
+
+    sm().SetAudio(Audio_Type::BGgp);
+    EXPECT_EQ(music().clip->name, "town");
+    sm().SetAudio(Audio_Type::SoundBackScene);
+    EXPECT_EQ(sound().clip->name, "town_back");
+    sm().SetAudio(Audio_Type::BGmm);  // a clip the later scene does not set stays the first scene's
+    EXPECT_EQ(music().clip->name, "menu");
+    sm().SetAudio(Audio_Type::SoundWin);
+    EXPECT_EQ(sound().clip->name, "win");
+
+    ASSERT_TRUE(get<host::Button>("/Pause")->press());
+    EXPECT_TRUE(sound().is_paused());
 }
 
 TEST_F(SoundsManagerTest, SoundCallPlaysByNameAndDoesNotPileUp) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CareerFixture.h"
+#include "game/audio_loading/SoundsManager.h"
 #include "game/career/DailyRewardCalendar.h"
 #include "game/career/MainMenuManager.h"
 #include "game/career/MainMenuManagers.h"
@@ -72,7 +73,7 @@ TEST_F(CareerMenu, PanelsStoreLinksAndTheCoinsVideo) {
     EXPECT_EQ(pref(key::firstPlay), 1);
     get<host::Slider>("/Canvas/Settings/Volume")->drag(0.3f);
     EXPECT_FLOAT_EQ(store->get_float(key::gameVolume), 0.3f);
-    EXPECT_FLOAT_EQ(get<host::AudioSource>("/Audio/Music")->volume, 0.3f);
+    EXPECT_FLOAT_EQ(get<host::AudioSource>("/Sound/Music")->volume, 0.3f);
     menu->SettingOff();
     EXPECT_TRUE(shown("/Canvas/Main"));
 
@@ -165,6 +166,27 @@ TEST_F(CareerMenu, OtherModesLoadThroughTheProgressLoader) {
     EXPECT_TRUE(shown("/Canvas/SceneLoading"));
     fx->seconds(9);
     EXPECT_EQ(fx->world.active_scene_name(), "SurvivalMenu");
+}
+
+// Back home after a gameplay scene, the router kept from the first visit plays the menu music and the
+// volume slider reaches it (the menu's own router object is removed on the second visit).
+TEST_F(CareerMenu, TheVolumeSliderReachesTheKeptRouterAfterATripHome) {
+    open();
+    auto* kept = host::find_object_of_type<game::SoundsManager>();
+    ASSERT_NE(kept, nullptr);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(fx->world.load_scene_now("BetaEmGame", &errors));
+    fx->frames(2);
+    ASSERT_TRUE(fx->world.load_scene_now("CareerMenu", &errors));
+    fx->frames(2);
+    ASSERT_EQ(host::find_objects_of_type<game::SoundsManager>().size(), 1u);
+    ASSERT_EQ(host::find_object_of_type<game::SoundsManager>(), kept);
+    host::AudioSource* music = kept->musicSource.get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip ? music->clip->name : "", "career_menu_music");
+    the<game::MainMenuManager>()->SettinFun();
+    get<host::Slider>("/Canvas/Settings/Volume")->drag(0.3f);
+    EXPECT_FLOAT_EQ(music->volume, 0.3f);
 }
 
 // In a gameplay scene: pause stops the game, resume, restart and home start it again.

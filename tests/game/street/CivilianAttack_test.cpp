@@ -50,6 +50,20 @@ TEST_F(FighterTest, RunsWhileItsPathIsPendingThenFightsFacingThePlayerWhereItSto
     EXPECT_NEAR(find("/Fighter")->transform().forward().x, 1.0f, 1e-3f);
 }
 
+TEST_F(FighterTest, AWalkingPlayerIsChasedAndFoughtOnceReached) {
+    // The player walks away at 1 m/s, slower than the fighter: it catches up and fights on the move.
+    host::Object* player = find("/Player");
+    bool fought = false;
+    for (int k = 0; k < 600 && !fought; ++k) {
+        player->transform().set_position(player->transform().position() + host::Vec3{1.0f / 60.0f, 0, 0});
+        fx.frames(1);
+        fought = fight();
+    }
+    ASSERT_TRUE(fought) << "a moving player is never fought";
+    EXPECT_FALSE(run());
+    EXPECT_LE(host::distance(find("/Fighter")->transform().position(), player->transform().position()), 2.1f);
+}
+
 TEST_F(FighterTest, AFighterWithinReachWithNoMotionFacesThePlayerAndStops) {
     // Standing 1 m from the player: once the path is worked out it has arrived, velocity 0.
     find("/Player")->transform().set_position({0, 0, -1});

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "GameFixture.h"
 #include "host/World.h"
+#include "host/physics.h"
 #include "packages/shooter/WaypointArea.h"
 #include "packages/traffic/RoadNode.h"
 
@@ -234,6 +236,54 @@ TEST_F(CreateAITest, NoNodeInThePoliceRingMakesNoPoliceCar) {
     EXPECT_TRUE(spawner()->Nodess.empty());
     EXPECT_EQ(spawner()->GetRandomValue(), -1);
     EXPECT_TRUE(roots_named("Cop").empty());
+}
+
+// Nodes all round the spawner, some on layers outside the mask, some high above it (farther than they look
+// from above), one with its collider off, one with two colliders, one shown only after the load: the pass
+// places its cars on the ring's nodes exactly as a sphere search of the colliders lists them.
+TEST_F(CreateAITest, TheRingPassFindsTheNodesASphereSearchFindsInItsOrder) {
+    std::string nodes;
+    for (int k = 0; k < 72; ++k) {
+        const float a = static_cast<float>(k) * 0.0872665f;  // 5 degrees
+        // Every fifth node 180 m up and 120 m out: 216 m away, though nearer than 200 m seen from above.
+        const bool high = k % 5 == 0;
+        const float r = high ? 120.0f : 190.0f + static_cast<float>((k * 37) % 70);
+        const float y = high ? 180.0f : 1.0f;
+        const int layer = k % 3 == 0 ? 0 : (k % 3 == 1 ? 4 : 1);
+        std::string extra = k == 9 ? R"(, {"type": "BoxCollider", "isTrigger": true})" : "";
+        const std::string collider =
+            k == 7 ? R"({"type": "SphereCollider", "isTrigger": true, "enabled": false})"
+                   : R"({"type": "SphereCollider", "isTrigger": true})";
+        nodes += std::string(k ? "," : "") + R"({"name": "R)" + std::to_string(k) + R"(", "layer": )" +
+                 std::to_string(layer) + (k == 13 ? R"(, "shown": false)" : "") + R"(, "position": [)" +
+                 std::to_string(r * std::cos(a)) + ", " + std::to_string(y) + ", " +
+                 std::to_string(r * std::sin(a)) + R"(], "components": [)" + collider + extra +
+                 R"(, {"type": "RoadNode", "mode": "OneWay", "nextNode": "/Roads/R)" +
+                 std::to_string((k + 1) % 72) + R"("}]})";
+    }
+    fx.load(R"({"name": "Ring", "objects": [
+      {"name": "Ground", "components": [{"type": "BoxCollider", "size": [1000, 1, 1000], "center": [0, -0.5, 0]}]},
+      {"name": "Settings", "components": [{"type": "AIContoller", "maxVehicles": 1000, "AIVehicles": [{"template": "Car"}]}]},
+      {"name": "Roads", "children": [)" +
+            nodes + R"(]},
+      {"name": "Spawner", "position": [3, 0, -2], "components": [{"type": "CreateAI", "nodeMask": 22, "offsetDistance": 0,
+        "createVehicles": false, "createHumans": false, "createAggressiveHumans": false}]}]})");
+    fx.frames(1);
+    find("/Roads/R13")->set_shown(true);
+    std::vector<pkg::traffic::RoadNode*> expected;
+    const host::Vec3 here = find("/Spawner")->transform().position();
+    for (host::Collider* c : host::physics().overlap_sphere(here, 300.0f, 22u)) {
+        const float d = host::distance(c->object().transform().position(), here);
+        auto* node = c->object().get_component<pkg::traffic::RoadNode>();
+        if (d > 200.0f && d < 250.0f && node) expected.push_back(node);
+    }
+    ASSERT_GT(expected.size(), 10u);
+    spawner()->createVehicles = true;
+    fx.frames(1);
+    std::vector<pkg::traffic::RoadNode*> placed;
+    for (host::Object* c : roots_named("AIVehicle"))
+        placed.push_back(c->get_component<pkg::traffic::TrafficCarDriver>()->currentNode.get());
+    EXPECT_EQ(placed, expected);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/ui.h"
 #include "packages/shooter/AIShooter.h"
 #include "packages/shooter/HealthController.h"
+#include "packages/shooter/OfficerParts.h"
 #include "packages/traffic/RoadNode.h"
 
 namespace {
@@ -196,6 +197,50 @@ TEST_F(PoliceCarTest, OfficersRideSeatedAndGetOutOnceTheirCarStopsAtThePlayer) {
     EXPECT_EQ(fx.world.pending_delayed_call_count(), 1u);  // RotatePlayerPos, once
     fx.seconds(1.1);
     EXPECT_EQ(fx.world.pending_delayed_call_count(), 0u);
+}
+
+// A police car already standing in the volume around the player, its driver fully fitted as a fighter.
+const char* fight_scene = R"({"name": "Fight", "objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [200, 1, 200], "center": [0, -0.5, 0]}]},
+    {"name": "Player", "tag": "Player", "position": [-9, 0, 0], "components": [
+      {"type": "CapsuleCollider", "center": [0, 1.1, 0]}, {"type": "HealthController", "maxHealth": 100}],
+     "children": [{"name": "Stop", "tag": "carStop", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 12}]}]},
+    {"name": "Car", "components": [{"type": "BoxCollider", "size": [2, 1.5, 4.5], "center": [0, 0.75, 0]},
+      {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+      {"type": "PoliceAIEnterExit", "exitPos_1": "./ExitL", "exitPos_2": "./ExitR", "sitPosForDriver": "./SeatL",
+       "sittPosForPassenger": "./SeatR", "doorLeftDriver": "./DoorL", "doorRightPassenger": "./DoorR", "AiVehicle": ["./Driver"]}],
+     "children": [{"name": "StopSensor", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1},
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "RaycastDetection", "policeCar": ".."}]},
+       {"name": "SeatL", "position": [-0.4, 0.5, 0]}, {"name": "SeatR", "position": [0.4, 0.5, 0]},
+       {"name": "DoorL"}, {"name": "DoorR"}, {"name": "ExitL", "position": [-2, 0, 0.4]}, {"name": "ExitR", "position": [2, 0, 0.4]},
+       {"name": "Driver", "components": [{"type": "CapsuleCollider", "center": [0, 1.1, 0]},
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+         {"type": "AIShooter", "damage": 3, "fireInterval": 0.5, "canMove": false, "accuracy": 100, "enabled": false},
+         {"type": "ShooterManager", "enabled": false}, {"type": "HeadTracking", "enabled": false},
+         {"type": "Animator", "defaultState": "Drive Car", "states": {"Drive Car": {"length": 0.5}}},
+         {"type": "DriveVehicleForAI", "carComponents": "..", "driverSide": true, "animator": "./",
+          "characterComponents": {"rigidbody": "./", "collider": "./", "aiShooter": "./", "shooterManager": "./",
+                                  "headTracking": "./"}}]}]}
+  ]})";
+
+TEST_F(PoliceCarTest, OfficersOutOfTheirCarStandAtTheirExitPointsAndShootThePlayer) {
+    fx.load(fight_scene);
+    host::Ref<DriveVehicleForAI> driver(get<DriveVehicleForAI>("/Car/Driver"));
+    auto* player = get<pkg::shooter::HealthController>("/Player");
+    fx.seconds(0.5);
+    ASSERT_TRUE(get<game::PoliceAIEnterExit>("/Car")->exit);
+    EXPECT_EQ(player->health(), 100);  // seated officers do not fight
+    fx.seconds(0.5);
+    ASSERT_EQ(driver->playerCarStatus, PlayerCarStatus::Idle);
+    // Beside the car on the ground, not inside its collider (from where he would be pushed below ground).
+    EXPECT_TRUE(host::approx_equal(driver->transform().position(), find("/Car/ExitL")->transform().position(),
+                                   1e-3f));
+    EXPECT_EQ(get<pkg::shooter::HeadTracking>("/Driver")->lookTarget.get(), &player->object());
+    fx.seconds(3);
+    auto* shooter = get<pkg::shooter::AIShooter>("/Driver");
+    EXPECT_TRUE(shooter->sees_target());
+    EXPECT_GT(shooter->hits(), 0);
+    EXPECT_EQ(player->health(), 100 - 3 * shooter->hits());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The stand-in's fights: cover, the hit table, reaction times, falling back, and the autopilot's skill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -98,8 +99,8 @@ TEST(AIShooter, HitChanceFallsWithDistanceAndMovementFromTheTable) {
     } cases[] = {
         {0.0f, false, false, 0.95f},  {5.0f, false, false, 0.9f},  {10.0f, false, false, 0.85f},
         {20.0f, false, false, 0.7f},  {30.0f, false, false, 0.5f}, {100.0f, false, false, 0.2f},
-        {-1.0f, false, false, 0.95f}, {10.0f, true, false, 0.68f}, {10.0f, false, true, 0.68f},
-        {10.0f, true, true, 0.544f},
+        {-1.0f, false, false, 0.95f}, {10.0f, true, false, 0.68f}, {10.0f, false, true, 0.51f},
+        {10.0f, true, true, 0.408f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AIShooter::hit_chance(c.distance, c.shooter_moving, c.target_moving), c.chance, 1e-4f)
@@ -239,6 +240,47 @@ TEST(CharacterMotor, AutoplaySkillSetsReactionAimAndHeadshots) {
     const auto [shots0, body0, head0] = duel(0.2f);
     EXPECT_LT(body0 + head0, shots0);
     EXPECT_LT(head0, head1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two enemies ahead of the hero and a piece of cover between: a practised autopilot fights from behind
+// it, peeking past its edges; a novice stays out in the open where it stands.
+TEST(CharacterMotor, APractisedAutopilotOutnumberedFightsFromCover) {
+    const auto distance_to_cover = [](float skill) {
+        moxie::test::Fixture f(3);
+        f.load(R"({"name": "Yard", "objects": [
+          {"name": "Ground", "components": [
+             {"type": "NavSurface", "cellSize": 0.5, "min": [-20, 0, -20], "max": [20, 0, 20],
+              "blocked": [{"center": [0, 0, 0], "size": [2, 2, 2]}]}],
+           "children": [{"name": "Cover0", "position": [0, 1, 0],
+                         "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}]},
+          {"name": "Hero", "tag": "Player", "position": [0, 0, -7], "components": [
+             {"type": "CapsuleCollider", "center": [0, 1, 0]},
+             {"type": "HealthController", "maxHealth": 100},
+             {"type": "CharacterMotor", "damage": 1}]},
+          {"name": "A", "tag": "Enemy", "position": [-5, 0, 9], "components": [
+             {"type": "CapsuleCollider", "center": [0, 1, 0]},
+             {"type": "HealthController", "maxHealth": 1000000},
+             {"type": "AIShooter", "canShoot": false, "canMove": false}]},
+          {"name": "B", "tag": "Enemy", "position": [5, 0, 9], "components": [
+             {"type": "CapsuleCollider", "center": [0, 1, 0]},
+             {"type": "HealthController", "maxHealth": 1000000},
+             {"type": "AIShooter", "canShoot": false, "canMove": false}]}]})");
+        f.get<CharacterMotor>("/Hero")->set_autoplay(true, skill);
+        float nearest = 1e9f;
+        for (int i = 0; i < 300; ++i) {
+            f.frames();
+            host::Vec3 d = f.find("/Hero")->transform().position();
+            nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+        }
+        EXPECT_GT(f.get<CharacterMotor>("/Hero")->shots(), 0) << skill;
+        return nearest;
+    };
+    EXPECT_LT(distance_to_cover(0.9f), 3.5f);
+    EXPECT_GT(distance_to_cover(0.5f), 5.0f);
 }
 
 }  // namespace

@@ -176,6 +176,74 @@ TEST(CharacterMotor, AutoplayAimsAtTheNearestLiveEnemy) {
     EXPECT_TRUE(f.get<HealthController>("/Bot")->is_dead());
 }
 
+// A bot with a head: a child named "Head" with a collider of its own, and a gun that is not a head.
+constexpr const char* kHeads = R"({"name": "Heads", "objects": [
+  {"name": "Hero", "tag": "Player", "components": [
+     {"type": "CapsuleCollider", "center": [0, 1, 0]},
+     {"type": "HealthController", "maxHealth": 100},
+     {"type": "CharacterMotor", "skill": 1}]},
+  {"name": "Bot", "tag": "Enemy", "position": [0, 0, 10], "components": [
+     {"type": "CapsuleCollider", "center": [0, 1, 0]},
+     {"type": "HealthController", "maxHealth": 1000}],
+   "children": [
+     {"name": "Head", "position": [0, 2.25, 0], "components": [{"type": "SphereCollider", "radius": 0.25}]},
+     {"name": "Gun", "position": [0.6, 1.2, 0], "components": [{"type": "BoxCollider", "size": [0.1, 0.2, 0.6]}]}]},
+  {"name": "Near", "tag": "Enemy", "position": [0, 0, 30], "components": [
+     {"type": "CapsuleCollider", "center": [0, 1, 0]},
+     {"type": "HealthController", "maxHealth": 1000},
+     {"type": "AIShooter", "canShoot": false, "canMove": false}]}]})";
+
+TEST(Projectile, AHitOnTheHeadDoesTwiceTheDamageAndAnyOtherPartOnce) {
+    moxie::test::Fixture f;
+    f.load(kHeads);
+    host::Object* hero = f.find("/Hero");
+    auto* bot = f.get<HealthController>("/Bot");
+    const struct {
+        host::Vec3 from, dir;
+        int taken;
+    } shots[] = {
+        {{0, 2.25f, 0}, {0, 0, 1}, 20},    // the head
+        {{0, 1, 0}, {0, 0, 1}, 10},        // the body
+        {{0.6f, 1.2f, 0}, {0, 0, 1}, 10},  // the gun
+    };
+    for (const auto& s : shots) {
+        const int before = bot->health();
+        ASSERT_NE(pkg::shooter::Projectile::fire(*hero, s.from, s.dir, 10, 1, 1), nullptr);
+        EXPECT_EQ(before - bot->health(), s.taken) << s.from.y << " " << s.from.x;
+    }
+}
+
+TEST(CharacterMotor, AutoplayFinishesItsTargetWhileInSightThoughAnotherComesNearer) {
+    moxie::test::Fixture f;
+    f.load(kHeads);
+    f.get<CharacterMotor>("/Hero")->set_autoplay(true, 1.0f);
+    f.seconds(1.0);
+    auto* first = f.get<HealthController>("/Bot");
+    auto* other = f.get<HealthController>("/Near");
+    ASSERT_LT(first->health(), 1000);
+    f.find("/Near")->transform().set_position({3, 0, 5});
+    for (int i = 0; i < 1800 && !first->is_dead(); ++i) f.frames();
+    EXPECT_TRUE(first->is_dead());
+    EXPECT_EQ(other->health(), 1000);
+    f.seconds(1.0);
+    EXPECT_LT(other->health(), 1000);
+}
+
+// Two bodies that overlap: a ray from inside the other's capsule must not leave either of them blind.
+TEST(Sight, CharactersStandingInsideEachOtherStillSeeAndShootEachOther) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    f.find("/Bot")->transform().set_position({0.3f, 0, 0.3f});
+    auto* ai = f.get<AIShooter>("/Bot");
+    ai->can_shoot = true;
+    ai->first_shot_delay = 0.0f;
+    f.get<CharacterMotor>("/Hero")->set_autoplay(true, 1.0f);
+    f.seconds(2.0);
+    EXPECT_TRUE(ai->sees_target());
+    EXPECT_GT(f.get<CharacterMotor>("/Hero")->shots(), 0);
+    EXPECT_GT(ai->shots(), 0);
+}
+
 TEST(EquipSlots, ShowsOneWeaponAndRefusesMissingSlots) {
     moxie::test::Fixture f;
     f.load(
@@ -188,6 +256,30 @@ TEST(EquipSlots, ShowsOneWeaponAndRefusesMissingSlots) {
     EXPECT_FALSE(f.find("/Hands/A")->shown_self());
     EXPECT_FALSE(slots->equip(2));
     EXPECT_EQ(slots->equipped(), f.find("/Hands/B"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shot log's names: one view per path, the same view every time, still valid after the table grew.
+TEST(ShotNames, EachPathIsKeptOnceAndItsViewOutlivesTheTablesGrowth) {
+    moxie::test::Fixture f;
+    f.load(kDuel);
+    pkg::shooter::ShotNames names;
+    const std::string_view hero = names.of(*f.find("/Hero"));
+    EXPECT_EQ(hero, "/Hero");
+    std::vector<host::Object*> made;
+    for (int i = 0; i < 3000; ++i) {
+        made.push_back(host::create_object("N" + std::to_string(i), i % 2 ? f.find("/Bot") : nullptr));
+    }
+    std::vector<std::string_view> views;
+    for (host::Object* o : made) views.push_back(names.of(*o));
+    EXPECT_EQ(names.size(), 3001u);
+    EXPECT_EQ(names.of(*f.find("/Hero")).data(), hero.data());
+    EXPECT_EQ(views[1], "/Bot/N1");
+    EXPECT_EQ(views[2998], "/N2998");
+    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(names.of(*made[i]).data(), views[i].data()) << i;
 }
 
 }  // namespace
