@@ -42,21 +42,31 @@ void HandleTable::release(std::uint32_t index) {
 
 // ---- transform -------------------------------------------------------------------------------------
 
-Vec3 Transform::position() const {
+// The same arithmetic, in the same order, as deriving each value afresh through the parents, so that a
+// cached pose is bit-identical to a recomputed one.
+void Transform::refresh() const {
     const Object* p = owner_.parent();
-    if (!p) return local_pos_;
-    const Transform& pt = p->transform();
-    return pt.position() + pt.rotation() * scale(pt.lossy_scale(), local_pos_);
+    if (!p) {
+        world_pos_ = local_pos_;
+        world_rot_ = local_rot_;
+        world_scale_ = local_scale_;
+    } else {
+        const Transform& pt = p->transform();
+        const Vec3 ppos = pt.position();
+        const Quat prot = pt.rotation();
+        const Vec3 pscale = pt.lossy_scale();
+        world_pos_ = ppos + prot * scale(pscale, local_pos_);
+        world_rot_ = normalized(prot * local_rot_);
+        world_scale_ = scale(pscale, local_scale_);
+    }
+    stale_ = false;
 }
 
-Quat Transform::rotation() const {
-    const Object* p = owner_.parent();
-    return p ? normalized(p->transform().rotation() * local_rot_) : local_rot_;
-}
-
-Vec3 Transform::lossy_scale() const {
-    const Object* p = owner_.parent();
-    return p ? scale(p->transform().lossy_scale(), local_scale_) : local_scale_;
+// A stale pose's descendants are all stale (a refresh refreshes the parent first), so the walk stops there.
+void Transform::invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    for (Object* c : owner_.children_) c->transform_.invalidate();
 }
 
 namespace {
@@ -81,13 +91,13 @@ void Transform::set_position(Vec3 p) {
         const Transform& pt = par->transform();
         local_pos_ = divide(inverse(pt.rotation()) * (p - pt.position()), pt.lossy_scale());
     }
-    moved();
+    changed();
 }
 
 void Transform::set_rotation(Quat q) {
     const Object* par = owner_.parent();
     local_rot_ = par ? normalized(inverse(par->transform().rotation()) * q) : normalized(q);
-    moved();
+    changed();
 }
 
 void Transform::look_at(Vec3 target, Vec3 world_up) {
@@ -161,6 +171,7 @@ void Object::set_parent(Object* p, bool keep_world_pose) {
     for (Object* a = parent_; a && statics_below_; a = a->parent_) a->statics_below_ -= statics_below_;
     for (Object* a = p; a && statics_below_; a = a->parent_) a->statics_below_ += statics_below_;
     parent_ = p;
+    transform_.invalidate();
     ++world_.hierarchy_version_;
     world_.searches_changed();
     if (p)

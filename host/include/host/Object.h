@@ -20,7 +20,8 @@ class SceneBuilder;
 struct PhysicsImpl;
 }  // namespace detail
 
-// Local pose of an object; world values are derived through the parent chain.
+// Local pose of an object; world values are derived through the parent chain and kept until the
+// object's or an ancestor's local pose or parent changes (a cached object's ancestors are cached too).
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -30,22 +31,31 @@ public:
     Vec3 local_scale() const { return local_scale_; }
     void set_local_position(Vec3 p) {
         local_pos_ = p;
-        moved();
+        changed();
     }
     void set_local_rotation(Quat q) {
         local_rot_ = normalized(q);
-        moved();
+        changed();
     }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        moved();
+        changed();
     }
     Vec3 local_euler() const { return to_euler(local_rot_); }
     void set_local_euler(Vec3 e) { set_local_rotation(euler(e)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossy_scale() const;
+    Vec3 position() const {
+        if (stale_) refresh();
+        return world_pos_;
+    }
+    Quat rotation() const {
+        if (stale_) refresh();
+        return world_rot_;
+    }
+    Vec3 lossy_scale() const {
+        if (stale_) refresh();
+        return world_scale_;
+    }
     void set_position(Vec3 p);
     void set_rotation(Quat q);
     Vec3 euler_angles() const { return to_euler(rotation()); }
@@ -68,11 +78,22 @@ public:
 private:
     friend class Object;
     void moved();  // tells the world, so that services caching poses (physics) see the change
+    void changed() {
+        invalidate();
+        moved();
+    }
+    // Marks this world pose and those below it for recomputation (the parent changed, or the local pose).
+    void invalidate();
+    void refresh() const;
 
     Object& owner_;
     Vec3 local_pos_;
     Quat local_rot_;
     Vec3 local_scale_ = Vec3::one();
+    mutable bool stale_ = true;
+    mutable Vec3 world_pos_;
+    mutable Quat world_rot_;
+    mutable Vec3 world_scale_ = Vec3::one();
 };
 
 class Object {
