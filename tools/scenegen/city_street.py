@@ -7,6 +7,7 @@ City_PoliceCar template, which city_traffic.py writes).
 city.py calls extend() on its scene, and templates() on its templates; this module writes no file of its
 own.
 """
+import city_traffic
 import scenegen as sg
 from scenegen import obj, component, call, label, image, animator, state
 
@@ -39,18 +40,6 @@ FIGHTER_SPOT = (60, -38)
 GANGS = (60, 15)
 GANG_SPOTS = [(57, 22), (60, 24), (63, 22)]
 BOSS_SPOT = (60, 28)
-
-
-def find(objects, path):
-    parts = [p for p in path.split("/") if p]
-    level = objects
-    found = None
-    for part in parts:
-        found = next((o for o in level if o["name"] == part), None)
-        if found is None:
-            raise KeyError(path)
-        level = found.setdefault("children", [])
-    return found
 
 
 def comp(o, type_):
@@ -101,7 +90,7 @@ def effect(name):
 
 
 def extend_player(objects):
-    player = find(objects, PLAYER)
+    player = city_traffic.find(objects, PLAYER)
     comp(player, "ThirdPersonInput").update(leftHook="./LeftArm", rightHook="./RightArm")
     player["components"] += [
         component("PlayerKickController", kickForce=500),
@@ -121,7 +110,7 @@ def extend_player(objects):
         effect("FireEffect"), blast("FireSecondStage", "Fire", damage=0, force=600),
         effect("LightningEffect"), blast("LightCollider", "Untagged", damage=100, force=800),
     ]
-    hub = find(objects, "/ControlHub")
+    hub = city_traffic.find(objects, "/ControlHub")
     comp(hub, "ControlHub").update(playerAnimator=PLAYER, getInButton=f"{HUD}/BtnEnterExit")
 
 
@@ -133,7 +122,7 @@ def power_button(name, caption, key, cls, op):
 
 
 def extend_hud(objects):
-    hud = find(objects, HUD)
+    hud = city_traffic.find(objects, HUD)
     hud["children"] += [obj("AimDot", image(), shown=False),
                         obj("Powers", children=[power_button(*pw) for pw in POWERS])]
 
