@@ -91,20 +91,8 @@ bool AIShooter::can_see(const host::Object& t) const {
     const host::Vec3 to = aim_point(t) - from;
     const float d = host::length(to);
     if (!(d > 1e-4f)) return true;
-    host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
-    for (const auto& h : sight_hits_) {
-        if (!h.collider) continue;
-        const host::Object& o = h.collider->object();
-        bool own = false;
-        for (const host::Object* p = &o; p && !own; p = p->parent()) own = p == &object();
-        if (own) continue;
-        const auto* hc = o.get_component_in_parent<HealthController>();
-        if (hc && &hc->object() == &t) return true;
-        // Other characters do not hide the target: shots pass through them or stop on an opponent anyway.
-        if (hc) continue;
-        return false;
-    }
-    return false;
+    // Other characters do not hide the target: shots pass through them or stop on an opponent anyway.
+    return sight_reaches(object(), t, from, to * (1.0f / d), d, nullptr, sight_hits_);
 }
 
 bool AIShooter::moving() const {

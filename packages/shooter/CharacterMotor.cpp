@@ -189,20 +189,8 @@ bool CharacterMotor::cast_sight(const host::Object& e, host::Vec3 from, host::Ve
     const host::Vec3 to = at - from;
     const float d = host::length(to);
     if (!(d > 0.0f)) return true;
-    host::physics().raycast_all(from, to * (1.0f / d), d + 0.5f, host::default_raycast_layers, sight_hits_);
-    for (const auto& h : sight_hits_) {
-        if (!h.collider) continue;
-        const host::Object& o = h.collider->object();
-        bool own = false;
-        for (const host::Object* p = &o; p && !own; p = p->parent()) own = p == &object();
-        if (own) continue;
-        const auto* hc = o.get_component_in_parent<HealthController>();
-        if (hc && &hc->object() == &e) return true;
-        // Characters of the player's side do not stop its shots; anything else does.
-        if (hc && !hc->object().compare_tag(enemy_tag)) continue;
-        return false;
-    }
-    return false;
+    // Characters of the player's side do not stop its shots; enemies and anything else do.
+    return sight_reaches(object(), e, from, to * (1.0f / d), d, &enemy_tag, sight_hits_);
 }
 
 host::Object* CharacterMotor::target_enemy() const {

@@ -58,4 +58,21 @@ bool find_cover(const CoverQuery& q, std::vector<host::RaycastHit>& hits, CoverS
     return found;
 }
 
+bool sight_reaches(const host::Object& self, const host::Object& target, host::Vec3 from, host::Vec3 dir,
+                   float d, const std::string* stopping_tag, std::vector<host::RaycastHit>& hits) {
+    host::physics().raycast_all(from, dir, d + 0.5f, host::default_raycast_layers, hits);
+    for (const auto& h : hits) {
+        if (!h.collider) continue;
+        const host::Object& o = h.collider->object();
+        bool own = false;
+        for (const host::Object* p = &o; p && !own; p = p->parent()) own = p == &self;
+        if (own) continue;
+        const auto* hc = o.get_component_in_parent<HealthController>();
+        if (hc && &hc->object() == &target) return true;
+        if (hc && (!stopping_tag || !hc->object().compare_tag(*stopping_tag))) continue;
+        return false;
+    }
+    return false;
+}
+
 }  // namespace pkg::shooter

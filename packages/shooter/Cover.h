@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/World.h"
@@ -27,6 +28,12 @@ struct CoverSpot {
 // solid collider (so the piece really hides it). `hits` is scratch space, reused so that a frame allocates
 // nothing. False when no piece within the radius hides anyone.
 bool find_cover(const CoverQuery& q, std::vector<host::RaycastHit>& hits, CoverSpot& out);
+
+// Whether a sight line of length `d` from `from` along the unit `dir` reaches `target`: the looker's own
+// colliders are skipped, and so are characters (carrying a health controller) in the way, except those
+// tagged `*stopping_tag` when one is given; anything else stops it.
+bool sight_reaches(const host::Object& self, const host::Object& target, host::Vec3 from, host::Vec3 dir,
+                   float d, const std::string* stopping_tag, std::vector<host::RaycastHit>& hits);
 
 // Whether a line from the eye to the point is stopped by a solid collider that belongs to no character
 // (characters carry a health controller) before it reaches the point.
